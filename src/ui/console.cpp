@@ -1,0 +1,201 @@
+// The in-memory console: text output with wrap and scroll, the key queue,
+// the tick loop that every wait runs, tones that take their time in ticks.
+#include "console.h"
+
+#include <algorithm>
+
+uint8_t makeAttribute(int foreground, int background) {
+    if (foreground > 15) {
+        foreground -= 16;
+        background += 8;
+    }
+    return static_cast<uint8_t>(background * 16 + foreground);
+}
+
+Console::Console(ConsoleBackend& backend, Sound& sound) : backend_(backend), sound_(sound) {
+    nextTickAt_ = backend_.now() + 1.0 / kTicksPerSecond;
+}
+
+void Console::setColour(int foreground, int background) {
+    foreground_ = foreground & 31;
+    background_ = background & 7;
+}
+
+void Console::setBackground(int background) { background_ = background & 7; }
+
+void Console::moveCursor(int row, int column) {
+    cursorRow_ = std::clamp(row, 1, kScreenRows);
+    cursorColumn_ = std::clamp(column, 1, kScreenColumns);
+}
+
+void Console::moveCursorToColumn(int column) { cursorColumn_ = std::clamp(column, 1, kScreenColumns); }
+
+void Console::setCursorShape(bool visible, int firstLine, int lastLine) {
+    cursorVisible_ = visible;
+    cursorFirst_ = firstLine;
+    cursorLast_ = lastLine;
+}
+
+void Console::setCursorVisible(bool visible) { cursorVisible_ = visible; }
+
+void Console::putChar(uint8_t ch) {
+    cells_[index(cursorRow_, cursorColumn_)] = {ch, makeAttribute(foreground_, background_)};
+    if (cursorColumn_ < kScreenColumns) {
+        ++cursorColumn_;
+    } else {
+        lineEnd();
+    }
+}
+
+void Console::lineEnd() {
+    cursorColumn_ = 1;
+    if (cursorRow_ == viewportBottom_) {
+        scrollViewport();
+    } else if (cursorRow_ < kScreenRows) {
+        ++cursorRow_;
+    }
+}
+
+void Console::scrollViewport() {
+    auto first = cells_.begin() + index(viewportTop_, 1);
+    auto last = cells_.begin() + index(viewportBottom_, 1);
+    std::copy(first + kScreenColumns, last + kScreenColumns, first);
+    std::fill(last, last + kScreenColumns, ScreenCell{' ', makeAttribute(foreground_, background_)});
+}
+
+void Console::printText(std::string_view text) {
+    for (char ch : text) putChar(static_cast<uint8_t>(ch));
+}
+
+void Console::printLine(std::string_view text) {
+    printText(text);
+    lineEnd();
+}
+
+void Console::clearScreen() {
+    ScreenCell blank{' ', makeAttribute(foreground_, background_)};
+    std::fill(cells_.begin() + index(viewportTop_, 1), cells_.begin() + index(viewportBottom_, 1) + kScreenColumns,
+              blank);
+    cursorRow_ = 1;
+    cursorColumn_ = 1;
+}
+
+void Console::setTextViewport(int firstRow, int lastRow) {
+    viewportTop_ = std::clamp(firstRow, 1, kScreenRows);
+    viewportBottom_ = std::clamp(lastRow, viewportTop_, kScreenRows);
+}
+
+int Console::addTickHandler(std::function<void()> handler) {
+    int id = nextHandlerId_++;
+    handlers_.push_back({id, std::move(handler)});
+    return id;
+}
+
+void Console::removeTickHandler(int id) {
+    for (auto& h : handlers_)
+        if (h.id == id) h.run = nullptr;  // removed after the running tick
+}
+
+void Console::runDueTicks() {
+    double now = backend_.now();
+    // After a long stall (a suspended terminal) catch up a few ticks, not all.
+    if (now - nextTickAt_ > 10.0 / kTicksPerSecond) nextTickAt_ = now - 3.0 / kTicksPerSecond;
+    while (now >= nextTickAt_) {
+        ++ticks_;
+        nextTickAt_ += 1.0 / kTicksPerSecond;
+        for (std::size_t i = 0; i < handlers_.size(); ++i) {
+            if (handlers_[i].run) {
+                auto run = handlers_[i].run;  // a handler may remove itself
+                run();
+            }
+        }
+        std::erase_if(handlers_, [](const Handler& h) { return !h.run; });
+    }
+}
+
+void Console::present() {
+    backend_.present(Frame{cells_, cursorRow_, cursorColumn_, cursorVisible_, cursorFirst_, cursorLast_});
+}
+
+void Console::service() {
+    runDueTicks();
+    present();
+}
+
+bool Console::gatherKeys(double deadline) {
+    if (!queue_.empty()) return true;
+    if (auto key = backend_.nextKey(deadline)) queue_.push_back(*key);
+    return !queue_.empty();
+}
+
+void Console::waitForKey() {
+    for (;;) {
+        service();
+        if (gatherKeys(nextTickAt_)) return;
+    }
+}
+
+Key Console::readKey() {
+    waitForKey();
+    Key key = queue_.front();
+    queue_.erase(queue_.begin());
+    if (key.ch >= '0' && key.ch <= '9') key.scan = 0;
+    return key;
+}
+
+std::string Console::pollKey() {
+    service();
+    if (!gatherKeys(backend_.now() - 1)) return {};
+    Key key = queue_.front();
+    queue_.erase(queue_.begin());
+    if (key.ch != 0) return std::string(1, static_cast<char>(key.ch));
+    return std::string{'\0', static_cast<char>(key.scan)};
+}
+
+void Console::waitTicks(long ticks) {
+    long until = ticks_ + ticks;
+    while (ticks_ < until) {
+        service();
+        if (ticks_ >= until) break;
+        // Keys typed meanwhile are queued for later reads.
+        double deadline = nextTickAt_;
+        while (backend_.now() < deadline) {
+            auto key = backend_.nextKey(deadline);
+            if (!key) break;
+            queue_.push_back(*key);
+        }
+    }
+}
+
+void Console::pause(long units) {
+    double until = backend_.now() + units * kDelayUnitSeconds;
+    for (;;) {
+        service();
+        double now = backend_.now();
+        if (now >= until) return;
+        double deadline = std::min(until, nextTickAt_);
+        while (backend_.now() < deadline) {
+            auto key = backend_.nextKey(deadline);
+            if (!key) break;
+            queue_.push_back(*key);
+        }
+    }
+}
+
+void Console::playTone(int hertz, int ticks) {
+    sound_.tone(hertz, ticks / kTicksPerSecond);
+    waitTicks(ticks);
+}
+
+void Console::playMusic(std::string_view music) {
+    MusicScore score = parseMusic(music);
+    if (score.background) {
+        sound_.playBackground(score.notes);
+        return;
+    }
+    for (const Note& note : score.notes) {
+        double total = note.soundSeconds + note.silentSeconds;
+        if (note.hertz > 0) sound_.tone(note.hertz, note.soundSeconds);
+        pause(static_cast<long>(total / kDelayUnitSeconds));
+    }
+}

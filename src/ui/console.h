@@ -1,0 +1,189 @@
+// The text console the program draws on and reads keys from: an 80 x 25
+// matrix of code page 437 cells with attributes, a cursor, cursor-based output
+// in a current colour, keys as (character, scan code), tones, and the 18.2 Hz
+// tick that runs the background effects during every wait. The console itself
+// is pure memory; a ConsoleBackend puts it on a real terminal or, in tests,
+// replays scripted keys on a virtual clock.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "music.h"
+
+constexpr int kScreenRows = 25;
+constexpr int kScreenColumns = 80;
+constexpr int kScreenCells = kScreenRows * kScreenColumns;
+
+// The PC timer rate: 1,193,180 / 65,536 ticks a second.
+constexpr double kTicksPerSecond = 1193180.0 / 65536.0;
+
+namespace Colour {
+constexpr int Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Brown = 6, White = 7;
+constexpr int Grey = 8, LightBlue = 9, LightGreen = 10, LightCyan = 11, LightRed = 12;
+constexpr int LightMagenta = 13, Yellow = 14, BrightWhite = 15;
+constexpr int Blinking = 16;  // added to a foreground colour
+}  // namespace Colour
+
+namespace Scan {
+constexpr uint8_t Esc = 1, Backspace = 14, Enter = 28, F1 = 59, F3 = 61, F10 = 68;
+constexpr uint8_t Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81;
+}  // namespace Scan
+
+struct ScreenCell {
+    uint8_t ch = ' ';
+    uint8_t attr = 7;
+    bool operator==(const ScreenCell&) const = default;
+};
+
+using CellArray = std::array<ScreenCell, kScreenCells>;
+
+// An off-screen screen with the same row-major, 80-column layout.
+struct CellBuffer {
+    CellArray cells{};
+    ScreenCell& at(int row, int column) { return cells[(row - 1) * kScreenColumns + (column - 1)]; }
+    const ScreenCell& at(int row, int column) const { return cells[(row - 1) * kScreenColumns + (column - 1)]; }
+};
+
+// Foreground 0-31 (16-31 blinking), background 0-7.
+uint8_t makeAttribute(int foreground, int background);
+
+// A keystroke: extended keys have character 0.
+struct Key {
+    uint8_t ch = 0;
+    uint8_t scan = 0;
+    bool operator==(const Key&) const = default;
+};
+
+struct MachineInfo {
+    int pauseLength = 1000;  // delay units per transition pause step / 40
+    bool colour = true;
+    bool retraceSync = false;
+};
+
+// One delay unit of the page transitions, in seconds: a pause of 40 x 1000
+// units lasts 40 ms.
+constexpr double kDelayUnitSeconds = 1e-6;
+
+// What a backend shows: the cells and the cursor.
+struct Frame {
+    const CellArray& cells;
+    int cursorRow;
+    int cursorColumn;
+    bool cursorVisible;
+    int cursorFirstLine;
+    int cursorLastLine;
+};
+
+// The platform side of the console.
+class ConsoleBackend {
+public:
+    virtual ~ConsoleBackend() = default;
+    // Monotonic time in seconds.
+    virtual double now() = 0;
+    // Returns a key as soon as one is typed, or nothing once the clock has
+    // reached `deadline`; a deadline in the past only looks.
+    virtual std::optional<Key> nextKey(double deadline) = 0;
+    // Puts the frame on the display; called at most once a tick and before
+    // every wait. Only what changed needs to reach the display.
+    virtual void present(const Frame& frame) = 0;
+};
+
+// The tone generator. Calls return at once; the console waits out tone
+// durations itself, in ticks.
+class Sound {
+public:
+    virtual ~Sound() = default;
+    virtual void tone(int hertz, double seconds) = 0;
+    // Plays the notes on their own; a tune already playing is stopped first.
+    virtual void playBackground(const std::vector<Note>& notes) = 0;
+    virtual void stopBackground() = 0;
+};
+
+class Console {
+public:
+    Console(ConsoleBackend& backend, Sound& sound);
+
+    // Cursor-based output.
+    void setColour(int foreground, int background);
+    void setBackground(int background);
+    int foreground() const { return foreground_; }
+    int background() const { return background_; }
+    void moveCursor(int row, int column);
+    void moveCursorToColumn(int column);
+    int cursorColumn() const { return cursorColumn_; }
+    int cursorRow() const { return cursorRow_; }
+    void setCursorShape(bool visible, int firstLine, int lastLine);
+    void setCursorVisible(bool visible);
+    bool cursorVisible() const { return cursorVisible_; }
+    int cursorFirstLine() const { return cursorFirst_; }
+    int cursorLastLine() const { return cursorLast_; }
+    void printText(std::string_view text);
+    void printLine(std::string_view text);
+    void clearScreen();
+    void setTextViewport(int firstRow, int lastRow);
+
+    // Direct cell access: no cursor, no current colour.
+    ScreenCell cellAt(int row, int column) const { return cells_[index(row, column)]; }
+    void putCell(int row, int column, ScreenCell cell) { cells_[index(row, column)] = cell; }
+    const CellArray& cells() const { return cells_; }
+    CellArray& cells() { return cells_; }
+
+    // Keyboard.
+    Key readKey();
+    std::string pollKey();
+    void waitForKey();
+
+    // Sound.
+    void playTone(int hertz, int ticks);
+    void playMusic(std::string_view music);
+
+    MachineInfo probeMachine() const { return MachineInfo{}; }
+    // Waits `units` delay units while the ticks go on.
+    void pause(long units);
+    // Waits `ticks` ticks; keys typed meanwhile stay queued.
+    void waitTicks(long ticks);
+
+    // Tick handlers run in the main flow, from every wait.
+    int addTickHandler(std::function<void()> handler);
+    void removeTickHandler(int id);
+    long tickCount() const { return ticks_; }
+
+    // Runs due ticks and shows the screen; every wait calls it.
+    void service();
+
+private:
+    static int index(int row, int column) { return (row - 1) * kScreenColumns + (column - 1); }
+    void putChar(uint8_t ch);
+    void lineEnd();
+    void scrollViewport();
+    void runDueTicks();
+    void present();
+    // Waits for a key until `deadline` (or only looks when it has passed),
+    // queueing what arrives; returns whether the queue holds a key.
+    bool gatherKeys(double deadline);
+
+    ConsoleBackend& backend_;
+    Sound& sound_;
+    CellArray cells_{};
+    int foreground_ = Colour::White, background_ = Colour::Black;
+    int cursorRow_ = 1, cursorColumn_ = 1;
+    bool cursorVisible_ = false;
+    int cursorFirst_ = 6, cursorLast_ = 7;
+    int viewportTop_ = 1, viewportBottom_ = kScreenRows;
+    std::vector<Key> queue_;
+    struct Handler {
+        int id;
+        std::function<void()> run;
+    };
+    std::vector<Handler> handlers_;
+    int nextHandlerId_ = 1;
+    long ticks_ = 0;
+    double nextTickAt_ = 0;
+};

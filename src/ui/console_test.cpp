@@ -1,0 +1,101 @@
+// The console's colours, text output (wrap and scroll) and keyboard rules.
+#include <gtest/gtest.h>
+
+#include "headless_console.h"
+
+TEST(MakeAttribute, FoldsBlinkIntoTheTopBit) {
+    EXPECT_EQ(makeAttribute(14, 4), 78);
+    EXPECT_EQ(makeAttribute(30, 4), 206);
+    EXPECT_EQ(makeAttribute(14, 1), 30);
+    EXPECT_EQ(makeAttribute(7, 0), 7);
+}
+
+TEST(ConsoleOutput, WritesInTheCurrentColourAndWrapsAtColumn80) {
+    HeadlessConsole h;
+    Console& c = h.console;
+    c.setColour(14, 4);
+    c.moveCursor(3, 79);
+    c.printText("abc");
+    EXPECT_EQ(c.cellAt(3, 79), (ScreenCell{'a', 78}));
+    EXPECT_EQ(c.cellAt(3, 80), (ScreenCell{'b', 78}));
+    EXPECT_EQ(c.cellAt(4, 1), (ScreenCell{'c', 78}));
+    EXPECT_EQ(c.cursorRow(), 4);
+    EXPECT_EQ(c.cursorColumn(), 2);
+    c.printLine("x");
+    EXPECT_EQ(c.cursorRow(), 5);
+    EXPECT_EQ(c.cursorColumn(), 1);
+}
+
+TEST(ConsoleOutput, ALineEndOnTheLastRowScrollsTheViewport) {
+    HeadlessConsole h;
+    Console& c = h.console;
+    c.setColour(7, 0);
+    c.clearScreen();
+    c.moveCursor(1, 1);
+    c.printText("top");
+    c.moveCursor(25, 1);
+    c.setColour(14, 4);
+    c.printLine("bottom");
+    EXPECT_EQ(c.cellAt(1, 1).ch, ' ');          // "top" scrolled away
+    EXPECT_EQ(c.cellAt(24, 1).ch, 'b');
+    EXPECT_EQ(c.cellAt(25, 1), (ScreenCell{' ', 78}));  // new row in the current colour
+    EXPECT_EQ(c.cursorRow(), 25);
+    // A character written in the very last cell scrolls as well.
+    c.moveCursor(25, 80);
+    c.printText("z");
+    EXPECT_EQ(c.cellAt(24, 80).ch, 'z');
+}
+
+TEST(ConsoleOutput, ClearScreenFillsWithTheCurrentColourAndHomesTheCursor) {
+    HeadlessConsole h;
+    Console& c = h.console;
+    c.setColour(7, 0);
+    c.moveCursor(9, 9);
+    c.printText("zz");
+    c.clearScreen();
+    for (const ScreenCell& cell : c.cells()) ASSERT_EQ(cell, (ScreenCell{' ', 7}));
+    EXPECT_EQ(c.cursorRow(), 1);
+    EXPECT_EQ(c.cursorColumn(), 1);
+}
+
+TEST(ConsoleKeys, DigitsReadWithScanCodeZeroAndPollGivesExtendedKeysAsTwoBytes) {
+    HeadlessConsole h;
+    h.backend.type('8', 72);  // "8" on the numeric pad shares Up's scan code
+    h.backend.type(0, Scan::Up);
+    EXPECT_EQ(h.console.readKey(), (Key{'8', 0}));
+    EXPECT_EQ(h.console.pollKey(), std::string("\0\x48", 2));
+    EXPECT_EQ(h.console.pollKey(), "");
+}
+
+TEST(ConsoleKeys, WaitForKeyLeavesTheKeyForPollKey) {
+    HeadlessConsole h;
+    h.backend.pauseTicks(20);
+    h.backend.typeText("q");
+    long before = h.console.tickCount();
+    h.console.waitForKey();
+    EXPECT_GE(h.console.tickCount() - before, 19);  // the ticks ran while it waited
+    EXPECT_EQ(h.console.pollKey(), "q");
+}
+
+TEST(ConsoleTicks, HandlersRunOncePerTickWhileTheProgramWaits) {
+    HeadlessConsole h;
+    int runs = 0;
+    int id = h.console.addTickHandler([&] { ++runs; });
+    h.console.waitTicks(18);
+    EXPECT_EQ(runs, 18);
+    h.console.removeTickHandler(id);
+    h.console.waitTicks(5);
+    EXPECT_EQ(runs, 18);
+}
+
+TEST(ConsoleSound, AToneTakesItsTicksAndKeepsTypedKeys) {
+    HeadlessConsole h;
+    h.backend.typeText("k");
+    long before = h.console.tickCount();
+    h.console.playTone(500, 5);
+    EXPECT_EQ(h.console.tickCount() - before, 5);
+    ASSERT_EQ(h.sound.events.size(), 1u);
+    EXPECT_EQ(h.sound.events[0].hertz, 500);
+    EXPECT_NEAR(h.sound.events[0].seconds, 5 / kTicksPerSecond, 1e-9);
+    EXPECT_EQ(h.console.pollKey(), "k");
+}

@@ -1,0 +1,132 @@
+// The screen toolkit every screen draws with: boxes and the window stack,
+// the glitter fields and the scrolling help line that run from the tick, the
+// menu selector, the input field editor, packed images and small helpers.
+// All of it works on one Toolkit, which holds the console and the toolkit's
+// own program-wide state.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console.h"
+#include "cp437.h"
+
+// An inclusive rectangle of 1-based rows and columns; empty when bottom < top.
+struct Rect {
+    int top = 1, left = 1, bottom = 0, right = 0;
+    bool contains(int row, int column) const {
+        return row >= top && row <= bottom && column >= left && column <= right;
+    }
+};
+
+// A fixed 4096-byte store of saved screen rectangles, last in, first out.
+struct WindowStack {
+    static constexpr std::size_t kStoreBytes = 4096;
+    std::array<uint8_t, kStoreBytes> store{};
+    std::size_t used = 0;  // bytes taken by the entries below the top
+};
+
+enum class GlitterId { A, B };
+
+struct GlitterField {
+    Rect region;
+    Rect protectedRect;  // persists across starts and stops; empty until set
+    int background = 0;
+    int step = 10;
+    int advance = 3;  // step mod 7, or 1 when that is 0
+    int reload = 0;   // ticks per pass - 1
+    int countdown = 0;
+    int phase = 0;
+    int charIndex = 0;
+    int colour = 0;
+    bool active = false, busy = false, filling = false, erasing = false;
+    int handlerId = 0;  // the console tick handler, 0 when none
+};
+
+struct HelpLine {
+    std::string text;
+    int width = 0, row = 1, column = 1;
+    uint8_t attribute = 78;
+    int reload = 0, countdown = 0, position = 0;
+    bool active = false, busy = false;
+    int handlerId = 0;
+};
+
+struct Toolkit {
+    explicit Toolkit(Console& console) : console(console) {}
+    Console& console;
+    WindowStack windows;
+    GlitterField glitterA, glitterB;
+    HelpLine helpLine;
+    std::string menuTitle;           // title of the next menu box
+    bool editorShown = false;        // the table editor's frame is on the screen
+    uint8_t menuHelpAttribute = 78;  // colour of the menu's help line
+    CellBuffer* imageTarget = nullptr;  // where packed images draw; null = the screen
+};
+
+// Boxes and the window stack.
+void drawBox(Toolkit& tk, int top, int left, int bottom, int right, int style);
+void saveWindow(Toolkit& tk, int top, int left, int bottom, int right);
+void restoreWindow(Toolkit& tk);
+void openBox(Toolkit& tk, int top, int left, int bottom, int right, int framed);
+
+// Glitter fields.
+GlitterField& glitterField(Toolkit& tk, GlitterId id);
+void startGlitter(Toolkit& tk, GlitterId id, int top, int left, int bottom, int right, int background, int step,
+                  int ticksPerPass);
+void protectFromGlitter(Toolkit& tk, GlitterId id, int top, int left, int bottom, int right);
+void stopGlitter(Toolkit& tk, GlitterId id);
+void stopAllEffects(Toolkit& tk);
+
+// The scrolling help line.
+void startHelpLine(Toolkit& tk, int width, std::string_view text, int row, int column, uint8_t attribute,
+                   int ticksPerStep);
+void stopHelpLine(Toolkit& tk);
+
+// The menu selector. exitKey is 0 for Enter, else the scan code that ended it.
+struct MenuResult {
+    int selection = 1;
+    int exitKey = 0;
+};
+MenuResult runMenu(Toolkit& tk, const std::vector<std::string>& items, int row, int column, int selection,
+                   std::string_view exitKeys);
+
+// The input field editor. Kinds: 21 number, 31 minutes:seconds, 32 feet'inches.
+namespace FieldKind {
+constexpr int Number = 21, MinutesSeconds = 31, FeetInches = 32;
+}
+struct FieldResult {
+    std::string value;
+    int width = 0;
+    int exitKey = 0;
+};
+FieldResult editField(Toolkit& tk, std::string value, int width, int kind, std::string_view exitKeys);
+
+// Does the exit-key list (":1:73:") hold this scan code?
+bool exitKeyListHas(std::string_view exitKeys, int scanCode);
+
+// Small helpers.
+void printAt(Toolkit& tk, int row, int column, std::string_view text);
+void printCentred(Toolkit& tk, int row, std::string_view text);
+void blankScreen(Toolkit& tk);
+void flushKeys(Toolkit& tk);
+std::string waitAnyKey(Toolkit& tk);
+void printTableHeadings(Toolkit& tk, std::string_view first, std::string_view second, std::string_view third);
+void showEmblemPanel(Toolkit& tk, int row, int column, bool glittering);
+
+// The standard beep for a refused key.
+void beep(Toolkit& tk);
+
+// Packed screen images: the byte format of the program's fixed screens.
+using PackedImage = std::string_view;
+struct DecodedImage {
+    int row = 1, column = 1, width = 0, height = 0;
+    std::vector<ScreenCell> cells;  // row by row
+};
+DecodedImage decodePackedImage(PackedImage image);
+// Draws with the top-left cell at (row, column); 0 means the stored value.
+void drawPackedImage(Toolkit& tk, PackedImage image, int row, int column);
+void setImageTarget(Toolkit& tk, CellBuffer* target);

@@ -1,0 +1,1 @@
+// Lets a layer build before it has sources of its own.

@@ -1,0 +1,28 @@
+// Turning a typed event result into points: the table by event, gender and
+// the modified-tables setting, the range test and the whole-number indices.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ksm.h"
+
+// The five scored events, in the order of the Compute Scores rows.
+enum class ScoredEvent { SitUps, PushUps, LongJump, PullUps, ShuttleRun };
+
+struct Points {
+    int16_t points = 0;
+    int first = 0;   // repetitions, feet or minutes
+    int second = 0;  // inches or seconds; 0 for the one-part events
+};
+
+// The points for the measurement text, or nothing when it is out of range.
+// Gender (1 or 2) and age (5 to 19) are already valid. Girls' push-ups and
+// pull-ups use the modified tables only when modifiedTables is exactly -1.
+std::optional<Points> lookupPoints(const ScoreTables& tables, ScoredEvent event, int gender, int age,
+                                   std::string_view text, int16_t modifiedTables);
+
+// "Girl" for 1, "Boy " for 2, empty otherwise.
+std::string genderLabel(int gender);

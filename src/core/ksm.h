@@ -84,9 +84,11 @@ inline bool isPrinterFailure(int code) {
 // Thrown to abandon every running screen and start the main menu afresh.
 struct MainMenuRestart {};
 
-// Thrown to end the program with this exit status once the screen is done.
+// Thrown to end the program with this exit status; the message goes to
+// standard error once the terminal is restored.
 struct ProgramExit {
     int status = 0;
+    std::string message;
 };
 
 struct Program {

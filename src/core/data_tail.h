@@ -1,0 +1,30 @@
+// The data tail inside the program file: the four settings words, the score
+// table block and the document lines, read once at start-up.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "ksm.h"
+
+constexpr uint32_t kSettingsBytes = 8;
+constexpr uint32_t kTableBlockBytes = 2 * kTableCells;
+constexpr uint32_t kTextSectionOffset = kSettingsBytes + kTableBlockBytes;  // 36,368
+
+// Fills tailOffset, the settings, the tables and the texts from the file at
+// programPath. Throws Failure: 53 for a missing file, 62 for a file that
+// ends inside the tail, other file codes for other faults.
+void loadDataTail(Program& program);
+
+// Writes the four settings words at the start of the tail; nothing else of
+// the file changes.
+void saveSettings(Program& program);
+
+// Writes the whole score table block behind the settings words.
+void saveTableBlock(Program& program);
+
+// The parts of a tail, for the build's checks and for tests.
+std::string settingsBytes(const Settings& settings);
+std::string tableBlockBytes(const ScoreTables& tables);

@@ -1,0 +1,204 @@
+// The data tail store: where the tail starts, loading, the failures of a
+// missing or cut file, and saves that change only their own bytes and never
+// leave a half-written program file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "data_tail.h"
+#include "headless_console.h"
+#include "program_file.h"
+#include "program_file_fixture.h"
+
+namespace {
+
+std::string dosHeader(int lastPageBytes, int pages) {
+    std::string h = "MZ";
+    for (int v : {lastPageBytes, pages}) {
+        h.push_back(static_cast<char>(v & 0xFF));
+        h.push_back(static_cast<char>(v >> 8));
+    }
+    return h;
+}
+
+struct TailTest : ::testing::Test {
+    HeadlessConsole h;
+    Program program{h.console};
+    TempDir dir;
+    Settings settings{-1, 0, 0x5903, 1};
+    ScoreTables tables = patternTables();
+    DocumentTexts texts = patternTexts();
+    std::string path = dir.file("ksm");
+
+    void SetUp() override {
+        writeFile(path, fixtureProgramBytes(settings, tables, texts));
+        program.programPath = path;
+    }
+    int loadFailure() {
+        try {
+            loadDataTail(program);
+        } catch (const Failure& f) {
+            return f.code;
+        }
+        return 0;
+    }
+    std::vector<std::string> filesInDir() {
+        std::vector<std::string> names;
+        for (auto& e : std::filesystem::directory_iterator(dir.path)) names.push_back(e.path().filename());
+        return names;
+    }
+};
+
+}  // namespace
+
+TEST(TailOffset, FollowsTheHeaderOfTheFile) {
+    EXPECT_EQ(tailOffsetFromHeader(dosHeader(240, 354)), 353u * 512 + 240);
+    EXPECT_EQ(tailOffsetFromHeader(dosHeader(0, 353)), 353u * 512);
+
+    std::string elf(64, '\0');
+    elf.replace(0, 4, "\x7f" "ELF");
+    elf[4] = 2;          // 64-bit
+    elf[0x29] = 0x10;    // section headers at 0x1000
+    elf[0x3A] = 64;      // 64 bytes each
+    elf[0x3C] = 10;      // ten of them
+    EXPECT_EQ(tailOffsetFromHeader(elf), 0x1000u + 640);
+
+    try {
+        tailOffsetFromHeader("MZ\x10");
+        FAIL() << "a header cut short must fail";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.code, 62);
+    }
+}
+
+TEST_F(TailTest, LoadsSettingsTablesAndTexts) {
+    loadDataTail(program);
+    EXPECT_EQ(program.tailOffset, kFixtureTailOffset);
+    EXPECT_EQ(program.settings.modifiedTables, -1);
+    EXPECT_EQ(program.settings.glittering, 0);
+    EXPECT_EQ(program.settings.linePrinter, 0x5903);
+    EXPECT_EQ(program.settings.awardMusic, 1);
+    EXPECT_EQ(tableBlock(program.tables), tableBlock(tables));
+    EXPECT_EQ(program.texts.entryFormText, texts.entryFormText);
+    EXPECT_EQ(program.texts.annualRecordText, texts.annualRecordText);
+    EXPECT_EQ(program.texts.bookletText, texts.bookletText);
+}
+
+TEST_F(TailTest, AFileCutAnywhereInsideTheTailFailsWith62) {
+    const std::string whole = readFile(path);
+    const std::size_t t = kFixtureTailOffset;
+    for (std::size_t cut : {std::size_t{3}, t - 1, t, t + 7, t + 9, t + 8 + 36359, t + 36368, t + 36368 + 500,
+                            whole.size() - 5, whole.size() - 3}) {
+        writeFile(path, whole.substr(0, cut));
+        EXPECT_EQ(loadFailure(), 62) << "cut at " << cut;
+    }
+    // Without the further empty line every one of the 922 lines is still there.
+    writeFile(path, whole.substr(0, whole.size() - 2));
+    EXPECT_EQ(loadFailure(), 0);
+}
+
+TEST_F(TailTest, AMissingFileFailsWith53) {
+    program.programPath = dir.file("gone");
+    EXPECT_EQ(loadFailure(), 53);
+}
+
+TEST_F(TailTest, SavingSettingsChangesOnlyTheSettingsWords) {
+    const std::string before = readFile(path);
+    loadDataTail(program);
+    program.settings = {0, -1, -1, 0};
+    saveSettings(program);
+    const std::string after = readFile(path);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (i >= kFixtureTailOffset && i < kFixtureTailOffset + 8) continue;
+        ASSERT_EQ(after[i], before[i]) << "byte " << i;
+    }
+    EXPECT_EQ(after.substr(kFixtureTailOffset, 8), std::string("\0\0\xFF\xFF\xFF\xFF\0\0", 8));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);  // the new copy keeps the mode
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"ksm"});
+}
+
+TEST_F(TailTest, TablesWrittenAndReadBackAreTheSameNegativesIncluded) {
+    loadDataTail(program);
+    program.tables.sitUpsCell(kBoy, 19, 101) = -32768;
+    program.tables.modPullUpsCell(12, 145) = -7;
+    program.tables.shuttleRunCell(kGirl, 5, 2, 59) = 32767;
+    const std::vector<int16_t> expected = tableBlock(program.tables);
+    saveTableBlock(program);
+    Program reloaded{h.console};
+    reloaded.programPath = path;
+    loadDataTail(reloaded);
+    EXPECT_EQ(tableBlock(reloaded.tables), expected);
+    EXPECT_EQ(reloaded.texts.bookletText, texts.bookletText);
+    EXPECT_EQ(reloaded.settings.linePrinter, 0x5903);
+}
+
+TEST_F(TailTest, AReadOnlyFileLoadsButItsWritesFailAndChangeNothing) {
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    const std::string before = readFile(path);
+    ASSERT_EQ(loadFailure(), 0);
+    program.settings.glittering = -1;
+    try {
+        saveSettings(program);
+        FAIL() << "a read-only program file must not be written";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.code, 70);
+    }
+    EXPECT_EQ(readFile(path), before);
+}
+
+TEST_F(TailTest, ACrashBetweenWritingAndRenamingLeavesTheOldFileWhole) {
+    const std::string before = readFile(path);
+    loadDataTail(program);
+    pid_t child = ::fork();
+    if (child == 0) {
+        program.settings.awardMusic = 0;
+        patchProgramFile(path, program.tailOffset, settingsBytes(program.settings), [] { ::_exit(3); });
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 3);  // it died at the rename
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(filesInDir().size(), 2u);  // the dead save's copy is left
+
+    program.settings.awardMusic = 0;
+    saveSettings(program);  // the next save tidies it away
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"ksm"});
+    EXPECT_EQ(readFile(path).substr(kFixtureTailOffset + 6, 2), std::string("\0\0", 2));
+}
+
+TEST_F(TailTest, TwoProgramsSavingAtOnceKeepEachOthersBytes) {
+    loadDataTail(program);
+    const std::string before = readFile(path);
+    auto saver = [&](uint64_t offset, char mark) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            for (int i = 0; i < 40; ++i) patchProgramFile(path, offset, std::string(8, static_cast<char>(mark + i)));
+            ::_exit(0);
+        }
+        return pid;
+    };
+    pid_t a = saver(kFixtureTailOffset, 'A');                // the settings words
+    pid_t b = saver(kFixtureTailOffset + 8 + 5000, 'a');     // cells of the table block
+    int status = 0;
+    ::waitpid(a, &status, 0);
+    ::waitpid(b, &status, 0);
+    std::string expected = before;
+    expected.replace(kFixtureTailOffset, 8, std::string(8, 'A' + 39));
+    expected.replace(kFixtureTailOffset + 8 + 5000, 8, std::string(8, 'a' + 39));
+    EXPECT_EQ(readFile(path), expected);
+}
+
+TEST(LocateProgramFile, AsksTheSystemNotTheCommandLine) {
+    std::string path = locateProgramFile();
+    EXPECT_EQ(path.front(), '/');
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(std::filesystem::path(path).filename(), "ksm_tests");
+}

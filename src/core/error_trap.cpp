@@ -1,0 +1,16 @@
+// The error trap's fatal path: the failure's number in a box, a key, and the
+// end of the program with nothing written.
+#include "program_flow.h"
+
+void errorTrap(Program& p, int code) {
+    Toolkit& tk = p.tools;
+    stopAllEffects(tk);
+    drawBox(tk, 7, 20, 13, 60, 0);  // in the colours current at the failure
+    std::string line = "Error: " + (" " + std::to_string(code)) + " Happened.";
+    printCentred(tk, 9, line);
+    printCentred(tk, 11, "Press any key to end the program.");
+    waitAnyKey(tk);
+    // The terminal's alternate screen vanishes when it is restored, so the
+    // line goes to standard error as well.
+    throw ProgramExit{1, "ksm: " + line + "\n"};
+}

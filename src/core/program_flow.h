@@ -1,0 +1,20 @@
+// The program's fixed sequences and top-level screens: start-up, the main
+// menu and its restart, the settings menu, shutdown and the error trap.
+#pragma once
+
+#include <string>
+
+#include "ksm.h"
+
+using ProgramLocator = std::string (*)();
+
+// Start-up, the main menu, shutdown; failures no screen handles reach the
+// error trap. Ends by throwing ProgramExit.
+[[noreturn]] void runProgram(Program& program, ProgramLocator locate);
+
+void runStartup(Program& program, ProgramLocator locate);
+[[noreturn]] void runShutdown(Program& program);
+[[noreturn]] void errorTrap(Program& program, int code);
+
+void runMainMenu(Program& program);
+void runSettingsMenu(Program& program);

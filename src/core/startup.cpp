@@ -1,0 +1,54 @@
+// The program's top level: the start-up sequence, the main loop with its
+// restart, and the hand-over of unhandled failures to the error trap.
+#include <new>
+
+#include "data_tail.h"
+#include "images.h"
+#include "printer_setup.h"
+#include "program_file.h"
+#include "program_flow.h"
+
+void runStartup(Program& p, ProgramLocator locate) {
+    Console& c = p.console;
+    Toolkit& tk = p.tools;
+    c.setTextViewport(1, kScreenRows);
+    p.glitterStep = 10;
+    p.printAllMode = false;
+    p.programPath = locate();
+    blankScreen(tk);
+    drawPackedImage(tk, titleImage, 0, 0);
+    c.setColour(Colour::Yellow + Colour::Blinking, Colour::Red);
+    printCentred(tk, 20, "Please Wait...Initailizing Progam");
+    // Loading takes milliseconds; give a person the time to read the line.
+    c.waitTicks(9);
+    loadDataTail(p);
+    p.tablesChanged = false;
+    p.printerSetup = buildPrinterSetup(p.settings.linePrinter);
+    c.setColour(Colour::Yellow, Colour::Red);
+    printCentred(tk, 20, "PLEASE PRESS ANY KEY TO BEGIN PROGRAM");
+    waitAnyKey(tk);
+    blankScreen(tk);
+    tk.menuHelpAttribute = makeAttribute(Colour::Yellow, Colour::Red);
+}
+
+void runProgram(Program& p, ProgramLocator locate) {
+    try {
+        runStartup(p, locate);
+        for (;;) {
+            try {
+                runMainMenu(p);
+                break;
+            } catch (const MainMenuRestart&) {
+                // Every screen that was running is dropped; the menu starts afresh.
+                p.printAllMode = false;
+                blankScreen(p.tools);
+                p.tools.menuHelpAttribute = makeAttribute(Colour::Yellow, Colour::Red);
+            }
+        }
+        runShutdown(p);
+    } catch (const Failure& failure) {
+        errorTrap(p, failure.code);
+    } catch (const std::bad_alloc&) {
+        errorTrap(p, 7);  // out of memory
+    }
+}

@@ -1,0 +1,73 @@
+// Builds program files for the data tail and start-up tests.
+#include "program_file_fixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "data_tail.h"
+
+TempDir::TempDir() {
+    char name[] = "/tmp/ksm-test-XXXXXX";
+    if (!::mkdtemp(name)) throw std::runtime_error("mkdtemp failed");
+    path = name;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+std::string fixtureProgramBytes(const Settings& settings, const ScoreTables& tables, const DocumentTexts& texts) {
+    std::string file(kFixtureTailOffset, '\0');
+    file[0] = 'M';
+    file[1] = 'Z';
+    file[2] = static_cast<char>(kFixtureTailOffset);  // bytes in the last page
+    file[4] = 1;                                      // one page
+    file += settingsBytes(settings);
+    file += tableBlockBytes(tables);
+    for (const auto* doc : {&texts.entryFormText, &texts.scoringSheetText, &texts.certificateRequestText,
+                            &texts.annualRecordText, &texts.bookletText})
+        for (const std::string& line : *doc) file += line + "\r\n";
+    file += "\r\n";
+    return file;
+}
+
+ScoreTables patternTables() {
+    std::vector<int16_t> block(kTableCells);
+    for (int i = 0; i < kTableCells; ++i) block[i] = static_cast<int16_t>((i * 7919) % 30011 - 15000);
+    ScoreTables tables;
+    setTableBlock(tables, block);
+    return tables;
+}
+
+DocumentTexts patternTexts() {
+    DocumentTexts texts;
+    int d = 0;
+    for (auto* doc : {&texts.entryFormText, &texts.scoringSheetText, &texts.certificateRequestText,
+                      &texts.annualRecordText, &texts.bookletText}) {
+        ++d;
+        for (std::size_t i = 0; i < doc->size(); ++i)
+            (*doc)[i] = "document " + std::to_string(d) + " line " + std::to_string(i + 1) + " \xC9\xCD\xBB\x0C";
+    }
+    texts.bookletText[3] = "";  // empty lines are lines too
+    return texts;
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path);
+    out.close();
+    ::chmod(path.c_str(), 0755);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}

@@ -1,0 +1,32 @@
+// Program files for tests: a small DOS-style header followed by a data tail
+// built from given settings, tables and texts, in a temporary directory.
+#pragma once
+
+#include <string>
+
+#include "ksm.h"
+
+// A fresh empty directory under /tmp, removed with its files on destruction.
+struct TempDir {
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::string path;
+    std::string file(const std::string& name) const { return path + "/" + name; }
+};
+
+// A header whose page rule puts the tail at byte 100.
+constexpr unsigned kFixtureTailOffset = 100;
+
+// The bytes of a program file with this content; the text section ends with
+// the further empty line the build writes.
+std::string fixtureProgramBytes(const Settings& settings, const ScoreTables& tables, const DocumentTexts& texts);
+
+// Tables whose every cell differs from its neighbours, negatives included.
+ScoreTables patternTables();
+// Texts whose every line names its document and number.
+DocumentTexts patternTexts();
+
+void writeFile(const std::string& path, const std::string& bytes);
+std::string readFile(const std::string& path);

@@ -1,0 +1,106 @@
+# Helpers for the end-to-end tests: the real program file, copied fresh, run
+# in its own tmux server at 80 x 25; the screen read back with capture-pane.
+set -euo pipefail
+
+E2E_SOURCE=${1:?usage: test.sh PROGRAM_FILE}
+E2E_WORK=$(mktemp -d /tmp/ksm-e2e.XXXXXX)
+E2E_SOCKET="ksm-e2e-$$"
+E2E_PROGRAM="$E2E_WORK/ksm"
+cp -p "$E2E_SOURCE" "$E2E_PROGRAM"
+
+tm() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
+
+cleanup() {
+    tm kill-server 2>/dev/null || true
+    rm -rf "$E2E_WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- screen ---" >&2
+    tm capture-pane -p -t e2e 2>/dev/null >&2 || true
+    exit 1
+}
+
+# Starts a shell in an 80 x 25 pane that records the terminal settings, waits
+# for Enter, runs the program and records how it ended; the pane's output is
+# logged to $E2E_WORK/output.log.
+start_program() {
+    local script="$E2E_WORK/run.sh"
+    cat >"$script" <<SCRIPT
+stty -a >"$E2E_WORK/stty.before"
+read -r _
+"$E2E_PROGRAM"
+echo "EXIT=\$?"
+stty -a >"$E2E_WORK/stty.after"
+sleep 600
+SCRIPT
+    tm new-session -d -s e2e -x 80 -y 25 -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM=tmux-256color "bash $script"
+    tm set -g status off
+    tm set -g escape-time 0
+    tm resize-window -t e2e -x 80 -y 25
+    tm pipe-pane -t e2e "cat >>'$E2E_WORK/output.log'"
+    wait_for_file "$E2E_WORK/stty.before"
+    tm send-keys -t e2e Enter
+}
+
+screen() { tm capture-pane -p -t e2e; }
+
+wait_for_file() {
+    local deadline=$((SECONDS + 20))
+    until [ -s "$1" ]; do
+        [ $SECONDS -lt $deadline ] || fail "timed out waiting for $1"
+        sleep 0.05
+    done
+}
+
+# Waits until the screen shows the text (a fixed string), at most 20 seconds.
+wait_for() {
+    local deadline=$((SECONDS + 20))
+    until screen | grep -qF -- "$1"; do
+        [ $SECONDS -lt $deadline ] || fail "timed out waiting for: $1"
+        sleep 0.05
+    done
+}
+
+# Waits until the screen no longer shows the text.
+wait_gone() {
+    local deadline=$((SECONDS + 20))
+    while screen | grep -qF -- "$1"; do
+        [ $SECONDS -lt $deadline ] || fail "timed out waiting for this to go: $1"
+        sleep 0.05
+    done
+}
+
+keys() { tm send-keys -t e2e "$@"; }
+
+# The row (1-25) of the screen, as text.
+row() { screen | sed -n "${1}p"; }
+
+# The program ended with status $1, the terminal settings are as they were,
+# the alternate screen is gone and the cursor is visible again.
+expect_clean_exit() {
+    wait_for "EXIT=$1"
+    wait_for_file "$E2E_WORK/stty.after"
+    diff "$E2E_WORK/stty.before" "$E2E_WORK/stty.after" >&2 || fail "terminal settings changed"
+    [ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
+    [ "$(tm display -p -t e2e '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
+}
+
+# Hex of the data tail's settings words in the program file.
+settings_words() {
+    local size offset
+    size=$(stat -c %s "$E2E_PROGRAM")
+    offset=$(tail_offset "$E2E_PROGRAM")
+    od -An -tx1 -j "$offset" -N 8 "$E2E_PROGRAM" | tr -s ' ' | sed 's/^ //; s/ $//'
+}
+
+# Where the data tail starts: the end of the ELF section header table.
+tail_offset() {
+    local shoff shentsize shnum
+    shoff=$(od -An -tu8 -j 40 -N 8 "$1" | tr -d ' ')
+    shentsize=$(od -An -tu2 -j 58 -N 2 "$1" | tr -d ' ')
+    shnum=$(od -An -tu2 -j 60 -N 2 "$1" | tr -d ' ')
+    echo $((shoff + shentsize * shnum))
+}

@@ -1,0 +1,78 @@
+// The menu selector: a framed box with a title, the items and the scrolling
+// help line; the arrow keys move a highlight bar, Enter or an exit key ends
+// it, and the screen under the box comes back.
+#include <algorithm>
+#include <string>
+
+#include "ksmtools.h"
+
+namespace {
+
+constexpr auto kHelpText = cp("Highlight a menu selection then press enter <──┘    ");
+constexpr int kHelpTicksPerStep = 2;
+constexpr uint8_t kEnter = 13;
+
+// A space, the item and spaces up to `barWidth` characters: the bar's cells.
+std::string barText(const std::string& item, int barWidth) {
+    std::string text = " " + item;
+    if (static_cast<int>(text.size()) < barWidth) text.append(barWidth - text.size(), ' ');
+    return text;
+}
+
+}  // namespace
+
+bool exitKeyListHas(std::string_view exitKeys, int scanCode) {
+    return exitKeys.find(":" + std::to_string(scanCode) + ":") != std::string_view::npos;
+}
+
+MenuResult runMenu(Toolkit& tk, const std::vector<std::string>& items, int row, int column, int selection,
+                   std::string_view exitKeys) {
+    Console& con = tk.console;
+    MenuResult result;
+    const int n = static_cast<int>(items.size());
+    int longest = 0;
+    for (const auto& item : items) longest = std::max(longest, static_cast<int>(item.size()));
+    const int top = row - 3, left = column - 3, bottom = row + n + 2, right = column + longest + 2;
+
+    // During table maintenance the editor frame's protection of field B
+    // already covers the menus.
+    if (!tk.editorShown) protectFromGlitter(tk, GlitterId::A, top, left, bottom, right);
+    openBox(tk, top, left, bottom, right, 1);
+
+    std::string separator;
+    for (int i = 0; i < longest + 2; ++i) separator += cp("─");
+    printAt(tk, row + n, column - 1, separator);
+    printAt(tk, row - 1, column - 1, separator);
+    const int titleLength = static_cast<int>(tk.menuTitle.size());
+    printAt(tk, row - 2, column + (longest - titleLength) / 2, tk.menuTitle);
+
+    startHelpLine(tk, longest, kHelpText, row + n + 1, column, tk.menuHelpAttribute, kHelpTicksPerStep);
+    for (int i = 0; i < n; ++i) printAt(tk, row + i, column, items[i]);
+
+    selection = std::clamp(selection, 1, std::max(n, 1));
+    const int barWidth = longest + 2;
+    Key key;
+    do {
+        con.setColour(Colour::Yellow, Colour::Blue);
+        printAt(tk, row + selection - 1, column - 1, barText(items[selection - 1], barWidth));
+        const int previous = selection;
+        key = con.readKey();
+        if (key.scan == Scan::Up) --selection;
+        if (key.scan == Scan::Down) ++selection;
+        if (key.scan == Scan::Esc) key.ch = 0;
+        if (key.ch == 0 && exitKeyListHas(exitKeys, key.scan)) {
+            result.exitKey = key.scan;
+            break;
+        }
+        con.setColour(Colour::Yellow, Colour::Red);
+        if (key.ch != kEnter) printAt(tk, row + previous - 1, column - 1, barText(items[previous - 1], barWidth));
+        if (selection < 1) selection = n;
+        if (selection > n) selection = 1;
+    } while (key.ch != kEnter);
+
+    stopHelpLine(tk);
+    restoreWindow(tk);
+    con.setColour(Colour::Yellow, Colour::Red);
+    result.selection = selection;
+    return result;
+}

@@ -1,0 +1,181 @@
+// The menu selector: box geometry, the bar's moves and wrap, exit keys, the
+// clamped first selection, and golden screens of an open menu with and
+// without the glitter fields around it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "headless_console.h"
+#include "ksmtools.h"
+
+namespace {
+
+const std::vector<std::string> kMainItems = {"Compute Scores",   "About the ORV Program", "Exercise Descriptions",
+                                             "Printing Menu",    "Edit Score Table",      "Program Settings",
+                                             "Quit Program"};
+constexpr ScreenCell kPattern{'x', 0x2F};
+constexpr uint8_t kBar = 0x1E;  // yellow on blue
+constexpr uint8_t kYellowOnRed = 78;
+
+struct MenuTest : ::testing::Test {
+    HeadlessConsole h;
+    Toolkit tk{h.console};
+    CellArray snapshot{};
+    void SetUp() override { tk.menuTitle = "MAIN MENU"; }
+    // Copies the screen at the start of tick `tick`, while the menu waits.
+    void snapshotAtTick(long tick) {
+        h.console.addTickHandler([this, tick] {
+            if (h.console.tickCount() == tick) snapshot = h.console.cells();
+        });
+    }
+    MenuResult runMain(int selection, std::string_view exitKeys = ":1:") {
+        return runMenu(tk, kMainItems, 7, 10, selection, exitKeys);
+    }
+    std::string row(int r, int first, int last) const {
+        std::string s;
+        for (int c = first; c <= last; ++c) s += static_cast<char>(snapshot[(r - 1) * 80 + c - 1].ch);
+        return s;
+    }
+    uint8_t attr(int r, int c) const { return snapshot[(r - 1) * 80 + c - 1].attr; }
+};
+
+TEST_F(MenuTest, MainMenuBoxGeometry) {
+    h.console.cells().fill(kPattern);
+    snapshotAtTick(4);
+    h.backend.pauseTicks(6);
+    h.backend.typeText("\r");
+    const MenuResult result = runMain(1);
+
+    // Saved and cleared: rows 4-16, columns 7-33, a black column each side.
+    for (int r = 1; r <= 25; ++r) {
+        for (int c = 1; c <= 80; ++c) {
+            const bool inside = r >= 4 && r <= 16 && c >= 7 && c <= 33;
+            ASSERT_EQ(snapshot[(r - 1) * 80 + c - 1] == kPattern, !inside) << r << "," << c;
+        }
+    }
+    for (int r = 4; r <= 16; ++r) {
+        EXPECT_EQ(snapshot[(r - 1) * 80 + 6], (ScreenCell{' ', 7})) << r;
+        EXPECT_EQ(snapshot[(r - 1) * 80 + 32], (ScreenCell{' ', 7})) << r;
+        EXPECT_EQ(row(r, 8, 8), std::string(cp("█"))) << r;
+        EXPECT_EQ(row(r, 32, 32), std::string(cp("█"))) << r;
+    }
+    std::string rule;
+    for (int i = 0; i < 23; ++i) rule += cp("─");
+    EXPECT_EQ(row(5, 9, 31), "       MAIN MENU       ");  // column 10 + (21 - 9) / 2
+    EXPECT_EQ(row(6, 9, 31), rule);
+    EXPECT_EQ(row(7, 9, 31), " Compute Scores        ");
+    EXPECT_EQ(attr(7, 9), kBar);
+    EXPECT_EQ(attr(7, 31), kBar);
+    EXPECT_EQ(row(8, 10, 30), "About the ORV Program");
+    EXPECT_EQ(attr(8, 10), kYellowOnRed);
+    EXPECT_EQ(row(14, 9, 31), rule);
+    // Help line: two steps so far (ticks 1 and 3), 21 columns from column 10.
+    EXPECT_EQ(row(15, 9, 31), " ighlight a menu selec ");
+    for (int c = 10; c <= 30; ++c) EXPECT_EQ(attr(15, c), tk.menuHelpAttribute);
+
+    // Afterwards the box has gone and the help line has stopped.
+    EXPECT_EQ(result.selection, 1);
+    EXPECT_EQ(result.exitKey, 0);
+    for (const ScreenCell& cell : h.console.cells()) ASSERT_EQ(cell, kPattern);
+    EXPECT_FALSE(tk.helpLine.active);
+    EXPECT_EQ(tk.windows.used, 0u);
+    EXPECT_EQ(h.console.foreground(), Colour::Yellow);
+    EXPECT_EQ(h.console.background(), Colour::Red);
+    const Rect p = tk.glitterA.protectedRect;
+    EXPECT_EQ((std::array{p.top, p.left, p.bottom, p.right}), (std::array{4, 7, 16, 33}));
+}
+
+TEST_F(MenuTest, TheEditorFrameLeavesFieldAProtectionAlone) {
+    tk.editorShown = true;
+    h.backend.typeText("\r");
+    runMain(1);
+    EXPECT_LT(tk.glitterA.protectedRect.bottom, tk.glitterA.protectedRect.top);
+}
+
+struct KeyCase {
+    const char* name;
+    int selection;
+    std::vector<Key> keys;
+    const char* exitKeys;
+    MenuResult expected;
+};
+
+const Key kUp{0, Scan::Up}, kDown{0, Scan::Down}, kEsc{27, Scan::Esc}, kEnter{13, Scan::Enter};
+
+TEST_F(MenuTest, KeysMoveWrapAndEndTheSelector) {
+    const KeyCase cases[] = {
+        {"up from the first wraps to the last", 1, {kUp, kEnter}, ":1:", {7, 0}},
+        {"down from the last wraps to the first", 7, {kDown, kEnter}, ":1:", {1, 0}},
+        {"down twice", 2, {kDown, kDown, kEnter}, ":1:", {4, 0}},
+        {"esc in the list ends it", 3, {kDown, kEsc}, ":1:", {4, 1}},
+        {"esc not in the list only redraws", 3, {kEsc, kDown, kEnter}, ":59:", {4, 0}},
+        {"an extended key outside the list only redraws", 3, {Key{0, Scan::F1}, kEnter}, ":1:", {3, 0}},
+        {"numeric pad 8 is a digit, not Up", 3, {Key{'8', Scan::Up}, kEnter}, ":1:", {3, 0}},
+        {"a letter only redraws", 3, {Key{'q', 16}, kEnter}, ":1:", {3, 0}},
+        {"up in the list moves before it ends", 3, {kUp}, ":1:72:", {2, 72}},
+        {"selection 0 counts as 1", 0, {kEnter}, ":1:", {1, 0}},
+        {"a selection above n counts as n", 12, {kEnter}, ":1:", {7, 0}},
+    };
+    for (const KeyCase& c : cases) {
+        HeadlessConsole fresh;
+        Toolkit t{fresh.console};
+        for (const Key& k : c.keys) fresh.backend.type(k);
+        const MenuResult r = runMenu(t, kMainItems, 7, 10, c.selection, c.exitKeys);
+        EXPECT_EQ(r.selection, c.expected.selection) << c.name;
+        EXPECT_EQ(r.exitKey, c.expected.exitKey) << c.name;
+        EXPECT_TRUE(fresh.backend.scriptDone()) << c.name;
+        EXPECT_EQ(t.windows.used, 0u) << c.name;
+    }
+}
+
+TEST_F(MenuTest, OnlyTheSelectedItemCarriesTheBar) {
+    snapshotAtTick(3);
+    for (const Key& k : {kDown, kDown, kUp, kUp, kUp}) h.backend.type(k);
+    h.backend.pauseTicks(5);
+    h.backend.typeText("\r");
+    EXPECT_EQ(runMain(1).selection, 7);
+    for (int r = 7; r <= 13; ++r) {
+        const uint8_t expected = r == 13 ? kBar : kYellowOnRed;
+        for (int c = 9; c <= 31; ++c) ASSERT_EQ(attr(r, c), expected) << r << "," << c;
+    }
+}
+
+// Golden screens: the text grid and the attribute grid of the open menu.
+void expectGolden(const CellArray& cells, const std::string& name) {
+    const std::string path = std::string(KSM_SOURCE_DIR) + "/tests/golden/" + name;
+    const std::string actual = dumpCells(cells);
+    if (std::getenv("KSM_UPDATE_GOLDEN")) std::ofstream(path, std::ios::binary) << actual;
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "missing " << path << " (KSM_UPDATE_GOLDEN=1 writes it)";
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(actual, expected.str()) << name;
+}
+
+TEST_F(MenuTest, GoldenMenuBox) {
+    blankScreen(tk);
+    snapshotAtTick(9);
+    h.backend.type(kDown);
+    h.backend.pauseTicks(12);
+    h.backend.typeText("\r");
+    runMain(1);
+    expectGolden(snapshot, "menu_box.txt");
+}
+
+TEST_F(MenuTest, GoldenMenuBoxAmongGlitter) {
+    blankScreen(tk);
+    protectFromGlitter(tk, GlitterId::B, 2, 41, 22, 74);  // where the emblem panel goes
+    startGlitter(tk, GlitterId::A, 1, 1, 25, 39, 0, 10, 1);
+    startGlitter(tk, GlitterId::B, 1, 40, 25, 80, 0, 10, 1);
+    snapshotAtTick(9);
+    h.backend.type(kDown);
+    h.backend.pauseTicks(12);
+    h.backend.typeText("\r");
+    runMain(1);
+    expectGolden(snapshot, "menu_box_glittering.txt");
+    stopAllEffects(tk);
+}
+
+}  // namespace

@@ -96,7 +96,7 @@ TEST_F(GlitterTest, NeverTouchesItsProtectedRectangleOrLeavesItsRegion) {
 TEST_F(GlitterTest, StartingAnActiveFieldErasesTheFirstPicture) {
     startGlitter(tk, GlitterId::A, 1, 1, 25, 80, 0, 10, 1);
     startGlitter(tk, GlitterId::A, 1, 1, 2, 10, 0, 10, 1);
-    EXPECT_EQ(h.console.cellAt(25, 1), (ScreenCell{' ', 7}));  // erased by the implicit stop
+    EXPECT_EQ(h.console.cellAt(25, 1), (ScreenCell{' ', 7}));   // erased by the implicit stop
     EXPECT_EQ(h.console.cellAt(25, 80), (ScreenCell{' ', 7}));  // the last cell too
     EXPECT_EQ(h.console.cellAt(1, 3), (ScreenCell{' ', 7}));    // a cell the new picture skips
     EXPECT_NE(h.console.cellAt(1, 1).attr, 7);                  // the new picture

@@ -17,8 +17,8 @@ TEST_F(HelpersTest, CentredTextStartsAtFortyLessHalfItsLength) {
         std::string text;
         int first, last;
     };
-    for (const Case& c : {Case{"Please Wait...Initailizing Progam", 24, 56}, Case{"0123456789", 35, 44},
-                          Case{"x", 40, 40}}) {
+    for (const Case& c :
+         {Case{"Please Wait...Initailizing Progam", 24, 56}, Case{"0123456789", 35, 44}, Case{"x", 40, 40}}) {
         h.console.cells().fill({});
         printCentred(tk, 20, c.text);
         EXPECT_EQ(h.console.cellAt(20, c.first).ch, c.text.front()) << c.text;

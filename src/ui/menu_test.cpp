@@ -12,8 +12,8 @@
 
 namespace {
 
-const std::vector<std::string> kMainItems = {"Compute Scores",   "About the ORV Program", "Exercise Descriptions",
-                                             "Printing Menu",    "Edit Score Table",      "Program Settings",
+const std::vector<std::string> kMainItems = {"Compute Scores", "About the ORV Program", "Exercise Descriptions",
+                                             "Printing Menu",  "Edit Score Table",      "Program Settings",
                                              "Quit Program"};
 constexpr ScreenCell kPattern{'x', 0x2F};
 constexpr uint8_t kBar = 0x1E;  // yellow on blue

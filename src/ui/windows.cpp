@@ -8,8 +8,8 @@
 namespace {
 
 constexpr int kBlankBoxStyle = 3;
-constexpr std::size_t kEntryHeader = 6;  // two corners and the entry's end position
-constexpr uint8_t kClearedAttribute = 7; // white on black
+constexpr std::size_t kEntryHeader = 6;   // two corners and the entry's end position
+constexpr uint8_t kClearedAttribute = 7;  // white on black
 
 // The header of an entry: zero-based corners, then where the entry ends.
 struct EntryHeader {
@@ -33,8 +33,7 @@ void writeHeader(WindowStack& ws, std::size_t at, const EntryHeader& h) {
 }
 
 bool onScreen(int top, int left, int bottom, int right) {
-    return top >= 1 && left >= 1 && bottom <= kScreenRows && right <= kScreenColumns && top <= bottom &&
-           left <= right;
+    return top >= 1 && left >= 1 && bottom <= kScreenRows && right <= kScreenColumns && top <= bottom && left <= right;
 }
 
 }  // namespace

@@ -22,7 +22,10 @@ public:
     void present(const Frame& frame) override;
 
     // The next key arrives once the previous one has been taken.
-    void type(Key key) { script_.push_back({key, 0}); }
+    void type(Key key) {
+        script_.push_back({key, pendingDelay_});
+        pendingDelay_ = 0;
+    }
     void type(uint8_t ch, uint8_t scan) { type(Key{ch, scan}); }
     // Printable text, each character with its PC scan code.
     void typeText(std::string_view text);

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 
 #include "cp437.h"
@@ -155,14 +154,6 @@ void checkSheetPaging(const std::string& file, int sheet, const std::vector<std:
     }
 }
 
-// Transitional: while the booklet's sheets are still being written, a
-// missing sheet loads as empty lines so that the data tail can be built.
-bool allSheetsPresent(const std::filesystem::path& dir) {
-    for (int sheet = 1; sheet <= kSheets; ++sheet)
-        if (!std::filesystem::exists(dir / sheetName(sheet))) return false;
-    return true;
-}
-
 }  // namespace
 
 std::vector<std::string> loadDocumentSources(const std::filesystem::path& documentsDir) {
@@ -172,16 +163,8 @@ std::vector<std::string> loadDocumentSources(const std::filesystem::path& docume
         checkFormHasNoFormFeed(documentsDir, form.file, lines);
         all.insert(all.end(), lines.begin(), lines.end());
     }
-    bool complete = allSheetsPresent(documentsDir);
-    if (!complete)
-        std::cerr << "make_tail: warning: " << (documentsDir / "booklet").string()
-                  << " lacks some of its twelve sheets; they load as empty lines\n";
     for (int sheet = 1; sheet <= kSheets; ++sheet) {
         std::string name = sheetName(sheet);
-        if (!complete && !std::filesystem::exists(documentsDir / name)) {
-            all.insert(all.end(), kSheetLines[sheet - 1], std::string());
-            continue;
-        }
         std::vector<std::string> lines = readSource(documentsDir, name, kSheetLines[sheet - 1]);
         checkSheetPaging((documentsDir / name).string(), sheet, lines);
         all.insert(all.end(), lines.begin(), lines.end());

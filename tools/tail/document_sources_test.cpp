@@ -187,24 +187,6 @@ TEST(DocumentSources, AMissingFormIsAnError) {
     }
 }
 
-// Transitional, while the booklet is being written: missing sheets load as
-// empty lines, and the sheets that exist are still checked.
-TEST(DocumentSources, MissingBookletSheetsLoadAsEmptyLinesForNow) {
-    FixtureDir fixture("partial");
-    auto sources = validSources();
-    for (int sheet = 3; sheet <= 12; ++sheet) sources.erase(sheetFile(sheet));
-    fixture.writeAll(sources);
-    std::vector<std::string> lines = loadDocumentSources(fixture.dir);
-    ASSERT_EQ(lines.size(), 922u);
-    EXPECT_EQ(lines[231], "booklet/sheet-01.txt 1");
-    EXPECT_EQ(lines[231 + 58], kFormFeed);
-    EXPECT_TRUE(std::all_of(lines.begin() + 231 + 110, lines.end(), [](const std::string& l) { return l.empty(); }));
-
-    sources[sheetFile(2)][10] = "a\f";
-    fixture.writeAll(sources);
-    EXPECT_THROW(loadDocumentSources(fixture.dir), SourceError);
-}
-
 // ---- the delivered documents
 
 const fs::path kAssets = fs::path(KSM_SOURCE_DIR) / "assets" / "documents";
@@ -323,8 +305,6 @@ TEST(DocumentAssets, ScoringSheetGridIsClosedAndAligned) {
 }
 
 TEST(DocumentAssets, BookletPagesAndCertificates) {
-    for (int sheet = 1; sheet <= 12; ++sheet)
-        if (!fs::exists(kAssets / sheetFile(sheet))) GTEST_SKIP() << "the booklet is not complete yet";
     Texts t = deliveredTexts();
     // Every form feed in the booklet, by stored line (1-based) and column.
     std::set<std::pair<int, std::size_t>> feeds, expected{{59, 0}, {111, 0}};

@@ -145,6 +145,7 @@ TEST(ImagePacker, RoundTripsThroughTheDecoder) {
 TEST(ImagePacker, TheProgramsSourcesRoundTrip) {
     int seen = 0;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(KSM_SOURCE_DIR) + "/assets/images")) {
+        if (entry.path().extension() != ".txt") continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();

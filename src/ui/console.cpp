@@ -120,6 +120,7 @@ void Console::present() {
 void Console::service() {
     runDueTicks();
     present();
+    presentedAtTick_ = ticks_;
 }
 
 bool Console::gatherKeys(double deadline) {
@@ -144,7 +145,9 @@ Key Console::readKey() {
 }
 
 std::string Console::pollKey() {
-    service();
+    // Loops that poll show the screen once a tick, not on every look.
+    runDueTicks();
+    if (ticks_ != presentedAtTick_) service();
     if (!gatherKeys(backend_.now() - 1)) return {};
     Key key = queue_.front();
     queue_.erase(queue_.begin());

@@ -185,5 +185,6 @@ private:
     std::vector<Handler> handlers_;
     int nextHandlerId_ = 1;
     long ticks_ = 0;
+    long presentedAtTick_ = -1;
     double nextTickAt_ = 0;
 };

@@ -43,31 +43,31 @@ std::optional<Points> lookupPoints(const ScoreTables& constTables, ScoredEvent e
     bool modified = gender == kGirl && modifiedTables == kModifiedOn;
     std::optional<Points> found;
     switch (event) {
-    case ScoredEvent::SitUps:
-        if ((found = onePart(text, kSitUps))) found->points = tables.sitUpsCell(gender, age, found->first);
-        break;
-    case ScoredEvent::PushUps:
-        if (modified) {
-            if ((found = onePart(text, kModPushUps))) found->points = tables.modPushUpsCell(age, found->first);
-        } else if ((found = onePart(text, kPushUps))) {
-            found->points = tables.pushUpsCell(gender, age, found->first);
-        }
-        break;
-    case ScoredEvent::PullUps:
-        if (modified) {
-            if ((found = onePart(text, kModPullUps))) found->points = tables.modPullUpsCell(age, found->first);
-        } else if ((found = onePart(text, kPullUps))) {
-            found->points = tables.pullUpsCell(gender, age, found->first);
-        }
-        break;
-    case ScoredEvent::LongJump:
-        if ((found = twoParts(text, '\'', kFeet, kInches)))
-            found->points = tables.longJumpCell(gender, age, found->first, found->second);
-        break;
-    case ScoredEvent::ShuttleRun:
-        if ((found = twoParts(text, ':', kMinutes, kSeconds)))
-            found->points = tables.shuttleRunCell(gender, age, found->first, found->second);
-        break;
+        case ScoredEvent::SitUps:
+            if ((found = onePart(text, kSitUps))) found->points = tables.sitUpsCell(gender, age, found->first);
+            break;
+        case ScoredEvent::PushUps:
+            if (modified) {
+                if ((found = onePart(text, kModPushUps))) found->points = tables.modPushUpsCell(age, found->first);
+            } else if ((found = onePart(text, kPushUps))) {
+                found->points = tables.pushUpsCell(gender, age, found->first);
+            }
+            break;
+        case ScoredEvent::PullUps:
+            if (modified) {
+                if ((found = onePart(text, kModPullUps))) found->points = tables.modPullUpsCell(age, found->first);
+            } else if ((found = onePart(text, kPullUps))) {
+                found->points = tables.pullUpsCell(gender, age, found->first);
+            }
+            break;
+        case ScoredEvent::LongJump:
+            if ((found = twoParts(text, '\'', kFeet, kInches)))
+                found->points = tables.longJumpCell(gender, age, found->first, found->second);
+            break;
+        case ScoredEvent::ShuttleRun:
+            if ((found = twoParts(text, ':', kMinutes, kSeconds)))
+                found->points = tables.shuttleRunCell(gender, age, found->first, found->second);
+            break;
     }
     return found;
 }

@@ -23,9 +23,9 @@ TEST(NumbersTest, ReadsTheLeadingNumber) {
     struct Case {
         const char* text;
         double value;
-    } cases[] = {{"", 0},      {"-", 0},    {"+", 0},      {".", 0},    {"-12", -12}, {"+7", 7},
-                 {"2.5", 2.5}, {"5.", 5},   {".5", 0.5},   {"5'10", 5}, {"1:05", 1},  {"1.2.3", 1.2},
-                 {"12a3", 12}, {"--3", 0},  {"1e3", 1},    {" 42", 42}, {"101.9", 101.9}};
+    } cases[] = {{"", 0},      {"-", 0},   {"+", 0},    {".", 0},    {"-12", -12},    {"+7", 7},
+                 {"2.5", 2.5}, {"5.", 5},  {".5", 0.5}, {"5'10", 5}, {"1:05", 1},     {"1.2.3", 1.2},
+                 {"12a3", 12}, {"--3", 0}, {"1e3", 1},  {" 42", 42}, {"101.9", 101.9}};
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(readLeadingNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
@@ -49,14 +49,22 @@ enum class Table { Refused, SitUps, PushUps, LongJump, PullUps, ShuttleRun, ModP
 
 int16_t cellOf(ScoreTables& t, Table table, int gender, int age, int first, int second) {
     switch (table) {
-    case Table::SitUps: return t.sitUpsCell(gender, age, first);
-    case Table::PushUps: return t.pushUpsCell(gender, age, first);
-    case Table::LongJump: return t.longJumpCell(gender, age, first, second);
-    case Table::PullUps: return t.pullUpsCell(gender, age, first);
-    case Table::ShuttleRun: return t.shuttleRunCell(gender, age, first, second);
-    case Table::ModPushUps: return t.modPushUpsCell(age, first);
-    case Table::ModPullUps: return t.modPullUpsCell(age, first);
-    case Table::Refused: break;
+        case Table::SitUps:
+            return t.sitUpsCell(gender, age, first);
+        case Table::PushUps:
+            return t.pushUpsCell(gender, age, first);
+        case Table::LongJump:
+            return t.longJumpCell(gender, age, first, second);
+        case Table::PullUps:
+            return t.pullUpsCell(gender, age, first);
+        case Table::ShuttleRun:
+            return t.shuttleRunCell(gender, age, first, second);
+        case Table::ModPushUps:
+            return t.modPushUpsCell(age, first);
+        case Table::ModPullUps:
+            return t.modPullUpsCell(age, first);
+        case Table::Refused:
+            break;
     }
     return 0;
 }
@@ -117,8 +125,8 @@ TEST(LookupTest, ChoosesTableRangeAndIndex) {
     };
     auto tables = distinctTables();
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "event " << static_cast<int>(c.event) << " gender " << c.gender
-                                        << " text \"" << c.text << "\" modified " << c.modifiedTables);
+        SCOPED_TRACE(testing::Message() << "event " << static_cast<int>(c.event) << " gender " << c.gender << " text \""
+                                        << c.text << "\" modified " << c.modifiedTables);
         auto found = lookupPoints(*tables, c.event, c.gender, c.age, c.text, c.modifiedTables);
         ASSERT_EQ(found.has_value(), c.table != T::Refused);
         if (!found) continue;

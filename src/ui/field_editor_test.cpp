@@ -53,18 +53,18 @@ TEST_F(FieldEditorTest, AcceptsAndRefusesTypedCharacters) {
     } cases[] = {
         {FieldKind::Number, 3, "-12\r", "-12", 0},
         {FieldKind::Number, 3, "+7\r", "+7", 0},
-        {FieldKind::Number, 3, "1-\r", "1", 1},        // a sign only in the first place
-        {FieldKind::Number, 3, "1..\r", "1.", 1},      // one point only
-        {FieldKind::Number, 3, "1234\r", "123", 1},    // the field is full
-        {FieldKind::Number, 3, "a1 \r", "1", 2},       // letters and blanks
-        {FieldKind::Number, 3, "12\b3\r", "13", 0},    // Backspace erases the end
-        {FieldKind::Number, 3, "\b\r", "", 1},         // Backspace on an empty field
+        {FieldKind::Number, 3, "1-\r", "1", 1},      // a sign only in the first place
+        {FieldKind::Number, 3, "1..\r", "1.", 1},    // one point only
+        {FieldKind::Number, 3, "1234\r", "123", 1},  // the field is full
+        {FieldKind::Number, 3, "a1 \r", "1", 2},     // letters and blanks
+        {FieldKind::Number, 3, "12\b3\r", "13", 0},  // Backspace erases the end
+        {FieldKind::Number, 3, "\b\r", "", 1},       // Backspace on an empty field
         {FieldKind::FeetInches, 4, "511\r", "5'11", 0},
         {FieldKind::FeetInches, 4, "5\r", "5'", 0},
         {FieldKind::FeetInches, 4, "5'1\r", "5'1", 1},  // the apostrophe is typed for the user
         {FieldKind::MinutesSeconds, 4, "200\r", "2:00", 0},
         {FieldKind::MinutesSeconds, 4, "2000\r", "2:00", 1},
-        {FieldKind::MinutesSeconds, 4, "-1.\r", "1:", 2},  // digits only
+        {FieldKind::MinutesSeconds, 4, "-1.\r", "1:", 2},   // digits only
         {FieldKind::MinutesSeconds, 4, "1\b2\r", "2:", 0},  // Backspace steps over the colon
         {FieldKind::MinutesSeconds, 4, "130\b\b\b\b5\r", "5:", 1},
     };

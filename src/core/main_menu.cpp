@@ -1,7 +1,6 @@
 // The main menu: the program's main loop beside the emblem panel.
+#include "compute_scores.h"
 #include "program_flow.h"
-
-void runComputeScores(Program& program);  // compute_scores.cpp
 
 void runMainMenu(Program& p) {
     Toolkit& tk = p.tools;

@@ -1,0 +1,137 @@
+// The main menu and the settings menu on the headless console: what Esc
+// does, the four flips with their texts and stored words, the printer set-up
+// rebuilt at once, glittering switched on the spot, and their screens.
+#include <gtest/gtest.h>
+
+#include "golden.h"
+#include "headless_console.h"
+#include "printer_setup.h"
+#include "program_flow.h"
+
+namespace {
+
+struct MainMenus : ::testing::Test {
+    HeadlessConsole h;
+    Program program{h.console};
+
+    void SetUp() override {
+        program.settings = {-1, 0, 0x5903, -1};
+        program.printerSetup = buildPrinterSetup(program.settings.linePrinter);
+        blankScreen(program.tools);
+    }
+    std::string text(int r, int c, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s.push_back(static_cast<char>(h.console.cellAt(r, c + i).ch));
+        return s;
+    }
+    uint8_t attr(int r, int c) { return h.console.cellAt(r, c).attr; }
+    void key(uint8_t scan) { h.backend.type(scan == Scan::Esc ? 27 : scan == Scan::Enter ? 13 : 0, scan); }
+    // Runs the settings menu from the main menu's screen until the script ends.
+    void runSettings() { EXPECT_THROW(runSettingsMenu(program), ScriptExhausted); }
+};
+
+constexpr uint8_t kHighlight = 0x1E;  // yellow on blue
+
+}  // namespace
+
+TEST_F(MainMenus, EscInTheMainMenuOnlyMovesTheHighlightToQuit) {
+    key(Scan::Esc);
+    EXPECT_THROW(runMainMenu(program), ScriptExhausted);
+    EXPECT_EQ(text(13, 10, 12), "Quit Program");
+    EXPECT_EQ(attr(13, 10), kHighlight);
+    EXPECT_EQ(attr(7, 10), 78);  // "Compute Scores" no longer highlighted
+    EXPECT_TRUE(matchesGolden(h.console, "main_menu_quit_highlighted.txt"));
+}
+
+TEST_F(MainMenus, TheMainMenuWithoutGlitteringDrawsOnlyThePanelAndTheMenu) {
+    EXPECT_THROW(runMainMenu(program), ScriptExhausted);
+    EXPECT_FALSE(program.tools.glitterA.active);
+    EXPECT_FALSE(program.tools.glitterB.active);
+    EXPECT_TRUE(matchesGolden(h.console, "main_menu.txt"));
+}
+
+TEST_F(MainMenus, TheMainMenuGlittersAroundItsBoxAndThePanel) {
+    program.settings.glittering = -1;
+    h.backend.idleLimit = 40 / kTicksPerSecond;  // stop after about 40 ticks of waiting
+    EXPECT_THROW(runMainMenu(program), ScriptExhausted);
+    EXPECT_TRUE(program.tools.glitterA.active);
+    EXPECT_TRUE(program.tools.glitterB.active);
+    EXPECT_TRUE(matchesGolden(h.console, "main_menu_glittering.txt"));
+}
+
+TEST_F(MainMenus, QuitProgramEndsTheMainMenuWithTheEffectsStopped) {
+    program.settings.glittering = -1;
+    key(Scan::Up);  // item 1 wraps round to "Quit Program"
+    key(Scan::Enter);
+    runMainMenu(program);
+    EXPECT_FALSE(program.tools.glitterA.active);
+    EXPECT_FALSE(program.tools.glitterB.active);
+}
+
+TEST_F(MainMenus, TheSettingsMenuOpensOnMainMenuWithTheSettingsTexts) {
+    runSettings();
+    EXPECT_EQ(text(5, 9, 13), "SETTINGS MENU");  // centred over the 21-column items
+    EXPECT_EQ(text(7, 5, 14), "Glittering OFF");
+    EXPECT_EQ(text(8, 5, 21), "USING Modified Tables");
+    EXPECT_EQ(text(9, 5, 21), "Printer: Line Printer");  // 03 59 counts as on
+    EXPECT_EQ(text(10, 5, 19), "Award Music: Played");
+    EXPECT_EQ(attr(11, 5), kHighlight);  // "Main Menu"
+    EXPECT_TRUE(matchesGolden(h.console, "settings_menu.txt"));
+}
+
+TEST_F(MainMenus, EachItemFlipsItsSettingAndStoresMinusOneForOn) {
+    for (int i = 0; i < 4; ++i) key(Scan::Up);  // "Glittering OFF"
+    key(Scan::Down);                             // "USING Modified Tables"
+    key(Scan::Enter);
+    key(Scan::Down);  // "Printer: Line Printer"
+    key(Scan::Enter);
+    key(Scan::Down);  // "Award Music: Played"
+    key(Scan::Enter);
+    runSettings();
+    EXPECT_EQ(program.settings.modifiedTables, 0);
+    EXPECT_EQ(program.settings.linePrinter, 0);
+    EXPECT_EQ(program.settings.awardMusic, 0);
+    EXPECT_EQ(program.printerSetup, buildPrinterSetup(0));  // rebuilt at once
+    EXPECT_EQ(text(8, 5, 25), "NOT USING Modified Tables");
+    EXPECT_EQ(text(9, 5, 21), "Printer: Lazer       ");
+    EXPECT_EQ(text(10, 5, 23), "Award Music: Not Played");
+    EXPECT_EQ(attr(10, 5), kHighlight);  // the item just chosen
+    EXPECT_TRUE(matchesGolden(h.console, "settings_menu_all_off.txt"));
+}
+
+TEST_F(MainMenus, ChoosingThePrinterTwiceStoresMinusOne) {
+    key(Scan::Up);
+    key(Scan::Up);
+    key(Scan::Enter);
+    key(Scan::Enter);
+    runSettings();
+    EXPECT_EQ(program.settings.linePrinter, -1);  // 03 59 comes back as FF FF
+    EXPECT_EQ(program.printerSetup, buildPrinterSetup(-1));
+    EXPECT_EQ(text(9, 5, 21), "Printer: Line Printer");
+}
+
+TEST_F(MainMenus, EscOnTheFirstShowingLeavesAndChangesNothing) {
+    key(Scan::Esc);
+    runSettingsMenu(program);
+    EXPECT_EQ(program.settings.linePrinter, 0x5903);
+    EXPECT_EQ(program.settings.modifiedTables, -1);
+    EXPECT_EQ(text(7, 5, 14), "              ");  // the menu box is gone
+}
+
+TEST_F(MainMenus, GlitteringStartsAndStopsOnTheSpot) {
+    for (int i = 0; i < 4; ++i) key(Scan::Up);
+    key(Scan::Enter);  // on
+    runSettings();
+    EXPECT_EQ(program.settings.glittering, -1);
+    EXPECT_TRUE(program.tools.glitterA.active);
+    EXPECT_TRUE(program.tools.glitterB.active);
+    EXPECT_EQ(text(7, 5, 14), "Glittering ON ");
+
+    for (int i = 0; i < 4; ++i) key(Scan::Up);
+    key(Scan::Enter);  // off again
+    runSettings();
+    EXPECT_EQ(program.settings.glittering, 0);
+    EXPECT_FALSE(program.tools.glitterA.active);
+    EXPECT_FALSE(program.tools.glitterB.active);
+    EXPECT_EQ(text(7, 5, 14), "Glittering OFF");
+}

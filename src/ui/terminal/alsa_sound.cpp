@@ -1,0 +1,145 @@
+// The audio thread: keeps the device a few tens of milliseconds ahead of the
+// clock with rendered samples, recovers from underruns, and gives up quietly
+// (falling back to the bell) when the device fails for good.
+#include "alsa_sound.h"
+
+#include <algorithm>
+#include <alsa/asoundlib.h>
+#include <chrono>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "monotonic_clock.h"
+
+namespace {
+
+constexpr unsigned kDeviceLatencyMicros = 80000;  // the device's buffer
+constexpr double kLeadSeconds = 0.03;             // how far the samples run ahead
+constexpr long kChunkFrames = 240;                // 5 ms
+constexpr auto kNap = std::chrono::milliseconds(4);
+
+// The library prints its errors on standard error, over the screen.
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Standard error sent to /dev/null for as long as this lives: sound plugins
+// may complain while a device is looked for.
+class QuietStderr {
+public:
+    QuietStderr() {
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        saved_ = dup(STDERR_FILENO);
+        if (null >= 0 && saved_ >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+
+private:
+    int saved_ = -1;
+};
+
+snd_pcm_t* openDevice(const std::string& name) {
+    QuietStderr quiet;
+    snd_pcm_t* pcm = nullptr;
+    if (snd_pcm_open(&pcm, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
+    bool ok = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, AlsaSound::kSampleRate,
+                                 1, kDeviceLatencyMicros) == 0;
+    // Start playing as soon as anything is written: the thread keeps less
+    // than a whole buffer ahead.
+    snd_pcm_sw_params_t* sw = nullptr;
+    if (ok && snd_pcm_sw_params_malloc(&sw) == 0) {
+        ok = snd_pcm_sw_params_current(pcm, sw) == 0 && snd_pcm_sw_params_set_start_threshold(pcm, sw, 1) == 0 &&
+             snd_pcm_sw_params(pcm, sw) == 0;
+        snd_pcm_sw_params_free(sw);
+    }
+    if (!ok) {
+        snd_pcm_close(pcm);
+        return nullptr;
+    }
+    return pcm;
+}
+
+}  // namespace
+
+AlsaSound::AlsaSound(std::function<void()> bell, const std::string& device) : bell_(std::move(bell)) {
+    snd_lib_error_set_handler(ignoreAlsaError);
+    pcm_ = openDevice(device);
+    if (pcm_ != nullptr) thread_ = std::thread([this] { run(); });
+}
+
+AlsaSound::~AlsaSound() { close(); }
+
+void AlsaSound::close() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (pcm_ != nullptr) {
+        QuietStderr quiet;
+        snd_pcm_drop(pcm_);
+        snd_pcm_close(pcm_);
+        pcm_ = nullptr;
+    }
+}
+
+void AlsaSound::tone(int hertz, double seconds) {
+    if (!hasDevice()) {
+        if (hertz > 0 && bell_) bell_();
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    synth_.queueTone(hertz, seconds);
+}
+
+void AlsaSound::playBackground(const std::vector<Note>& notes) {
+    std::lock_guard lock(mutex_);
+    synth_.playTune(notes);  // replaces a tune still playing: never two at once
+}
+
+void AlsaSound::stopBackground() {
+    std::lock_guard lock(mutex_);
+    synth_.stopTune();
+}
+
+void AlsaSound::run() {
+    int16_t samples[kChunkFrames];
+    double start = monotonicSeconds();
+    long written = 0;
+    auto resync = [&] {
+        start = monotonicSeconds();
+        written = 0;
+    };
+    while (!stop_) {
+        // Frames due: what the clock has played, plus the lead.
+        long due = static_cast<long>((monotonicSeconds() - start + kLeadSeconds) * kSampleRate) - written;
+        if (due > 2 * kLeadSeconds * kSampleRate) {  // fell behind (a stall): start afresh
+            resync();
+            continue;
+        }
+        snd_pcm_sframes_t room = snd_pcm_avail_update(pcm_);
+        if (room < 0) {
+            if (snd_pcm_recover(pcm_, static_cast<int>(room), 1) < 0) break;
+            resync();
+            continue;
+        }
+        long frames = std::min({due, static_cast<long>(room), kChunkFrames});
+        if (frames <= 0) {
+            std::this_thread::sleep_for(kNap);
+            continue;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            synth_.render(samples, frames);
+        }
+        snd_pcm_sframes_t n = snd_pcm_writei(pcm_, samples, static_cast<snd_pcm_uframes_t>(frames));
+        if (n == -EAGAIN) continue;
+        if (n < 0) {
+            if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) break;
+            resync();
+            continue;
+        }
+        written += n;
+    }
+    if (!stop_) failed_ = true;  // the device is gone: the bell takes over
+}

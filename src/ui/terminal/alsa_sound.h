@@ -1,0 +1,44 @@
+// The tone generator on the sound device: square waves rendered on one audio
+// thread through ALSA. Without a device (no sound card, a remote session)
+// tones ring the terminal bell instead and tunes are silent; nothing fails,
+// waits or prints.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "console.h"
+#include "square_synth.h"
+
+struct _snd_pcm;
+
+class AlsaSound : public Sound {
+public:
+    // Opens `device` without blocking. `bell` rings the terminal bell; it is
+    // only ever called from the caller's thread, inside `tone`.
+    explicit AlsaSound(std::function<void()> bell, const std::string& device = "default");
+    ~AlsaSound() override;
+
+    bool hasDevice() const { return pcm_ != nullptr && !failed_; }
+    void tone(int hertz, double seconds) override;
+    void playBackground(const std::vector<Note>& notes) override;
+    void stopBackground() override;
+    // Stops the audio thread and closes the device; idempotent.
+    void close();
+
+    static constexpr int kSampleRate = 48000;
+
+private:
+    void run();
+
+    std::function<void()> bell_;
+    _snd_pcm* pcm_ = nullptr;
+    std::mutex mutex_;
+    SquareSynth synth_{kSampleRate};
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> failed_{false};
+};

@@ -1,0 +1,130 @@
+// The terminal's keys in PC keyboard numbering: control characters, the US
+// layout's printable keys, and the cursor, editing and function keys.
+#include "key_map.h"
+
+#include <curses.h>
+
+#include "cp437.h"
+
+namespace {
+
+// Scan codes beyond the console's named ones.
+constexpr uint8_t kTab = 15, kCentre = 76, kInsert = 82, kDelete = 83;
+constexpr uint8_t kShiftF1 = 84, kCtrlF1 = 94, kAltF1 = 104;
+constexpr uint8_t kF11 = 133, kShiftF11 = 135, kCtrlF11 = 137, kAltF11 = 139;
+constexpr uint8_t kSpace = 57;
+
+constexpr uint8_t kEscChar = 27, kEnterChar = 13, kBackspaceChar = 8, kTabChar = 9, kDelChar = 127;
+
+// The US layout, one row of keys at a time: unshifted, shifted, and the scan
+// code of the row's first key.
+struct KeyRow {
+    const char* plain;
+    const char* shifted;
+    uint8_t firstScan;
+};
+constexpr KeyRow kRows[] = {
+    {"1234567890-=", "!@#$%^&*()_+", 2},
+    {"qwertyuiop[]", "QWERTYUIOP{}", 16},
+    {"asdfghjkl;'`", "ASDFGHJKL:\"~", 30},
+    {"\\zxcvbnm,./", "|ZXCVBNM<>?", 43},
+};
+
+uint8_t printableScan(char ch) {
+    if (ch == ' ') return kSpace;
+    for (const KeyRow& row : kRows) {
+        for (int i = 0; row.plain[i]; ++i) {
+            if (row.plain[i] == ch || row.shifted[i] == ch) return static_cast<uint8_t>(row.firstScan + i);
+        }
+    }
+    return 0;
+}
+
+// Ctrl with a letter gives codes 1-26 on the letter's key; the few other
+// control codes come from the keys that make them on a PC.
+std::optional<Key> controlKey(int c) {
+    switch (c) {
+        case kEscChar: return Key{kEscChar, Scan::Esc};
+        case '\r':
+        case '\n': return Key{kEnterChar, Scan::Enter};  // Enter, with or without CR translation
+        case kBackspaceChar:
+        case kDelChar: return Key{kBackspaceChar, Scan::Backspace};
+        case kTabChar: return Key{kTabChar, kTab};
+        case 0: return Key{0, 3};      // Ctrl+2 (Ctrl+@)
+        case 28: return Key{28, 43};   // Ctrl+backslash
+        case 29: return Key{29, 27};   // Ctrl+]
+        case 30: return Key{30, 7};    // Ctrl+6
+        case 31: return Key{31, 12};   // Ctrl+-
+        default: break;
+    }
+    if (c >= 1 && c <= 26) return Key{static_cast<uint8_t>(c), printableScan(static_cast<char>('a' + c - 1))};
+    return std::nullopt;
+}
+
+std::optional<Key> character(int c) {
+    if (c < 0x20 || c == kDelChar) return controlKey(c);
+    if (c < 0x7F) return Key{static_cast<uint8_t>(c), printableScan(static_cast<char>(c))};
+    // Other characters as their code page 437 byte, on no particular key.
+    if (auto byte = cp437::fromUnicode(static_cast<char32_t>(c)); byte && *byte >= 0x80) return Key{*byte, 0};
+    return std::nullopt;
+}
+
+Key extended(uint8_t scan) { return Key{0, scan}; }
+
+// Function keys: F1-F10 and F11-F12 plain, and xterm's numbering of the
+// shifted (F13-F24), Ctrl (F25-F36) and Alt (F49-F60) ones.
+std::optional<Key> functionKey(int n) {
+    struct Band {
+        int first;
+        uint8_t f1Scan, f11Scan;
+    };
+    constexpr Band kBands[] = {{1, Scan::F1, kF11}, {13, kShiftF1, kShiftF11}, {25, kCtrlF1, kCtrlF11}, {49, kAltF1, kAltF11}};
+    for (const Band& b : kBands) {
+        int i = n - b.first;
+        if (i >= 0 && i < 10) return extended(static_cast<uint8_t>(b.f1Scan + i));
+        if (i >= 10 && i < 12) return extended(static_cast<uint8_t>(b.f11Scan + i - 10));
+    }
+    return std::nullopt;
+}
+
+std::optional<Key> keyCode(int code) {
+    if (code >= KEY_F(1) && code <= KEY_F(63)) return functionKey(code - KEY_F0);
+    switch (code) {
+        case KEY_UP:
+        case KEY_SR: return extended(Scan::Up);
+        case KEY_DOWN:
+        case KEY_SF: return extended(Scan::Down);
+        case KEY_LEFT:
+        case KEY_SLEFT: return extended(Scan::Left);
+        case KEY_RIGHT:
+        case KEY_SRIGHT: return extended(Scan::Right);
+        case KEY_PPAGE:
+        case KEY_SPREVIOUS: return extended(Scan::PgUp);
+        case KEY_NPAGE:
+        case KEY_SNEXT: return extended(Scan::PgDn);
+        case KEY_HOME:
+        case KEY_SHOME: return extended(Scan::Home);
+        case KEY_END:
+        case KEY_SEND: return extended(Scan::End);
+        case KEY_IC:
+        case KEY_SIC: return extended(kInsert);
+        case KEY_DC:
+        case KEY_SDC: return extended(kDelete);
+        case KEY_BTAB: return extended(kTab);  // Shift+Tab
+        case KEY_BACKSPACE: return Key{kBackspaceChar, Scan::Backspace};
+        case KEY_ENTER: return Key{kEnterChar, Scan::Enter};  // the keypad's Enter
+        // The keypad's corners and centre as the cursor block they stand for
+        // (upper left A1 is Home, lower right C3 is PgDn).
+        case KEY_A1: return extended(Scan::Home);
+        case KEY_A3: return extended(Scan::PgUp);
+        case KEY_B2:
+        case KEY_BEG: return extended(kCentre);
+        case KEY_C1: return extended(Scan::End);
+        case KEY_C3: return extended(Scan::PgDn);
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::optional<Key> mapTerminalKey(bool isKeyCode, int value) { return isKeyCode ? keyCode(value) : character(value); }

@@ -1,0 +1,5 @@
+// The terminal's clock: seconds from CLOCK_MONOTONIC, which never jumps with
+// the wall clock.
+#pragma once
+
+double monotonicSeconds();

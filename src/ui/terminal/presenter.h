@@ -1,0 +1,59 @@
+// Puts the console's frames on a curses terminal: code page 437 glyphs in
+// colour, blinking made here, the cursor's visibility and shape, the picture
+// centred in a larger window and a request to enlarge a smaller one. Only
+// cells that look different from what was last drawn are sent.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "cell_look.h"
+#include "console.h"
+
+class TerminalPresenter {
+public:
+    // Sets up colours and modes on the curses screen already opened.
+    TerminalPresenter();
+
+    void present(const Frame& frame);
+    // The window changed size (KEY_RESIZE): lay out and draw again.
+    void resized();
+    void bell();
+    // Leaves curses mode for a suspension; `resume` takes it back and redraws.
+    void suspend();
+    void resume();
+    // Ends curses mode and puts the cursor's shape back.
+    void finish();
+
+    // What leaves the terminal's screen as found, for a crash handler.
+    std::string resetSequence() const;
+    ColourDepth depth() const { return depth_; }
+
+private:
+    enum class CursorMode { Unknown, Hidden, Underline, Block };
+    void setUpColours();
+    void keypadNumeric();
+    void layOut();
+    void draw();
+    void drawCells();
+    void drawTooSmall();
+    void placeCursor();
+    void setCursorMode(CursorMode mode);
+
+    ColourDepth depth_ = ColourDepth::None;
+    std::string cursorShapeReset_;  // empty when the terminal takes no shape requests
+    bool shapes_ = false;
+
+    // The last frame, kept to draw again after a resize or a suspension.
+    CellArray cells_{};
+    int cursorRow_ = 1, cursorColumn_ = 1;
+    bool cursorVisible_ = false;
+    bool cursorTall_ = false;
+    bool haveFrame_ = false;
+
+    std::array<CellLook, kScreenCells> drawn_{};
+    bool drawnValid_ = false;
+    bool tooSmall_ = false;
+    int top_ = 0, left_ = 0;
+    CursorMode cursorMode_ = CursorMode::Unknown;
+};

@@ -1,0 +1,144 @@
+// Opening and closing the terminal session, and the main flow's side of the
+// signals: a clean end, a suspension with the terminal given back meanwhile.
+#include "terminal_session.h"
+
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <curses.h>
+#include <langinfo.h>
+#include <thread>
+#include <unistd.h>
+
+#include "alsa_sound.h"
+#include "keyboard.h"
+#include "monotonic_clock.h"
+#include "presenter.h"
+#include "terminal_signals.h"
+
+namespace {
+
+TerminalSession* live = nullptr;  // the open session, for the exit hook
+
+void closeAtExit() {
+    if (live != nullptr) live->close();
+}
+
+}  // namespace
+
+class TerminalSession::Backend : public ConsoleBackend {
+public:
+    explicit Backend(TerminalSession& session) : session_(session) {}
+    double now() override { return monotonicSeconds(); }
+    std::optional<Key> nextKey(double deadline) override {
+        if (session_.closed_) {
+            double left = deadline - now();
+            if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+            return std::nullopt;
+        }
+        return session_.keyboard_->next(deadline);
+    }
+    void present(const Frame& frame) override {
+        if (session_.closed_) return;
+        session_.handleSignals();
+        session_.presenter_->present(frame);
+    }
+
+private:
+    TerminalSession& session_;
+};
+
+TerminalSession::TerminalSession() = default;
+
+TerminalSession::~TerminalSession() { close(); }
+
+std::unique_ptr<TerminalSession> TerminalSession::open(std::string& whyNot) {
+    if (!isatty(STDIN_FILENO)) {
+        whyNot = "standard input is not a terminal";
+        return nullptr;
+    }
+    if (!isatty(STDOUT_FILENO)) {
+        whyNot = "standard output is not a terminal";
+        return nullptr;
+    }
+    if (live != nullptr) {
+        whyNot = "the terminal is already open";
+        return nullptr;
+    }
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') {
+        whyNot = "the terminal type is not set (TERM)";
+        return nullptr;
+    }
+    // The glyphs need UTF-8; a locale without it falls back to C.UTF-8.
+    std::setlocale(LC_ALL, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+
+    std::unique_ptr<TerminalSession> session(new TerminalSession);
+    TerminalSession* s = session.get();
+    tcgetattr(STDIN_FILENO, &s->saved_);
+    // Before curses starts, so that it leaves these signals to us.
+    terminal_signals::install("", s->saved_);
+    s->screen_ = newterm(nullptr, stdout, stdin);
+    if (s->screen_ == nullptr) {
+        terminal_signals::uninstall();
+        s->closed_ = true;
+        whyNot = std::string("the terminal type \"") + term + "\" is not known";
+        return nullptr;
+    }
+    set_term(s->screen_);
+    s->presenter_ = std::make_unique<TerminalPresenter>();
+    terminal_signals::setResetSequence(s->presenter_->resetSequence());
+    s->sound_ = std::make_unique<AlsaSound>([s] {
+        if (!s->closed_) s->presenter_->bell();
+    });
+    s->keyboard_ = std::make_unique<TerminalKeyboard>(
+        *s->presenter_, terminal_signals::wakeFd(), [s] { s->handleSignals(); }, [s] { s->end(SIGHUP); });
+    s->backend_ = std::make_unique<Backend>(*s);
+    live = s;
+    static bool hooked = false;
+    if (!hooked) hooked = std::atexit(closeAtExit) == 0;
+    return session;
+}
+
+ConsoleBackend& TerminalSession::backend() { return *backend_; }
+
+Sound& TerminalSession::sound() { return *sound_; }
+
+void TerminalSession::close() {
+    if (closed_) return;
+    closed_ = true;
+    if (sound_) sound_->close();
+    if (presenter_) presenter_->finish();
+    if (screen_ != nullptr) {
+        delscreen(screen_);
+        screen_ = nullptr;
+    }
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
+    terminal_signals::uninstall();
+    if (live == this) live = nullptr;
+}
+
+void TerminalSession::handleSignals() {
+    int endSignal = 0;
+    unsigned pending = terminal_signals::takePending(endSignal);
+    if (pending & terminal_signals::kEnd) end(endSignal);
+    if (pending & terminal_signals::kSuspend) {
+        suspend();
+    } else if (pending & terminal_signals::kContinue) {
+        presenter_->resume();  // stopped by someone else: the screen may be spoilt
+    }
+}
+
+void TerminalSession::end(int signal) {
+    close();
+    std::exit(128 + signal);
+}
+
+void TerminalSession::suspend() {
+    presenter_->suspend();
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
+    terminal_signals::stopHere();
+    presenter_->resume();
+}

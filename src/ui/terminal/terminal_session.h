@@ -1,0 +1,49 @@
+// The program's hold on the real terminal: opens it (curses, colours, keys,
+// sound), hands out the console's backend and sound, handles the signals that
+// end, suspend or crash the program, and leaves the terminal as it was found.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <termios.h>
+
+#include "console.h"
+
+class TerminalPresenter;
+class TerminalKeyboard;
+class AlsaSound;
+struct screen;
+
+class TerminalSession {
+public:
+    // The session, or null with the reason in `whyNot` (standard input or
+    // output not a terminal, an unknown terminal type). One at a time.
+    static std::unique_ptr<TerminalSession> open(std::string& whyNot);
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    ConsoleBackend& backend();
+    Sound& sound();
+    // Restores the terminal: curses ended, the saved modes back, the cursor
+    // shown in its usual shape, the alternate screen left. Idempotent; also
+    // run at exit and on SIGTERM, SIGHUP and SIGINT (which then end the
+    // program with status 128 + the signal).
+    void close();
+
+private:
+    class Backend;
+    TerminalSession();
+    // Acts on signals noted since the last look; ending ones do not return.
+    void handleSignals();
+    [[noreturn]] void end(int signal);
+    void suspend();
+
+    termios saved_{};
+    screen* screen_ = nullptr;
+    std::unique_ptr<AlsaSound> sound_;
+    std::unique_ptr<TerminalPresenter> presenter_;
+    std::unique_ptr<TerminalKeyboard> keyboard_;
+    std::unique_ptr<Backend> backend_;
+    bool closed_ = false;
+};

@@ -1,3 +1,33 @@
 // The program entry: no arguments, no configuration; start-up, the main menu
-// and shutdown on the real terminal.
-int main() { return 0; }
+// and shutdown on the real terminal, which is left as it was found however
+// the program ends.
+#include <cstdio>
+#include <exception>
+
+#include "program_file.h"
+#include "program_flow.h"
+#include "terminal_session.h"
+
+int main() {
+    std::string whyNot;
+    std::unique_ptr<TerminalSession> terminal = TerminalSession::open(whyNot);
+    if (!terminal) {
+        std::fprintf(stderr, "ksm: %s\n", whyNot.c_str());
+        return 1;
+    }
+    Console console(terminal->backend(), terminal->sound());
+    Program program(console);
+    ProgramExit end;
+    try {
+        runProgram(program, locateProgramFile);
+    } catch (const ProgramExit& e) {
+        end = e;
+    } catch (const std::exception& e) {
+        terminal->close();
+        std::fprintf(stderr, "ksm: internal error: %s\n", e.what());
+        return 2;
+    }
+    terminal->close();
+    if (!end.message.empty()) std::fputs(end.message.c_str(), stderr);
+    return end.status;
+}

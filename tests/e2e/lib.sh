@@ -1,6 +1,7 @@
 # Helpers for the end-to-end tests: the real program file, copied fresh, run
 # in its own tmux server at 80 x 25; the screen read back with capture-pane.
 set -euo pipefail
+export LC_ALL=C.UTF-8  # grep counts characters, not bytes
 
 E2E_SOURCE=${1:?usage: test.sh PROGRAM_FILE}
 E2E_WORK=$(mktemp -d /tmp/ksm-e2e.XXXXXX)
@@ -11,6 +12,7 @@ cp -p "$E2E_SOURCE" "$E2E_PROGRAM"
 tm() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
 cleanup() {
+    [ -n "${E2E_KEEP:-}" ] && { echo "kept $E2E_WORK"; tm kill-server 2>/dev/null; return; }
     tm kill-server 2>/dev/null || true
     rm -rf "$E2E_WORK"
 }
@@ -44,6 +46,16 @@ SCRIPT
     wait_for_file "$E2E_WORK/stty.before"
     tm send-keys -t e2e Enter
 }
+
+# Ends the running session and starts the program again on the same file.
+restart_program() {
+    tm kill-session -t e2e 2>/dev/null || true
+    rm -f "$E2E_WORK/stty.before" "$E2E_WORK/stty.after"
+    start_program
+}
+
+# The program's process id.
+program_pid() { pgrep -f -x "$E2E_PROGRAM" | head -n 1; }
 
 screen() { tm capture-pane -p -t e2e; }
 
@@ -90,8 +102,7 @@ expect_clean_exit() {
 
 # Hex of the data tail's settings words in the program file.
 settings_words() {
-    local size offset
-    size=$(stat -c %s "$E2E_PROGRAM")
+    local offset
     offset=$(tail_offset "$E2E_PROGRAM")
     od -An -tx1 -j "$offset" -N 8 "$E2E_PROGRAM" | tr -s ' ' | sed 's/^ //; s/ $//'
 }

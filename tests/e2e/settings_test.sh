@@ -1,0 +1,47 @@
+# The settings menu on the real program file: the printer type switched from
+# the delivered 03 59 to "Printer: Lazer", written at quit, found again at the
+# next start.
+source "$(dirname "$0")/lib.sh"
+
+[ "$(settings_words)" = "ff ff ff ff 03 59 ff ff" ] || fail "delivered settings are $(settings_words)"
+
+start_program
+wait_for "PLEASE PRESS ANY KEY TO BEGIN PROGRAM"
+keys Space
+wait_for "MAIN MENU"
+for item in "Compute Scores" "About the ORV Program" "Exercise Descriptions" "Printing Menu" \
+            "Edit Score Table" "Program Settings" "Quit Program"; do
+    screen | grep -qF "$item" || fail "main menu lacks $item"
+done
+keys Up Up Enter
+wait_for "SETTINGS MENU"
+screen | grep -qF "Printer: Line Printer" || fail "03 59 should read as the line printer"
+keys Up Up Enter
+wait_for "Printer: Lazer"
+keys Escape
+wait_gone "SETTINGS MENU"
+wait_for "MAIN MENU"
+keys Escape
+sleep 0.2
+keys Enter
+wait_for "(PRESS ANY KEY)"
+keys Space
+expect_clean_exit 0
+[ "$(settings_words)" = "ff ff ff ff 00 00 ff ff" ] || fail "stored settings are $(settings_words)"
+
+restart_program
+wait_for "PLEASE PRESS ANY KEY TO BEGIN PROGRAM"
+keys Space
+wait_for "MAIN MENU"
+keys Up Up Enter
+wait_for "SETTINGS MENU"
+wait_for "Printer: Lazer"
+keys Escape
+wait_for "MAIN MENU"
+keys Escape
+sleep 0.2
+keys Enter
+wait_for "(PRESS ANY KEY)"
+keys Space
+expect_clean_exit 0
+echo "settings: ok"

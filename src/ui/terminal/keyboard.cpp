@@ -22,13 +22,17 @@ std::optional<Key> TerminalKeyboard::next(double deadline) {
         // short Esc delay for the rest of a key's sequence.
         wint_t value = 0;
         int status = wget_wch(stdscr, &value);
+        presenter_.afterRead();
         if (status == KEY_CODE_YES && value == KEY_RESIZE) {
             presenter_.resized();
             continue;
         }
         if (status != ERR) {
-            if (auto key = mapTerminalKey(status == KEY_CODE_YES, static_cast<int>(value))) return key;
-            continue;  // a key with no PC meaning
+            // Keys typed while the screen cannot be seen are dropped, as are
+            // keys with no PC meaning.
+            auto key = mapTerminalKey(status == KEY_CODE_YES, static_cast<int>(value));
+            if (key && !presenter_.tooSmall()) return key;
+            continue;
         }
         double left = deadline - monotonicSeconds();
         if (left <= 0) return std::nullopt;

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <curses.h>
+#include <termios.h>
+#include <unistd.h>
 #include <vector>
 
 #include "monotonic_clock.h"
@@ -14,6 +17,7 @@
 namespace {
 
 constexpr double kBlinkHalfPeriod = 0.25;  // the foreground flashes at 2 Hz
+constexpr int kEscDelayMillis = 25;        // Esc alone arrives at once, not after a second
 constexpr const char* kTooSmall = "Please make this window at least 80 columns by 25 rows.";
 // The console's cursor shape is a tall block from this many scan lines up.
 constexpr int kTallCursorLines = 4;
@@ -53,8 +57,12 @@ bool takesCursorShapes() {
     return false;
 }
 
+// putp writes through standard output's buffer, not curses' own: flush it
+// so that the text goes out now, between curses' updates.
 void send(const std::string& s) {
-    if (!s.empty()) putp(s.c_str());
+    if (s.empty()) return;
+    putp(s.c_str());
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -63,17 +71,18 @@ TerminalPresenter::TerminalPresenter() {
     cbreak();
     noecho();
     nonl();
+    flowControlOff();
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
     nodelay(stdscr, TRUE);
-    set_escdelay(25);  // Esc alone arrives after 25 ms, not a second
+    set_escdelay(kEscDelayMillis);
     meta(stdscr, TRUE);
     leaveok(stdscr, TRUE);
     setUpColours();
-    keypadNumeric();
-    std::string ss = terminfoString("Ss");
-    shapes_ = !ss.empty() || takesCursorShapes();
-    if (shapes_) cursorShapeReset_ = terminfoString("Se").empty() ? kDefaultShape : terminfoString("Se");
+    // The terminal's own default shape comes back with DECSCUSR 0 (terminfo's
+    // Se often names a fixed shape instead).
+    shapes_ = !terminfoString("Ss").empty() || takesCursorShapes();
+    if (shapes_) cursorShapeReset_ = kDefaultShape;
     // Terminals open at 80 x 24: ask for the 25th row where that is allowed.
     if ((LINES < kScreenRows || COLS < kScreenColumns) && !termStartsWith("linux")) {
         std::string grow = "\033[8;" + std::to_string(std::max(LINES, kScreenRows)) + ";" +
@@ -81,6 +90,16 @@ TerminalPresenter::TerminalPresenter() {
         send(grow);
     }
     layOut();
+}
+
+// Ctrl+S and Ctrl+Q are keys here, not a pause of the output; curses keeps
+// these modes as the program's own and brings them back after a suspension.
+void TerminalPresenter::flowControlOff() {
+    termios modes{};
+    if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+    def_prog_mode();
 }
 
 void TerminalPresenter::setUpColours() {
@@ -104,6 +123,12 @@ void TerminalPresenter::setUpColours() {
 // numeric mode: digits with Num Lock on, cursor keys with it off, as on a PC.
 void TerminalPresenter::keypadNumeric() {
     if (terminfoString("smkx").find("\033=") != std::string::npos) send(kKeypadNumeric);
+}
+
+void TerminalPresenter::afterRead() {
+    if (!keypadPending_) return;
+    keypadPending_ = false;
+    keypadNumeric();
 }
 
 void TerminalPresenter::layOut() {
@@ -220,7 +245,7 @@ void TerminalPresenter::suspend() {
 
 void TerminalPresenter::resume() {
     doupdate();  // takes the terminal's program modes back
-    keypadNumeric();
+    keypadPending_ = true;
     cursorMode_ = CursorMode::Unknown;
     clearok(curscr, TRUE);
     resized();  // the window may have changed size meanwhile

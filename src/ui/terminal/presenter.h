@@ -24,13 +24,19 @@ public:
     void resume();
     // Ends curses mode and puts the cursor's shape back.
     void finish();
+    // Curses enables the keypad's keys on its first read; the keyboard calls
+    // this after each read to put the keypad back into numeric mode then.
+    void afterRead();
 
     // What leaves the terminal's screen as found, for a crash handler.
     std::string resetSequence() const;
     ColourDepth depth() const { return depth_; }
+    // The window cannot show the whole screen (and says so).
+    bool tooSmall() const { return tooSmall_; }
 
 private:
     enum class CursorMode { Unknown, Hidden, Underline, Block };
+    void flowControlOff();
     void setUpColours();
     void keypadNumeric();
     void layOut();
@@ -43,6 +49,7 @@ private:
     ColourDepth depth_ = ColourDepth::None;
     std::string cursorShapeReset_;  // empty when the terminal takes no shape requests
     bool shapes_ = false;
+    bool keypadPending_ = true;  // numeric mode still to be asked for
 
     // The last frame, kept to draw again after a resize or a suspension.
     CellArray cells_{};

@@ -2,6 +2,7 @@
 // signals: a clean end, a suspension with the terminal given back meanwhile.
 #include "terminal_session.h"
 
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>

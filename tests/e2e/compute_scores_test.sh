@@ -3,9 +3,7 @@
 source "$(dirname "$0")/lib.sh"
 
 start_program
-wait_for "PLEASE PRESS ANY KEY TO BEGIN PROGRAM"
-keys Space
-wait_for "MAIN MENU"
+to_main_menu
 keys Enter
 wait_for "<ESC> When Done"
 wait_for "COMPUTE SCORES"
@@ -27,10 +25,5 @@ row 22 | grep -qF "NO " || fail "award answer: $(row 22)"
 row 22 | grep -qE "TOTAL: +214" || fail "total: $(row 22)"
 keys Escape
 wait_for "MAIN MENU"
-keys Escape
-sleep 0.2
-keys Enter
-wait_for "(PRESS ANY KEY)"
-keys Space
-expect_clean_exit 0
+quit_program
 echo "compute scores: ok"

@@ -25,9 +25,7 @@ cmp "$cut" "$E2E_PROGRAM" || fail "the error trap wrote to the program file"
 cp -p "$intact" "$E2E_PROGRAM"
 for signal in TERM HUP SEGV; do
     restart_program
-    wait_for "PLEASE PRESS ANY KEY TO BEGIN PROGRAM"
-    keys Space
-    wait_for "MAIN MENU"
+    to_main_menu
     kill -s "$signal" "$(program_pid)"
     case $signal in
         TERM) expect_clean_exit 143 ;;

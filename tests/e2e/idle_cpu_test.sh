@@ -6,9 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 
 start_program
-wait_for "PLEASE PRESS ANY KEY TO BEGIN PROGRAM"
-keys Space
-wait_for "MAIN MENU"
+to_main_menu
 sleep 1
 pid=$(program_pid)
 [ -n "$pid" ] || fail "no program process"
@@ -26,9 +24,4 @@ rate=$(( (bytes_after - bytes_before) / seconds ))
 echo "main menu with glittering: ${percent}% of one core, ${rate} bytes a second to the terminal"
 [ "$percent" -le 20 ] || fail "the waiting main menu takes ${percent}% of a core"
 [ "$rate" -le 120000 ] || fail "the waiting main menu sends ${rate} bytes a second"
-keys Escape
-sleep 0.2
-keys Enter
-wait_for "(PRESS ANY KEY)"
-keys Space
-expect_clean_exit 0
+quit_program

@@ -87,6 +87,21 @@ wait_gone() {
 
 keys() { tm send-keys -t e2e "$@"; }
 
+# From the title screen to the main menu.
+to_main_menu() {
+    wait_for "PLEASE PRESS ANY KEY TO BEGIN PROGRAM"
+    keys Space
+    wait_for "MAIN MENU"
+}
+
+# From the main menu through "Quit Program" and the closing image to the end.
+quit_program() {
+    keys Escape Enter  # Esc moves the highlight to "Quit Program"
+    wait_for "(PRESS ANY KEY)"
+    keys Space
+    expect_clean_exit 0
+}
+
 # The row (1-25) of the screen, as text.
 row() { screen | sed -n "${1}p"; }
 

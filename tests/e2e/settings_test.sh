@@ -6,9 +6,7 @@ source "$(dirname "$0")/lib.sh"
 [ "$(settings_words)" = "ff ff ff ff 03 59 ff ff" ] || fail "delivered settings are $(settings_words)"
 
 start_program
-wait_for "PLEASE PRESS ANY KEY TO BEGIN PROGRAM"
-keys Space
-wait_for "MAIN MENU"
+to_main_menu
 for item in "Compute Scores" "About the ORV Program" "Exercise Descriptions" "Printing Menu" \
             "Edit Score Table" "Program Settings" "Quit Program"; do
     screen | grep -qF "$item" || fail "main menu lacks $item"
@@ -21,27 +19,15 @@ wait_for "Printer: Lazer"
 keys Escape
 wait_gone "SETTINGS MENU"
 wait_for "MAIN MENU"
-keys Escape
-sleep 0.2
-keys Enter
-wait_for "(PRESS ANY KEY)"
-keys Space
-expect_clean_exit 0
+quit_program
 [ "$(settings_words)" = "ff ff ff ff 00 00 ff ff" ] || fail "stored settings are $(settings_words)"
 
 restart_program
-wait_for "PLEASE PRESS ANY KEY TO BEGIN PROGRAM"
-keys Space
-wait_for "MAIN MENU"
+to_main_menu
 keys Up Up Enter
 wait_for "SETTINGS MENU"
 wait_for "Printer: Lazer"
 keys Escape
 wait_for "MAIN MENU"
-keys Escape
-sleep 0.2
-keys Enter
-wait_for "(PRESS ANY KEY)"
-keys Space
-expect_clean_exit 0
+quit_program
 echo "settings: ok"

@@ -19,9 +19,7 @@ done
 keys x
 wait_for "MAIN MENU"
 wait_for "Quit Program"
-keys Escape
-sleep 0.2
-keys Enter
+keys Escape Enter
 wait_for "(PRESS ANY KEY)"
 screen | grep -qF "THIS COMPUTER PROGRAM WAS WRITTEN BY" || fail "no closing image"
 keys q

@@ -159,17 +159,34 @@ void TerminalPresenter::draw() {
     doupdate();
 }
 
+bool TerminalPresenter::sameBackground(short a, short b) const {
+    if (depth_ == ColourDepth::None) return a == b;
+    int foregroundA = 0, backgroundA = 0, foregroundB = 0, backgroundB = 0;
+    pairColours(depth_, a, foregroundA, backgroundA);
+    pairColours(depth_, b, foregroundB, backgroundB);
+    return backgroundA == backgroundB;
+}
+
 void TerminalPresenter::drawCells() {
     if (!drawnValid_) werase(stdscr);
     bool blinkHidden = static_cast<long>(std::floor(monotonicSeconds() / kBlinkHalfPeriod)) % 2 == 1;
+    // A blank shows only its background, so it takes the colour pair of the
+    // cell drawn before it when their backgrounds agree: the glitter fields
+    // then cost no colour change per twinkling star.
+    short previousPair = -1;
     for (int i = 0; i < kScreenCells; ++i) {
         CellLook look = lookOf(cells_[i], blinkHidden, depth_);
         if (drawnValid_ && look == drawn_[i]) continue;
         drawn_[i] = look;
+        short pair = look.pair;
+        if (look.glyph == U' ' && !look.bold && !look.reverse && previousPair >= 0 &&
+            sameBackground(previousPair, look.pair))
+            pair = previousPair;
+        previousPair = pair;
         wchar_t text[2] = {static_cast<wchar_t>(look.glyph), L'\0'};
         attr_t attrs = (look.bold ? A_BOLD : A_NORMAL) | (look.reverse ? A_REVERSE : A_NORMAL);
         cchar_t cc;
-        setcchar(&cc, text, attrs, look.pair, nullptr);
+        setcchar(&cc, text, attrs, pair, nullptr);
         mvwadd_wch(stdscr, top_ + i / kScreenColumns, left_ + i % kScreenColumns, &cc);
     }
     drawnValid_ = true;

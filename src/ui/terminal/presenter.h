@@ -42,6 +42,7 @@ private:
     void layOut();
     void draw();
     void drawCells();
+    bool sameBackground(short a, short b) const;
     void drawTooSmall();
     void placeCursor();
     void setCursorMode(CursorMode mode);

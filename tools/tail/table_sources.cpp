@@ -40,45 +40,45 @@ std::vector<int> everyTwoInches(int fromFeet, int fromInches, int toFeet, int to
 
 // One printed page: its source file and its published measurements in printed
 // order (repetitions, inches or seconds).
-struct PageSpec {
+struct PageLayout {
     const char* file;
     Kind kind;
     std::vector<int> rows;
 };
 
 struct Pages {
-    PageSpec sitUpsGirl{
+    PageLayout sitUpsGirl{
         "sit_ups_girl.txt", Kind::Count,
         join({range(2, 32, 2), {33, 34, 36, 38, 39, 40, 42, 44, 45, 46, 48, 50, 55, 60, 70, 80, 90, 100}})};
-    PageSpec sitUpsBoy{"sit_ups_boy.txt", Kind::Count,
+    PageLayout sitUpsBoy{"sit_ups_boy.txt", Kind::Count,
                        join({range(3, 78, 3), {80, 83, 86, 89, 91, 93, 95, 97, 99, 100, 101}})};
     std::vector<int> pushUpRows = join({{1}, range(2, 32, 2), {35, 38, 40, 42, 44, 46, 48, 50, 54, 58, 60}});
-    PageSpec pushUpsGirl{"push_ups_girl.txt", Kind::Count, pushUpRows};
-    PageSpec pushUpsBoy{"push_ups_boy.txt", Kind::Count, pushUpRows};
-    PageSpec longJumpGirl{"long_jump_girl.txt", Kind::Distance,
+    PageLayout pushUpsGirl{"push_ups_girl.txt", Kind::Count, pushUpRows};
+    PageLayout pushUpsBoy{"push_ups_boy.txt", Kind::Count, pushUpRows};
+    PageLayout longJumpGirl{"long_jump_girl.txt", Kind::Distance,
                           join({everyTwoInches(3, 0, 7, 10),
                                 {feetInches(7, 11), feetInches(8, 2), feetInches(8, 5), feetInches(8, 8),
                                  feetInches(9, 0), feetInches(9, 4), feetInches(9, 8), feetInches(9, 10)}})};
-    PageSpec longJumpBoy{
+    PageLayout longJumpBoy{
         "long_jump_boy.txt", Kind::Distance,
         join({everyTwoInches(3, 0, 7, 2),
               {feetInches(7, 5), feetInches(7, 8), feetInches(7, 11), feetInches(8, 2), feetInches(8, 5),
                feetInches(8, 8), feetInches(9, 0), feetInches(9, 4), feetInches(9, 8), feetInches(9, 10)}})};
     std::vector<int> pullUpRows = join({range(1, 20, 1), range(22, 36, 2)});
-    PageSpec pullUpsGirl{"pull_ups_girl.txt", Kind::Count, pullUpRows};
-    PageSpec pullUpsBoy{"pull_ups_boy.txt", Kind::Count, pullUpRows};
-    PageSpec shuttleRunGirl{
+    PageLayout pullUpsGirl{"pull_ups_girl.txt", Kind::Count, pullUpRows};
+    PageLayout pullUpsBoy{"pull_ups_boy.txt", Kind::Count, pullUpRows};
+    PageLayout shuttleRunGirl{
         "shuttle_run_girl.txt", Kind::Time,
         join({{minutesSeconds(2, 0)},
               range(minutesSeconds(1, 58), minutesSeconds(1, 18), -2),
               {minutesSeconds(1, 17), minutesSeconds(1, 16), minutesSeconds(1, 15), minutesSeconds(1, 13),
                minutesSeconds(1, 11), minutesSeconds(1, 8), minutesSeconds(1, 5), minutesSeconds(1, 2),
                minutesSeconds(0, 59), minutesSeconds(0, 56), minutesSeconds(0, 53), minutesSeconds(0, 50)}})};
-    PageSpec shuttleRunBoy{"shuttle_run_boy.txt", Kind::Time,
+    PageLayout shuttleRunBoy{"shuttle_run_boy.txt", Kind::Time,
                            join({{minutesSeconds(2, 0)}, range(minutesSeconds(1, 58), minutesSeconds(0, 44), -2)})};
-    PageSpec modPushUps{"modified_push_ups.txt", Kind::Count,
+    PageLayout modPushUps{"modified_push_ups.txt", Kind::Count,
                         join({range(4, 60, 4), range(63, 78, 3), {80, 84, 86, 90, 95, 100, 125, 150}})};
-    PageSpec modPullUps{
+    PageLayout modPullUps{
         "modified_pull_ups.txt", Kind::Count,
         join({{1, 2}, range(4, 79, 3), range(83, 101, 3), {102, 104, 110, 120, 130, 135, 138, 140, 145}})};
 };
@@ -125,11 +125,11 @@ struct Grid {
     std::vector<std::array<int16_t, kAges>> points;
 };
 
-Grid readPage(const std::filesystem::path& dir, const PageSpec& spec) {
-    std::string file = (dir / spec.file).string();
+Grid readPage(const std::filesystem::path& dir, const PageLayout& layout) {
+    std::string file = (dir / layout.file).string();
     std::ifstream in(file);
     if (!in) throw SourceError(file, 0, "cannot read this table source");
-    Grid grid{spec.kind, {}, {}};
+    Grid grid{layout.kind, {}, {}};
     bool headed = false;
     int lineNo = 0;
     for (std::string line; std::getline(in, line);) {
@@ -138,19 +138,19 @@ Grid readPage(const std::filesystem::path& dir, const PageSpec& spec) {
         std::vector<std::string> w = words(line);
         if (w.empty() || w[0][0] == '#') continue;
         if (!headed) {
-            if (w != headingWords(spec.kind))
+            if (w != headingWords(layout.kind))
                 throw SourceError(
                     file, lineNo,
-                    "the column heading must read " + headingWords(spec.kind)[0] + ", the ages 5 to 17, Coll and Meet");
+                    "the column heading must read " + headingWords(layout.kind)[0] + ", the ages 5 to 17, Coll and Meet");
             headed = true;
             continue;
         }
         size_t row = grid.measurements.size();
-        if (row == spec.rows.size())
+        if (row == layout.rows.size())
             throw SourceError(
                 file, lineNo,
-                "row " + w[0] + " is past the last published row " + rowLabel(spec.kind, spec.rows.back()));
-        std::string expected = rowLabel(spec.kind, spec.rows[row]);
+                "row " + w[0] + " is past the last published row " + rowLabel(layout.kind, layout.rows.back()));
+        std::string expected = rowLabel(layout.kind, layout.rows[row]);
         if (w[0] != expected) throw SourceError(file, lineNo, "expected row " + expected + ", found " + w[0]);
         if (w.size() != 1 + kAges)
             throw SourceError(
@@ -172,13 +172,13 @@ Grid readPage(const std::filesystem::path& dir, const PageSpec& spec) {
                                       " to " + std::to_string(value) + " as the result improves");
             points[a] = static_cast<int16_t>(value);
         }
-        grid.measurements.push_back(spec.rows[row]);
+        grid.measurements.push_back(layout.rows[row]);
         grid.points.push_back(points);
     }
     if (!headed) throw SourceError(file, lineNo, "no column heading");
-    if (grid.measurements.size() < spec.rows.size())
+    if (grid.measurements.size() < layout.rows.size())
         throw SourceError(file, lineNo,
-                          "the rows end before row " + rowLabel(spec.kind, spec.rows[grid.measurements.size()]));
+                          "the rows end before row " + rowLabel(layout.kind, layout.rows[grid.measurements.size()]));
     return grid;
 }
 

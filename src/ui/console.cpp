@@ -155,18 +155,21 @@ std::string Console::pollKey() {
     return std::string{'\0', static_cast<char>(key.scan)};
 }
 
+void Console::queueKeysUntil(double deadline) {
+    // Keys typed during a timed wait are kept for later reads.
+    while (backend_.now() < deadline) {
+        auto key = backend_.nextKey(deadline);
+        if (!key) break;
+        queue_.push_back(*key);
+    }
+}
+
 void Console::waitTicks(long ticks) {
     long until = ticks_ + ticks;
     while (ticks_ < until) {
         service();
         if (ticks_ >= until) break;
-        // Keys typed meanwhile are queued for later reads.
-        double deadline = nextTickAt_;
-        while (backend_.now() < deadline) {
-            auto key = backend_.nextKey(deadline);
-            if (!key) break;
-            queue_.push_back(*key);
-        }
+        queueKeysUntil(nextTickAt_);
     }
 }
 
@@ -176,12 +179,7 @@ void Console::pause(long units) {
         service();
         double now = backend_.now();
         if (now >= until) return;
-        double deadline = std::min(until, nextTickAt_);
-        while (backend_.now() < deadline) {
-            auto key = backend_.nextKey(deadline);
-            if (!key) break;
-            queue_.push_back(*key);
-        }
+        queueKeysUntil(std::min(until, nextTickAt_));
     }
 }
 

@@ -168,6 +168,8 @@ private:
     // Waits for a key until `deadline` (or only looks when it has passed),
     // queueing what arrives; returns whether the queue holds a key.
     bool gatherKeys(double deadline);
+    // Waits until `deadline`, queueing every key that arrives meanwhile.
+    void queueKeysUntil(double deadline);
 
     ConsoleBackend& backend_;
     Sound& sound_;

@@ -59,31 +59,26 @@ program_pid() { pgrep -f -x "$E2E_PROGRAM" | head -n 1; }
 
 screen() { tm capture-pane -p -t e2e; }
 
-wait_for_file() {
-    local deadline=$((SECONDS + 20))
-    until [ -s "$1" ]; do
-        [ $SECONDS -lt $deadline ] || fail "timed out waiting for $1"
+# Polls until the command succeeds, at most 20 seconds; fails with the message.
+wait_until() {
+    local message=$1 deadline=$((SECONDS + 20))
+    shift
+    until "$@"; do
+        [ $SECONDS -lt $deadline ] || fail "timed out waiting $message"
         sleep 0.05
     done
 }
 
-# Waits until the screen shows the text (a fixed string), at most 20 seconds.
-wait_for() {
-    local deadline=$((SECONDS + 20))
-    until screen | grep -qF -- "$1"; do
-        [ $SECONDS -lt $deadline ] || fail "timed out waiting for: $1"
-        sleep 0.05
-    done
-}
+shows() { screen | grep -qF -- "$1"; }
+hides() { ! shows "$1"; }
+
+wait_for_file() { wait_until "for $1" test -s "$1"; }
+
+# Waits until the screen shows the text (a fixed string).
+wait_for() { wait_until "for: $1" shows "$1"; }
 
 # Waits until the screen no longer shows the text.
-wait_gone() {
-    local deadline=$((SECONDS + 20))
-    while screen | grep -qF -- "$1"; do
-        [ $SECONDS -lt $deadline ] || fail "timed out waiting for this to go: $1"
-        sleep 0.05
-    done
-}
+wait_gone() { wait_until "for this to go: $1" hides "$1"; }
 
 keys() { tm send-keys -t e2e "$@"; }
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "ksm.h"
+#include "records.h"
 #include "source_error.h"
 
 // Reads every page under `tablesDir` and fills all seven tables; throws

@@ -1,5 +1,6 @@
-// The program-wide state and the three records of the data tail: the four
-// settings, the seven point tables and the five document texts.
+// The three records of the data tail (the four settings, the seven point
+// tables and the five document texts) and the failures operations throw.
+// Free of the toolkit, so the build tools share it with the program.
 #pragma once
 
 #include <array>
@@ -7,8 +8,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "ksmtools.h"
 
 // Four 16-bit words: 0 is off, the program writes -1 for on, and any
 // non-zero value counts as on.
@@ -80,28 +79,3 @@ inline bool isPrinterFailure(int code) {
     return code == ErrorCode::DeviceTimeout || code == ErrorCode::DeviceFault || code == ErrorCode::OutOfPaper ||
            code == ErrorCode::DeviceIo;
 }
-
-// Thrown to abandon every running screen and start the main menu afresh.
-struct MainMenuRestart {};
-
-// Thrown to end the program with this exit status; the message goes to
-// standard error once the terminal is restored.
-struct ProgramExit {
-    int status = 0;
-    std::string message;
-};
-
-struct Program {
-    explicit Program(Console& console) : console(console), tools(console) {}
-    Console& console;
-    Toolkit tools;
-    Settings settings;
-    ScoreTables tables;
-    DocumentTexts texts;
-    std::string programPath;
-    uint32_t tailOffset = 0;
-    std::string printerSetup;
-    bool tablesChanged = false;
-    bool printAllMode = false;
-    int glitterStep = 10;
-};

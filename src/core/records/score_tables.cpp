@@ -2,7 +2,7 @@
 // age the five gendered tables, then for each age the two modified tables.
 #include <stdexcept>
 
-#include "ksm.h"
+#include "records.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ksm.h"
+#include "records.h"
 
 namespace {
 

@@ -1,0 +1,34 @@
+// The program-wide state: the records of the data tail, the console and the
+// toolkit every screen draws with, and the flags that live for the whole run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ksmtools.h"
+#include "records.h"
+
+// Thrown to abandon every running screen and start the main menu afresh.
+struct MainMenuRestart {};
+
+// Thrown to end the program with this exit status; the message goes to
+// standard error once the terminal is restored.
+struct ProgramExit {
+    int status = 0;
+    std::string message;
+};
+
+struct Program {
+    explicit Program(Console& console) : console(console), tools(console) {}
+    Console& console;
+    Toolkit tools;
+    Settings settings;
+    ScoreTables tables;
+    DocumentTexts texts;
+    std::string programPath;
+    uint32_t tailOffset = 0;
+    std::string printerSetup;
+    bool tablesChanged = false;
+    bool printAllMode = false;
+    int glitterStep = 10;
+};

@@ -46,20 +46,10 @@ constexpr StepField kFields[] = {
     {20, 40, 4, FieldKind::MinutesSeconds},  // shuttle run
 };
 
-// The limits panel's two lines for steps 1 to 8; push-ups and pull-ups have
-// other limits for a girl on the modified tables.
-constexpr std::string_view kBlankLine = "             ";
-constexpr std::string_view kPanel[][2] = {
-    {"<1>=GIRL     ", "<2>=BOY      "},  // gender
-    {"18=College   ", "19=Meet      "},  // age
-    {"Boys=3-101   ", "Girls=2-100  "},  // sit-ups
-    {"1-60 Reps    ", kBlankLine},       // push-ups
-    {"3'0\"-9'10\"   ", kBlankLine},     // long jump
-    {"1-36 Reps    ", kBlankLine},       // pull-ups
-    {"0:44-2:00Boy ", "0:50-2:00Girl"},  // shuttle run
-    {kBlankLine, kBlankLine},            // pupil finished
-};
-constexpr std::string_view kModPushUpsLimits = "4-150 Reps   ", kModPullUpsLimits = "1-145 Reps   ";
+// The limits panel's two lines for the gender and age steps, and blank
+// once the pupil is finished; the events take theirs from their table.
+constexpr std::string_view kGenderLimits[2] = {"<1>=GIRL     ", "<2>=BOY      "};
+constexpr std::string_view kAgeLimits[2] = {"18=College   ", "19=Meet      "};
 
 struct Visit {
     Program& program;
@@ -71,16 +61,25 @@ struct Visit {
 
 int stepNumber(ComputeEvent step) { return static_cast<int>(step); }
 
+ScoredEvent scoredEvent(ComputeEvent step) {
+    return static_cast<ScoredEvent>(stepNumber(step) - stepNumber(ComputeEvent::SitUps));
+}
+
 bool modifiedOn(const Visit& v) { return isOn(v.program.settings.modifiedTables); }
 
 bool glitteringOn(const Visit& v) { return isOn(v.program.settings.glittering); }
 
-// The two hint lines beside the frame for a step.
+// The two hint lines beside the frame for a step. Push-ups and pull-ups
+// show the modified tables' limits for a girl whenever the setting is on.
 void showLimitsPanel(Visit& v, ComputeEvent step) {
-    std::string_view first = kPanel[stepNumber(step) - 1][0], second = kPanel[stepNumber(step) - 1][1];
-    if (v.gender == kGirl && modifiedOn(v)) {
-        if (step == ComputeEvent::PushUps) first = kModPushUpsLimits;
-        if (step == ComputeEvent::PullUps) first = kModPullUpsLimits;
+    std::string_view first = kNoLimit, second = kNoLimit;
+    if (step == ComputeEvent::Gender) {
+        first = kGenderLimits[0], second = kGenderLimits[1];
+    } else if (step == ComputeEvent::Age) {
+        first = kAgeLimits[0], second = kAgeLimits[1];
+    } else if (step != ComputeEvent::Finished) {
+        const TableShape& shape = tableShape(tableForEvent(scoredEvent(step), v.gender == kGirl && modifiedOn(v)));
+        first = shape.limits[0], second = shape.limits[1];
     }
     v.con.moveCursor(kPanelRow, kPanelColumn);
     v.con.printLine(first);
@@ -126,8 +125,8 @@ bool acceptAge(Visit& v, const std::string& entry) {
 }
 
 bool acceptEvent(Visit& v, ComputeEvent step, const std::string& entry) {
-    auto event = static_cast<ScoredEvent>(stepNumber(step) - stepNumber(ComputeEvent::SitUps));
-    auto found = lookupPoints(v.program.tables, event, v.gender, v.age, entry, v.program.settings.modifiedTables);
+    auto found =
+        lookupPoints(v.program.tables, scoredEvent(step), v.gender, v.age, entry, v.program.settings.modifiedTables);
     if (!found) return false;
     v.total += found->points;
     v.con.moveCursor(kFields[stepNumber(step) - 1].row, kPointsColumn);

@@ -12,10 +12,7 @@
 
 namespace {
 
-enum class Kind { Count, Distance, Time };
-
 constexpr int kMinPoints = 0, kMaxPoints = 100;
-constexpr int kInchesPerFoot = 12, kSecondsPerMinute = 60;
 
 int feetInches(int feet, int inches) { return feet * kInchesPerFoot + inches; }
 int minutesSeconds(int minutes, int seconds) { return minutes * kSecondsPerMinute + seconds; }
@@ -39,60 +36,58 @@ std::vector<int> everyTwoInches(int fromFeet, int fromInches, int toFeet, int to
 }
 
 // One printed page: its source file and its published measurements in printed
-// order (repetitions, inches or seconds).
+// order (repetitions, inches or seconds, as its table's shape says).
 struct PageLayout {
     const char* file;
-    Kind kind;
     std::vector<int> rows;
 };
 
 struct Pages {
     PageLayout sitUpsGirl{
-        "sit_ups_girl.txt", Kind::Count,
+        "sit_ups_girl.txt",
         join({range(2, 32, 2), {33, 34, 36, 38, 39, 40, 42, 44, 45, 46, 48, 50, 55, 60, 70, 80, 90, 100}})};
-    PageLayout sitUpsBoy{"sit_ups_boy.txt", Kind::Count,
-                       join({range(3, 78, 3), {80, 83, 86, 89, 91, 93, 95, 97, 99, 100, 101}})};
+    PageLayout sitUpsBoy{"sit_ups_boy.txt", join({range(3, 78, 3), {80, 83, 86, 89, 91, 93, 95, 97, 99, 100, 101}})};
     std::vector<int> pushUpRows = join({{1}, range(2, 32, 2), {35, 38, 40, 42, 44, 46, 48, 50, 54, 58, 60}});
-    PageLayout pushUpsGirl{"push_ups_girl.txt", Kind::Count, pushUpRows};
-    PageLayout pushUpsBoy{"push_ups_boy.txt", Kind::Count, pushUpRows};
-    PageLayout longJumpGirl{"long_jump_girl.txt", Kind::Distance,
-                          join({everyTwoInches(3, 0, 7, 10),
-                                {feetInches(7, 11), feetInches(8, 2), feetInches(8, 5), feetInches(8, 8),
-                                 feetInches(9, 0), feetInches(9, 4), feetInches(9, 8), feetInches(9, 10)}})};
+    PageLayout pushUpsGirl{"push_ups_girl.txt", pushUpRows};
+    PageLayout pushUpsBoy{"push_ups_boy.txt", pushUpRows};
+    PageLayout longJumpGirl{"long_jump_girl.txt",
+                            join({everyTwoInches(3, 0, 7, 10),
+                                  {feetInches(7, 11), feetInches(8, 2), feetInches(8, 5), feetInches(8, 8),
+                                   feetInches(9, 0), feetInches(9, 4), feetInches(9, 8), feetInches(9, 10)}})};
     PageLayout longJumpBoy{
-        "long_jump_boy.txt", Kind::Distance,
+        "long_jump_boy.txt",
         join({everyTwoInches(3, 0, 7, 2),
               {feetInches(7, 5), feetInches(7, 8), feetInches(7, 11), feetInches(8, 2), feetInches(8, 5),
                feetInches(8, 8), feetInches(9, 0), feetInches(9, 4), feetInches(9, 8), feetInches(9, 10)}})};
     std::vector<int> pullUpRows = join({range(1, 20, 1), range(22, 36, 2)});
-    PageLayout pullUpsGirl{"pull_ups_girl.txt", Kind::Count, pullUpRows};
-    PageLayout pullUpsBoy{"pull_ups_boy.txt", Kind::Count, pullUpRows};
+    PageLayout pullUpsGirl{"pull_ups_girl.txt", pullUpRows};
+    PageLayout pullUpsBoy{"pull_ups_boy.txt", pullUpRows};
     PageLayout shuttleRunGirl{
-        "shuttle_run_girl.txt", Kind::Time,
+        "shuttle_run_girl.txt",
         join({{minutesSeconds(2, 0)},
               range(minutesSeconds(1, 58), minutesSeconds(1, 18), -2),
               {minutesSeconds(1, 17), minutesSeconds(1, 16), minutesSeconds(1, 15), minutesSeconds(1, 13),
                minutesSeconds(1, 11), minutesSeconds(1, 8), minutesSeconds(1, 5), minutesSeconds(1, 2),
                minutesSeconds(0, 59), minutesSeconds(0, 56), minutesSeconds(0, 53), minutesSeconds(0, 50)}})};
-    PageLayout shuttleRunBoy{"shuttle_run_boy.txt", Kind::Time,
-                           join({{minutesSeconds(2, 0)}, range(minutesSeconds(1, 58), minutesSeconds(0, 44), -2)})};
-    PageLayout modPushUps{"modified_push_ups.txt", Kind::Count,
-                        join({range(4, 60, 4), range(63, 78, 3), {80, 84, 86, 90, 95, 100, 125, 150}})};
+    PageLayout shuttleRunBoy{"shuttle_run_boy.txt",
+                             join({{minutesSeconds(2, 0)}, range(minutesSeconds(1, 58), minutesSeconds(0, 44), -2)})};
+    PageLayout modPushUps{"modified_push_ups.txt",
+                          join({range(4, 60, 4), range(63, 78, 3), {80, 84, 86, 90, 95, 100, 125, 150}})};
     PageLayout modPullUps{
-        "modified_pull_ups.txt", Kind::Count,
+        "modified_pull_ups.txt",
         join({{1, 2}, range(4, 79, 3), range(83, 101, 3), {102, 104, 110, 120, 130, 135, 138, 140, 145}})};
 };
 
-std::string rowLabel(Kind kind, int measurement) {
+std::string rowLabel(Measure kind, int measurement) {
     switch (kind) {
-        case Kind::Distance:
+        case Measure::FeetInches:
             return std::to_string(measurement / kInchesPerFoot) + "'" + std::to_string(measurement % kInchesPerFoot);
-        case Kind::Time: {
+        case Measure::MinutesSeconds: {
             int seconds = measurement % kSecondsPerMinute;
             return std::to_string(measurement / kSecondsPerMinute) + ":" + (seconds < 10 ? "0" : "") +
                    std::to_string(seconds);
         }
-        case Kind::Count:
+        case Measure::Count:
             break;
     }
     return std::to_string(measurement);
@@ -103,8 +98,8 @@ std::string ageName(int ageIndex) {
     return age == 18 ? "Coll" : age == 19 ? "Meet" : "age " + std::to_string(age);
 }
 
-std::vector<std::string> headingWords(Kind kind) {
-    std::vector<std::string> words{kind == Kind::Count ? "Reps" : kind == Kind::Distance ? "Ft/In" : "Time"};
+std::vector<std::string> headingWords(Measure kind) {
+    std::vector<std::string> words{kind == Measure::Count ? "Reps" : kind == Measure::FeetInches ? "Ft/In" : "Time"};
     for (int age = kFirstAge; age <= 17; ++age) words.push_back(std::to_string(age));
     words.push_back("Coll");
     words.push_back("Meet");
@@ -120,16 +115,16 @@ std::vector<std::string> words(const std::string& line) {
 
 // A page's published rows in printed order, each with its points by age.
 struct Grid {
-    Kind kind;
+    Measure kind;
     std::vector<int> measurements;
     std::vector<std::array<int16_t, kAges>> points;
 };
 
-Grid readPage(const std::filesystem::path& dir, const PageLayout& layout) {
+Grid readPage(const std::filesystem::path& dir, const PageLayout& layout, Measure kind) {
     std::string file = (dir / layout.file).string();
     std::ifstream in(file);
     if (!in) throw SourceError(file, 0, "cannot read this table source");
-    Grid grid{layout.kind, {}, {}};
+    Grid grid{kind, {}, {}};
     bool headed = false;
     int lineNo = 0;
     for (std::string line; std::getline(in, line);) {
@@ -138,19 +133,18 @@ Grid readPage(const std::filesystem::path& dir, const PageLayout& layout) {
         std::vector<std::string> w = words(line);
         if (w.empty() || w[0][0] == '#') continue;
         if (!headed) {
-            if (w != headingWords(layout.kind))
+            if (w != headingWords(kind))
                 throw SourceError(
                     file, lineNo,
-                    "the column heading must read " + headingWords(layout.kind)[0] + ", the ages 5 to 17, Coll and Meet");
+                    "the column heading must read " + headingWords(kind)[0] + ", the ages 5 to 17, Coll and Meet");
             headed = true;
             continue;
         }
         size_t row = grid.measurements.size();
         if (row == layout.rows.size())
-            throw SourceError(
-                file, lineNo,
-                "row " + w[0] + " is past the last published row " + rowLabel(layout.kind, layout.rows.back()));
-        std::string expected = rowLabel(layout.kind, layout.rows[row]);
+            throw SourceError(file, lineNo,
+                              "row " + w[0] + " is past the last published row " + rowLabel(kind, layout.rows.back()));
+        std::string expected = rowLabel(kind, layout.rows[row]);
         if (w[0] != expected) throw SourceError(file, lineNo, "expected row " + expected + ", found " + w[0]);
         if (w.size() != 1 + kAges)
             throw SourceError(
@@ -178,12 +172,12 @@ Grid readPage(const std::filesystem::path& dir, const PageLayout& layout) {
     if (!headed) throw SourceError(file, lineNo, "no column heading");
     if (grid.measurements.size() < layout.rows.size())
         throw SourceError(file, lineNo,
-                          "the rows end before row " + rowLabel(layout.kind, layout.rows[grid.measurements.size()]));
+                          "the rows end before row " + rowLabel(kind, layout.rows[grid.measurements.size()]));
     return grid;
 }
 
 // Higher is better: counts and distances as they stand, times negated.
-int performance(Kind kind, int measurement) { return kind == Kind::Time ? -measurement : measurement; }
+int performance(Measure kind, int measurement) { return kind == Measure::MinutesSeconds ? -measurement : measurement; }
 
 // The points of the best published row at or below the cell's measurement;
 // 0 below the first. Rows run from worst to best, so the last that the cell
@@ -201,30 +195,25 @@ int16_t expand(const Grid& grid, int ageIndex, int measurement) {
 
 ScoreTables loadTableSources(const std::filesystem::path& tablesDir) {
     const Pages pages;
-    const Grid sitUps[2] = {readPage(tablesDir, pages.sitUpsGirl), readPage(tablesDir, pages.sitUpsBoy)};
-    const Grid pushUps[2] = {readPage(tablesDir, pages.pushUpsGirl), readPage(tablesDir, pages.pushUpsBoy)};
-    const Grid longJump[2] = {readPage(tablesDir, pages.longJumpGirl), readPage(tablesDir, pages.longJumpBoy)};
-    const Grid pullUps[2] = {readPage(tablesDir, pages.pullUpsGirl), readPage(tablesDir, pages.pullUpsBoy)};
-    const Grid shuttleRun[2] = {readPage(tablesDir, pages.shuttleRunGirl), readPage(tablesDir, pages.shuttleRunBoy)};
-    const Grid modPushUps = readPage(tablesDir, pages.modPushUps);
-    const Grid modPullUps = readPage(tablesDir, pages.modPullUps);
+    // Each table's pages by gender; a table without a gender has one page.
+    const std::array<std::array<const PageLayout*, 2>, kTableCount> layouts{{
+        {&pages.sitUpsGirl, &pages.sitUpsBoy},
+        {&pages.pushUpsGirl, &pages.pushUpsBoy},
+        {&pages.longJumpGirl, &pages.longJumpBoy},
+        {&pages.pullUpsGirl, &pages.pullUpsBoy},
+        {&pages.shuttleRunGirl, &pages.shuttleRunBoy},
+        {&pages.modPushUps, nullptr},
+        {&pages.modPullUps, nullptr},
+    }};
 
     ScoreTables t;
-    for (int a = 0; a < kAges; ++a) {
-        int age = kFirstAge + a;
-        for (int g = kGirl; g <= kBoy; ++g) {
-            for (int n = 2; n <= 101; ++n) t.sitUpsCell(g, age, n) = expand(sitUps[g - 1], a, n);
-            for (int n = 1; n <= 60; ++n) t.pushUpsCell(g, age, n) = expand(pushUps[g - 1], a, n);
-            for (int f = 3; f <= 9; ++f)
-                for (int i = 0; i < kInchesPerFoot; ++i)
-                    t.longJumpCell(g, age, f, i) = expand(longJump[g - 1], a, feetInches(f, i));
-            for (int n = 1; n <= 36; ++n) t.pullUpsCell(g, age, n) = expand(pullUps[g - 1], a, n);
-            for (int m = 0; m <= 2; ++m)
-                for (int s = 0; s < kSecondsPerMinute; ++s)
-                    t.shuttleRunCell(g, age, m, s) = expand(shuttleRun[g - 1], a, minutesSeconds(m, s));
+    for (const TableShape& shape : kTableShapes) {
+        for (int g = kGirl; g <= (shape.gendered ? kBoy : kGirl); ++g) {
+            const Grid grid = readPage(tablesDir, *layouts[static_cast<int>(shape.table)][g - 1], shape.measure);
+            for (int a = 0; a < kAges; ++a)
+                for (int m = shape.low; m <= shape.high; ++m)
+                    t.cell(shape.table, g, kFirstAge + a, m) = expand(grid, a, m);
         }
-        for (int n = 4; n <= 150; ++n) t.modPushUpsCell(age, n) = expand(modPushUps, a, n);
-        for (int n = 1; n <= 145; ++n) t.modPullUpsCell(age, n) = expand(modPullUps, a, n);
     }
     return t;
 }

@@ -13,61 +13,53 @@ struct Range {
     bool holds(double value) const { return value >= low && value <= high; }
 };
 
-constexpr Range kSitUps{2, 101}, kPushUps{1, 60}, kModPushUps{4, 150};
-constexpr Range kPullUps{1, 36}, kModPullUps{1, 145};
-constexpr Range kFeet{3, 9}, kInches{0, 11}, kMinutes{0, 2}, kSeconds{0, 59};
+char separatorOf(Measure measure) { return measure == Measure::FeetInches ? '\'' : ':'; }
 
 // The first part is the first character alone; the second is what follows
-// the separator, 0 when the text is short or nothing follows it.
-std::optional<Points> twoParts(std::string_view text, char separator, Range firstRange, Range secondRange) {
+// the separator, 0 when the text is short or nothing follows it. Each part
+// is tested against the shape's range of that part.
+std::optional<Points> twoParts(std::string_view text, const TableShape& shape) {
+    const int per = shape.unitsPerMajor();
+    const Range firstRange{double(shape.low / per), double(shape.high / per)}, secondRange{0, double(per - 1)};
     double first = readLeadingNumber(text.substr(0, 1));
     double second = 0;
-    std::size_t at = text.find(separator);
+    std::size_t at = text.find(separatorOf(shape.measure));
     if (text.size() > 2 && at != std::string_view::npos) second = readLeadingNumber(text.substr(at + 1));
     if (!firstRange.holds(first) || !secondRange.holds(second)) return std::nullopt;
     return Points{0, static_cast<int>(roundHalfEven(first)), static_cast<int>(roundHalfEven(second))};
 }
 
-std::optional<Points> onePart(std::string_view text, Range range) {
+std::optional<Points> onePart(std::string_view text, const TableShape& shape) {
     double value = readLeadingNumber(text);
-    if (!range.holds(value)) return std::nullopt;
+    if (!Range{double(shape.low), double(shape.high)}.holds(value)) return std::nullopt;
     return Points{0, static_cast<int>(roundHalfEven(value)), 0};
 }
 
 }  // namespace
 
-std::optional<Points> lookupPoints(const ScoreTables& constTables, ScoredEvent event, int gender, int age,
-                                   std::string_view text, int16_t modifiedTables) {
-    // The cell accessors are not const; reading through them changes nothing.
-    auto& tables = const_cast<ScoreTables&>(constTables);
-    bool modified = gender == kGirl && modifiedTables == kModifiedOn;
-    std::optional<Points> found;
+TableId tableForEvent(ScoredEvent event, bool modified) {
     switch (event) {
         case ScoredEvent::SitUps:
-            if ((found = onePart(text, kSitUps))) found->points = tables.sitUpsCell(gender, age, found->first);
-            break;
+            return TableId::SitUps;
         case ScoredEvent::PushUps:
-            if (modified) {
-                if ((found = onePart(text, kModPushUps))) found->points = tables.modPushUpsCell(age, found->first);
-            } else if ((found = onePart(text, kPushUps))) {
-                found->points = tables.pushUpsCell(gender, age, found->first);
-            }
-            break;
-        case ScoredEvent::PullUps:
-            if (modified) {
-                if ((found = onePart(text, kModPullUps))) found->points = tables.modPullUpsCell(age, found->first);
-            } else if ((found = onePart(text, kPullUps))) {
-                found->points = tables.pullUpsCell(gender, age, found->first);
-            }
-            break;
+            return modified ? TableId::ModPushUps : TableId::PushUps;
         case ScoredEvent::LongJump:
-            if ((found = twoParts(text, '\'', kFeet, kInches)))
-                found->points = tables.longJumpCell(gender, age, found->first, found->second);
-            break;
+            return TableId::LongJump;
+        case ScoredEvent::PullUps:
+            return modified ? TableId::ModPullUps : TableId::PullUps;
         case ScoredEvent::ShuttleRun:
-            if ((found = twoParts(text, ':', kMinutes, kSeconds)))
-                found->points = tables.shuttleRunCell(gender, age, found->first, found->second);
-            break;
+            return TableId::ShuttleRun;
+    }
+    return TableId::SitUps;
+}
+
+std::optional<Points> lookupPoints(const ScoreTables& tables, ScoredEvent event, int gender, int age,
+                                   std::string_view text, int16_t modifiedTables) {
+    const TableShape& shape = tableShape(tableForEvent(event, gender == kGirl && modifiedTables == kModifiedOn));
+    std::optional<Points> found = shape.measure == Measure::Count ? onePart(text, shape) : twoParts(text, shape);
+    if (found) {
+        int measurement = found->first * shape.unitsPerMajor() + found->second;
+        found->points = tables.cell(shape.table, gender, age, measurement);
     }
     return found;
 }

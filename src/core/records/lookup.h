@@ -12,6 +12,10 @@
 // The five scored events, in the order of the Compute Scores rows.
 enum class ScoredEvent { SitUps, PushUps, LongJump, PullUps, ShuttleRun };
 
+// The table that scores an event: the modified ones for a girl when they are
+// in use (the caller decides what "in use" means).
+TableId tableForEvent(ScoredEvent event, bool modified);
+
 struct Points {
     int16_t points = 0;
     int first = 0;   // repetitions, feet or minutes

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "table_shape.h"
+
 // Four 16-bit words: 0 is off, the program writes -1 for on, and any
 // non-zero value counts as on.
 struct Settings {
@@ -25,28 +27,51 @@ constexpr int kFirstAge = 5, kLastAge = 19;
 constexpr int kAges = kLastAge - kFirstAge + 1;
 constexpr int kTableCells = 18180;
 
-// Points by gender (1 girl, 2 boy), age 5-19 (18 college, 19 meet) and
-// measurement. The accessors take the natural indices; the arrays are 0-based.
-struct ScoreTables {
-    std::array<std::array<std::array<int16_t, 100>, kAges>, 2> sitUps{};     // reps 2-101
-    std::array<std::array<std::array<int16_t, 60>, kAges>, 2> pushUps{};     // reps 1-60
-    std::array<std::array<std::array<int16_t, 84>, kAges>, 2> longJump{};    // feet 3-9 x inches 0-11
-    std::array<std::array<std::array<int16_t, 36>, kAges>, 2> pullUps{};     // reps 1-36
-    std::array<std::array<std::array<int16_t, 180>, kAges>, 2> shuttleRun{}; // minutes 0-2 x seconds 0-59
-    std::array<std::array<int16_t, 147>, kAges> modPushUps{};                // reps 4-150
-    std::array<std::array<int16_t, 145>, kAges> modPullUps{};                // reps 1-145
+template <TableId id>
+using GenderedTable = std::array<std::array<std::array<int16_t, tableShape(id).cells()>, kAges>, 2>;
+template <TableId id>
+using AgeTable = std::array<std::array<int16_t, tableShape(id).cells()>, kAges>;
 
-    int16_t& sitUpsCell(int gender, int age, int reps) { return sitUps[gender - 1][age - 5][reps - 2]; }
-    int16_t& pushUpsCell(int gender, int age, int reps) { return pushUps[gender - 1][age - 5][reps - 1]; }
-    int16_t& longJumpCell(int gender, int age, int feet, int inches) {
-        return longJump[gender - 1][age - 5][(feet - 3) * 12 + inches];
+// Points by gender (1 girl, 2 boy), age 5-19 (18 college, 19 meet) and
+// measurement, each table shaped as its TableShape says. The accessors take
+// the natural indices; the arrays are 0-based.
+struct ScoreTables {
+    GenderedTable<TableId::SitUps> sitUps{};
+    GenderedTable<TableId::PushUps> pushUps{};
+    GenderedTable<TableId::LongJump> longJump{};
+    GenderedTable<TableId::PullUps> pullUps{};
+    GenderedTable<TableId::ShuttleRun> shuttleRun{};
+    AgeTable<TableId::ModPushUps> modPushUps{};
+    AgeTable<TableId::ModPullUps> modPullUps{};
+
+    // The cell of a measurement in the table's smaller unit (repetitions,
+    // inches, seconds); the gender is not read for a table without one.
+    int16_t& cell(TableId table, int gender, int age, int measurement);
+    int16_t cell(TableId table, int gender, int age, int measurement) const;
+
+    int16_t& sitUpsCell(int g, int age, int reps) { return cell(TableId::SitUps, g, age, reps); }
+    int16_t& pushUpsCell(int g, int age, int reps) { return cell(TableId::PushUps, g, age, reps); }
+    int16_t& longJumpCell(int g, int age, int feet, int inches) {
+        return cell(TableId::LongJump, g, age, feet * kInchesPerFoot + inches);
     }
-    int16_t& pullUpsCell(int gender, int age, int reps) { return pullUps[gender - 1][age - 5][reps - 1]; }
-    int16_t& shuttleRunCell(int gender, int age, int minutes, int seconds) {
-        return shuttleRun[gender - 1][age - 5][minutes * 60 + seconds];
+    int16_t& pullUpsCell(int g, int age, int reps) { return cell(TableId::PullUps, g, age, reps); }
+    int16_t& shuttleRunCell(int g, int age, int minutes, int seconds) {
+        return cell(TableId::ShuttleRun, g, age, minutes * kSecondsPerMinute + seconds);
     }
-    int16_t& modPushUpsCell(int age, int reps) { return modPushUps[age - 5][reps - 4]; }
-    int16_t& modPullUpsCell(int age, int reps) { return modPullUps[age - 5][reps - 1]; }
+    int16_t& modPushUpsCell(int age, int reps) { return cell(TableId::ModPushUps, kGirl, age, reps); }
+    int16_t& modPullUpsCell(int age, int reps) { return cell(TableId::ModPullUps, kGirl, age, reps); }
+
+    int16_t sitUpsCell(int g, int age, int reps) const { return cell(TableId::SitUps, g, age, reps); }
+    int16_t pushUpsCell(int g, int age, int reps) const { return cell(TableId::PushUps, g, age, reps); }
+    int16_t longJumpCell(int g, int age, int feet, int inches) const {
+        return cell(TableId::LongJump, g, age, feet * kInchesPerFoot + inches);
+    }
+    int16_t pullUpsCell(int g, int age, int reps) const { return cell(TableId::PullUps, g, age, reps); }
+    int16_t shuttleRunCell(int g, int age, int minutes, int seconds) const {
+        return cell(TableId::ShuttleRun, g, age, minutes * kSecondsPerMinute + seconds);
+    }
+    int16_t modPushUpsCell(int age, int reps) const { return cell(TableId::ModPushUps, kGirl, age, reps); }
+    int16_t modPullUpsCell(int age, int reps) const { return cell(TableId::ModPullUps, kGirl, age, reps); }
 };
 
 // The 18,180 cells in the data tail's block order, and back.

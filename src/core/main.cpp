@@ -1,14 +1,16 @@
-// The program entry: no arguments, no configuration; start-up, the main menu
-// and shutdown on the real terminal, which is left as it was found however
-// the program ends.
+// The program entry: an option is carried out without the terminal; without
+// one, start-up, the main menu and shutdown on the real terminal, which is
+// left as it was found however the program ends.
 #include <cstdio>
 #include <exception>
 
+#include "command_line.h"
 #include "program_file.h"
 #include "program_flow.h"
 #include "terminal_session.h"
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1) return runOptions(argc, argv);
     std::string whyNot;
     std::unique_ptr<TerminalSession> terminal = TerminalSession::open(whyNot);
     if (!terminal) {

@@ -1,0 +1,67 @@
+// The command line as a table: what each argument list asks for, what it
+// prints where, and the exit status.
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "version.h"
+
+namespace {
+
+std::string neverLocated() { throw std::logic_error("the program file is not needed"); }
+
+struct Case {
+    std::vector<std::string> arguments;
+    CommandLine::Action action;
+    int status;
+    bool usageOnOut, usageOnErr;
+    std::string errorLine;  // the first line on standard error
+};
+
+TEST(CommandLine, EachArgumentListAsATable) {
+    const Case cases[] = {
+        {{}, CommandLine::RunProgram, -1, false, false, ""},
+        {{"--help"}, CommandLine::Help, 0, true, false, ""},
+        {{"--version"}, CommandLine::Version, 0, false, false, ""},
+        {{"--frobnicate"}, CommandLine::Wrong, 2, false, true, "ksm: unknown option '--frobnicate'"},
+        {{"-h"}, CommandLine::Wrong, 2, false, true, "ksm: unknown option '-h'"},
+        {{""}, CommandLine::Wrong, 2, false, true, "ksm: unknown option ''"},
+        {{"--help", "--version"}, CommandLine::Wrong, 2, false, true, "ksm: one option at a time"},
+        {{"--version", "--version"}, CommandLine::Wrong, 2, false, true, "ksm: one option at a time"},
+        {{"\x1b]0;owned\x07"}, CommandLine::Wrong, 2, false, true, "ksm: unknown option '\\x1b]0;owned\\x07'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        CommandLine command = parseCommandLine(c.arguments);
+        EXPECT_EQ(command.action, c.action);
+        if (c.action == CommandLine::RunProgram) continue;
+        std::ostringstream out, err;
+        EXPECT_EQ(runCommandLine(command, out, err, neverLocated), c.status);
+        EXPECT_EQ(out.str() == usageText(), c.usageOnOut);
+        EXPECT_EQ(err.str().ends_with(usageText()), c.usageOnErr);
+        EXPECT_EQ(err.str().substr(0, err.str().find('\n')), c.errorLine);
+    }
+}
+
+TEST(CommandLine, VersionNamesTheReleaseAndTheCommitItWasBuiltFrom) {
+    std::ostringstream out, err;
+    ASSERT_EQ(runCommandLine(parseCommandLine({"--version"}), out, err, neverLocated), 0);
+    EXPECT_EQ(out.str(), std::string("ksm ") + programVersion() + "\n");
+    EXPECT_TRUE(out.str().starts_with("ksm 1.0.0")) << out.str();
+    // The sources are a git checkout here, so the commit is known.
+    EXPECT_NE(out.str().find("(commit "), std::string::npos) << out.str();
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST(CommandLine, UsageSaysWhatTheProgramIsAndHowItIsUsed) {
+    const std::string usage = usageText();
+    for (const char* part :
+         {"Usage: ksm", "Orvane Program", "Esc", "F3", "program file", "CUPS", "LPDEST", "--help", "--version"})
+        EXPECT_NE(usage.find(part), std::string::npos) << part;
+    std::istringstream lines(usage);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+}
+
+}  // namespace

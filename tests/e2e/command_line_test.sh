@@ -1,0 +1,43 @@
+# The options on the real program file: output, exit status, no terminal
+# needed, and the terminal's modes left alone when there is one.
+source "$(dirname "$0")/lib.sh"
+
+# Without a terminal: standard input from /dev/null, no TERM.
+out=$(env -u TERM "$E2E_PROGRAM" --help </dev/null) || fail "--help exited $?"
+grep -qF "Usage: ksm" <<<"$out" || fail "--help printed: $out"
+out=$(env -u TERM "$E2E_PROGRAM" --version </dev/null) || fail "--version exited $?"
+grep -qE '^ksm [0-9]+\.[0-9]+\.[0-9]+' <<<"$out" || fail "--version printed: $out"
+status=0
+out=$(env -u TERM "$E2E_PROGRAM" --bogus 2>&1 >/dev/null </dev/null) || status=$?
+[ $status = 2 ] || fail "an unknown option exited $status"
+grep -qF "Usage: ksm" <<<"$out" || fail "an unknown option printed: $out"
+status=0
+"$E2E_PROGRAM" --help >/dev/full 2>/dev/null || status=$?
+[ $status = 1 ] || fail "help that could not be written exited $status"
+
+# On a terminal: each option in turn in one pane, the settings compared
+# around every run, and no switch to the alternate screen in what it wrote.
+script="$E2E_WORK/options.sh"
+cat >"$script" <<SCRIPT
+read -r _
+for option in --help --version --bogus "--help --version"; do
+    stty -a >"$E2E_WORK/before"
+    "$E2E_PROGRAM" \$option >/dev/null 2>&1
+    echo "\$option EXIT=\$?"
+    stty -a >"$E2E_WORK/after"
+    cmp -s "$E2E_WORK/before" "$E2E_WORK/after" || echo "\$option CHANGED"
+done
+echo DONE
+sleep 600
+SCRIPT
+tm new-session -d -s e2e -x 80 -y 25 -e LANG=C.UTF-8 -e TERM=tmux-256color "bash $script"
+tm set -g escape-time 0
+tm pipe-pane -t e2e "cat >>'$E2E_WORK/output.log'"
+keys Enter
+wait_for "DONE"
+for expected in "--help EXIT=0" "--version EXIT=0" "--bogus EXIT=2" "--help --version EXIT=2"; do
+    shows "$expected" || fail "expected $expected"
+done
+hides "CHANGED" || fail "an option changed the terminal's settings"
+! grep -qF $'\e[?1049h' "$E2E_WORK/output.log" || fail "an option switched to the alternate screen"
+echo "command line: ok"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "music.h"
+#include "pc_keys.h"
 
 constexpr int kScreenRows = 25;
 constexpr int kScreenColumns = 80;
@@ -30,11 +31,6 @@ constexpr int Grey = 8, LightBlue = 9, LightGreen = 10, LightCyan = 11, LightRed
 constexpr int LightMagenta = 13, Yellow = 14, BrightWhite = 15;
 constexpr int Blinking = 16;  // added to a foreground colour
 }  // namespace Colour
-
-namespace Scan {
-constexpr uint8_t Esc = 1, Backspace = 14, Enter = 28, F1 = 59, F3 = 61, F10 = 68;
-constexpr uint8_t Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81;
-}  // namespace Scan
 
 struct ScreenCell {
     uint8_t ch = ' ';

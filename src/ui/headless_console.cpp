@@ -35,27 +35,13 @@ void HeadlessBackend::typeText(std::string_view text) {
 }
 
 uint8_t scanCodeOf(char ch) {
-    static const std::map<char, uint8_t> codes = [] {
-        std::map<char, uint8_t> m;
-        auto row = [&](const char* keys, const char* shifted, uint8_t first) {
-            for (int i = 0; keys[i]; ++i) {
-                m[keys[i]] = static_cast<uint8_t>(first + i);
-                if (shifted[i] != ' ') m[shifted[i]] = static_cast<uint8_t>(first + i);
-            }
-        };
-        row("1234567890-=", "!@#$%^&*()_+", 2);
-        row("qwertyuiop[]", "QWERTYUIOP{}", 16);
-        row("asdfghjkl;'`", "ASDFGHJKL:\"~", 30);
-        row("\\zxcvbnm,./", "|ZXCVBNM<>?", 43);
-        m[' '] = 57;
-        m['\r'] = 28;
-        m['\t'] = 15;
-        m['\b'] = 14;
-        m[27] = 1;
-        return m;
-    }();
-    auto it = codes.find(ch);
-    return it == codes.end() ? 0 : it->second;
+    switch (ch) {
+        case '\r': return Scan::Enter;
+        case '\t': return Scan::Tab;
+        case '\b': return Scan::Backspace;
+        case KeyChar::Esc: return Scan::Esc;
+        default: return printableScanCode(ch);
+    }
 }
 
 std::string dumpCells(const CellArray& cells) {

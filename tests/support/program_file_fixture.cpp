@@ -10,7 +10,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "data_tail.h"
+#include "tail_layout.h"
 
 TempDir::TempDir() {
     char name[] = "/tmp/ksm-test-XXXXXX";
@@ -29,13 +29,7 @@ std::string fixtureProgramBytes(const Settings& settings, const ScoreTables& tab
     file[1] = 'Z';
     file[2] = static_cast<char>(kFixtureTailOffset);  // bytes in the last page
     file[4] = 1;                                      // one page
-    file += settingsBytes(settings);
-    file += tableBlockBytes(tables);
-    for (const auto* doc : {&texts.entryFormText, &texts.scoringSheetText, &texts.certificateRequestText,
-                            &texts.annualRecordText, &texts.bookletText})
-        for (const std::string& line : *doc) file += line + "\r\n";
-    file += "\r\n";
-    return file;
+    return file + dataTailBytes(settings, tables, documentLines(texts));
 }
 
 ScoreTables patternTables() {

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "cp437.h"
+#include "records.h"
 
 namespace {
 
@@ -24,20 +25,19 @@ struct FormSource {
 
 // In their order of storage.
 constexpr FormSource kForms[] = {
-    {"entry_form.txt", 57},
-    {"scoring_sheet.txt", 58},
-    {"certificate_request.txt", 58},
-    {"annual_record.txt", 58},
+    {"entry_form.txt", DocumentLines::EntryForm},
+    {"scoring_sheet.txt", DocumentLines::ScoringSheet},
+    {"certificate_request.txt", DocumentLines::CertificateRequest},
+    {"annual_record.txt", DocumentLines::AnnualRecord},
 };
 
 constexpr int kSheets = 12;
 constexpr int kSheetLines[kSheets] = {58, 52, 59, 58, 58, 58, 58, 58, 58, 58, 58, 58};
-constexpr int kBookletLines = 691;
 static_assert([] {
     int sum = 0;
     for (int n : kSheetLines) sum += n;
     return sum;
-}() == kBookletLines);
+}() == DocumentLines::Booklet);
 // Sheets 2 and 3 open with a line that holds only a form feed.
 constexpr int kFirstOpeningSheet = 2;
 constexpr int kLastOpeningSheet = 3;

@@ -1,12 +1,16 @@
 // make_tail ASSETS OUT: writes the data tail that the build appends to the
 // program: the delivered settings words, the score table block and the
-// document lines, each ended by CR LF, and one further empty line.
+// document lines.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 
 #include "document_sources.h"
 #include "table_sources.h"
+#include "tail_layout.h"
+
+// Modified tables on, glittering on, the line printer (03 59), award music on.
+constexpr Settings kDeliveredSettings{-1, -1, 0x5903, -1};
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -17,16 +21,7 @@ int main(int argc, char** argv) {
     try {
         ScoreTables tables = loadTableSources(assets / "tables");
         std::vector<std::string> lines = loadDocumentSources(assets / "documents");
-        std::string tail;
-        // modified tables on, glittering on, line printer (03 59), award music on
-        for (int b : {0xFF, 0xFF, 0xFF, 0xFF, 0x03, 0x59, 0xFF, 0xFF}) tail.push_back(static_cast<char>(b));
-        for (int16_t cell : tableBlock(tables)) {
-            auto v = static_cast<uint16_t>(cell);
-            tail.push_back(static_cast<char>(v & 0xFF));
-            tail.push_back(static_cast<char>(v >> 8));
-        }
-        for (const std::string& line : lines) tail += line + "\r\n";
-        tail += "\r\n";
+        std::string tail = dataTailBytes(kDeliveredSettings, tables, lines);
         std::string temp = std::string(argv[2]) + ".part";
         std::ofstream out(temp, std::ios::binary);
         out.write(tail.data(), static_cast<std::streamsize>(tail.size()));

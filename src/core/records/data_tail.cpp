@@ -11,12 +11,6 @@ int16_t wordAt(std::string_view bytes, std::size_t at) {
     return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
 }
 
-void appendWord(std::string& out, int16_t word) {
-    auto v = static_cast<uint16_t>(word);
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>(v >> 8));
-}
-
 // The 922 lines, each ended by CR LF, into the five documents in order.
 void readDocumentLines(std::string_view text, DocumentTexts& texts) {
     std::vector<std::string>* documents[] = {&texts.entryFormText, &texts.scoringSheetText,
@@ -25,28 +19,15 @@ void readDocumentLines(std::string_view text, DocumentTexts& texts) {
     std::size_t pos = 0;
     for (auto* document : documents) {
         for (std::string& line : *document) {
-            std::size_t end = text.find("\r\n", pos);
+            std::size_t end = text.find(kLineEnd, pos);
             if (end == std::string_view::npos) throw Failure(ErrorCode::InputPastEnd);
             line.assign(text.substr(pos, end - pos));
-            pos = end + 2;
+            pos = end + kLineEnd.size();
         }
     }
 }
 
 }  // namespace
-
-std::string settingsBytes(const Settings& s) {
-    std::string out;
-    for (int16_t word : {s.modifiedTables, s.glittering, s.linePrinter, s.awardMusic}) appendWord(out, word);
-    return out;
-}
-
-std::string tableBlockBytes(const ScoreTables& tables) {
-    std::string out;
-    out.reserve(kTableBlockBytes);
-    for (int16_t cell : tableBlock(tables)) appendWord(out, cell);
-    return out;
-}
 
 void loadDataTail(Program& p) {
     std::string file = readProgramFile(p.programPath);

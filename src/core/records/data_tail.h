@@ -8,10 +8,7 @@
 #include <string_view>
 
 #include "ksm.h"
-
-constexpr uint32_t kSettingsBytes = 8;
-constexpr uint32_t kTableBlockBytes = 2 * kTableCells;
-constexpr uint32_t kTextSectionOffset = kSettingsBytes + kTableBlockBytes;  // 36,368
+#include "tail_layout.h"
 
 // Fills tailOffset, the settings, the tables and the texts from the file at
 // programPath. Throws Failure: 53 for a missing file, 62 for a file that
@@ -24,7 +21,3 @@ void saveSettings(Program& program);
 
 // Writes the whole score table block behind the settings words.
 void saveTableBlock(Program& program);
-
-// The parts of a tail, for the build's checks and for tests.
-std::string settingsBytes(const Settings& settings);
-std::string tableBlockBytes(const ScoreTables& tables);

@@ -78,14 +78,21 @@ struct ScoreTables {
 std::vector<int16_t> tableBlock(const ScoreTables& tables);
 void setTableBlock(ScoreTables& tables, const std::vector<int16_t>& block);
 
+// The line counts of the five documents, in their order of storage.
+namespace DocumentLines {
+constexpr int EntryForm = 57, ScoringSheet = 58, CertificateRequest = 58, AnnualRecord = 58, Booklet = 691;
+}  // namespace DocumentLines
+constexpr int kDocumentLines = DocumentLines::EntryForm + DocumentLines::ScoringSheet +
+                               DocumentLines::CertificateRequest + DocumentLines::AnnualRecord +
+                               DocumentLines::Booklet;  // 922
+
 struct DocumentTexts {
-    std::vector<std::string> entryFormText = std::vector<std::string>(57);
-    std::vector<std::string> scoringSheetText = std::vector<std::string>(58);
-    std::vector<std::string> certificateRequestText = std::vector<std::string>(58);
-    std::vector<std::string> annualRecordText = std::vector<std::string>(58);
-    std::vector<std::string> bookletText = std::vector<std::string>(691);
+    std::vector<std::string> entryFormText = std::vector<std::string>(DocumentLines::EntryForm);
+    std::vector<std::string> scoringSheetText = std::vector<std::string>(DocumentLines::ScoringSheet);
+    std::vector<std::string> certificateRequestText = std::vector<std::string>(DocumentLines::CertificateRequest);
+    std::vector<std::string> annualRecordText = std::vector<std::string>(DocumentLines::AnnualRecord);
+    std::vector<std::string> bookletText = std::vector<std::string>(DocumentLines::Booklet);
 };
-constexpr int kDocumentLines = 922;
 
 // A failed operation, by its numeric error code; the error trap or a local
 // handler catches it.

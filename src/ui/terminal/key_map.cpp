@@ -8,48 +8,16 @@
 
 namespace {
 
-// Scan codes beyond the console's named ones.
-constexpr uint8_t kTab = 15, kCentre = 76, kInsert = 82, kDelete = 83;
-constexpr uint8_t kShiftF1 = 84, kCtrlF1 = 94, kAltF1 = 104;
-constexpr uint8_t kF11 = 133, kShiftF11 = 135, kCtrlF11 = 137, kAltF11 = 139;
-constexpr uint8_t kSpace = 57;
-
-constexpr uint8_t kEscChar = 27, kEnterChar = 13, kBackspaceChar = 8, kTabChar = 9, kDelChar = 127;
-
-// The US layout, one row of keys at a time: unshifted, shifted, and the scan
-// code of the row's first key.
-struct KeyRow {
-    const char* plain;
-    const char* shifted;
-    uint8_t firstScan;
-};
-constexpr KeyRow kRows[] = {
-    {"1234567890-=", "!@#$%^&*()_+", 2},
-    {"qwertyuiop[]", "QWERTYUIOP{}", 16},
-    {"asdfghjkl;'`", "ASDFGHJKL:\"~", 30},
-    {"\\zxcvbnm,./", "|ZXCVBNM<>?", 43},
-};
-
-uint8_t printableScan(char ch) {
-    if (ch == ' ') return kSpace;
-    for (const KeyRow& row : kRows) {
-        for (int i = 0; row.plain[i]; ++i) {
-            if (row.plain[i] == ch || row.shifted[i] == ch) return static_cast<uint8_t>(row.firstScan + i);
-        }
-    }
-    return 0;
-}
-
 // Ctrl with a letter gives codes 1-26 on the letter's key; the few other
 // control codes come from the keys that make them on a PC.
 std::optional<Key> controlKey(int c) {
     switch (c) {
-        case kEscChar: return Key{kEscChar, Scan::Esc};
+        case KeyChar::Esc: return Key{KeyChar::Esc, Scan::Esc};
         case '\r':
-        case '\n': return Key{kEnterChar, Scan::Enter};  // Enter, with or without CR translation
-        case kBackspaceChar:
-        case kDelChar: return Key{kBackspaceChar, Scan::Backspace};
-        case kTabChar: return Key{kTabChar, kTab};
+        case '\n': return Key{KeyChar::Enter, Scan::Enter};  // Enter, with or without CR translation
+        case KeyChar::Backspace:
+        case KeyChar::Del: return Key{KeyChar::Backspace, Scan::Backspace};
+        case KeyChar::Tab: return Key{KeyChar::Tab, Scan::Tab};
         case 0: return Key{0, 3};      // Ctrl+2 (Ctrl+@)
         case 28: return Key{28, 43};   // Ctrl+backslash
         case 29: return Key{29, 27};   // Ctrl+]
@@ -57,13 +25,13 @@ std::optional<Key> controlKey(int c) {
         case 31: return Key{31, 12};   // Ctrl+-
         default: break;
     }
-    if (c >= 1 && c <= 26) return Key{static_cast<uint8_t>(c), printableScan(static_cast<char>('a' + c - 1))};
+    if (c >= 1 && c <= 26) return Key{static_cast<uint8_t>(c), printableScanCode(static_cast<char>('a' + c - 1))};
     return std::nullopt;
 }
 
 std::optional<Key> character(int c) {
-    if (c < 0x20 || c == kDelChar) return controlKey(c);
-    if (c < 0x7F) return Key{static_cast<uint8_t>(c), printableScan(static_cast<char>(c))};
+    if (c < 0x20 || c == KeyChar::Del) return controlKey(c);
+    if (c < 0x7F) return Key{static_cast<uint8_t>(c), printableScanCode(static_cast<char>(c))};
     // Other characters as their code page 437 byte, on no particular key.
     if (auto byte = cp437::fromUnicode(static_cast<char32_t>(c)); byte && *byte >= 0x80) return Key{*byte, 0};
     return std::nullopt;
@@ -78,7 +46,7 @@ std::optional<Key> functionKey(int n) {
         int first;
         uint8_t f1Scan, f11Scan;
     };
-    constexpr Band kBands[] = {{1, Scan::F1, kF11}, {13, kShiftF1, kShiftF11}, {25, kCtrlF1, kCtrlF11}, {49, kAltF1, kAltF11}};
+    constexpr Band kBands[] = {{1, Scan::F1, Scan::F11}, {13, Scan::ShiftF1, Scan::ShiftF11}, {25, Scan::CtrlF1, Scan::CtrlF11}, {49, Scan::AltF1, Scan::AltF11}};
     for (const Band& b : kBands) {
         int i = n - b.first;
         if (i >= 0 && i < 10) return extended(static_cast<uint8_t>(b.f1Scan + i));
@@ -107,18 +75,18 @@ std::optional<Key> keyCode(int code) {
         case KEY_END:
         case KEY_SEND: return extended(Scan::End);
         case KEY_IC:
-        case KEY_SIC: return extended(kInsert);
+        case KEY_SIC: return extended(Scan::Insert);
         case KEY_DC:
-        case KEY_SDC: return extended(kDelete);
-        case KEY_BTAB: return extended(kTab);  // Shift+Tab
-        case KEY_BACKSPACE: return Key{kBackspaceChar, Scan::Backspace};
-        case KEY_ENTER: return Key{kEnterChar, Scan::Enter};  // the keypad's Enter
+        case KEY_SDC: return extended(Scan::Delete);
+        case KEY_BTAB: return extended(Scan::Tab);  // Shift+Tab
+        case KEY_BACKSPACE: return Key{KeyChar::Backspace, Scan::Backspace};
+        case KEY_ENTER: return Key{KeyChar::Enter, Scan::Enter};  // the keypad's Enter
         // The keypad's corners and centre as the cursor block they stand for
         // (upper left A1 is Home, lower right C3 is PgDn).
         case KEY_A1: return extended(Scan::Home);
         case KEY_A3: return extended(Scan::PgUp);
         case KEY_B2:
-        case KEY_BEG: return extended(kCentre);
+        case KEY_BEG: return extended(Scan::Centre);
         case KEY_C1: return extended(Scan::End);
         case KEY_C3: return extended(Scan::PgDn);
         default: return std::nullopt;

@@ -1,0 +1,48 @@
+// Writing the parts of the data tail in its byte layout.
+#include "tail_layout.h"
+
+namespace {
+
+void appendWord(std::string& out, int16_t word) {
+    auto v = static_cast<uint16_t>(word);
+    out.push_back(static_cast<char>(v & 0xFF));
+    out.push_back(static_cast<char>(v >> 8));
+}
+
+}  // namespace
+
+std::string settingsBytes(const Settings& s) {
+    std::string out;
+    for (int16_t word : {s.modifiedTables, s.glittering, s.linePrinter, s.awardMusic}) appendWord(out, word);
+    return out;
+}
+
+std::string tableBlockBytes(const ScoreTables& tables) {
+    std::string out;
+    out.reserve(kTableBlockBytes);
+    for (int16_t cell : tableBlock(tables)) appendWord(out, cell);
+    return out;
+}
+
+std::vector<std::string> documentLines(const DocumentTexts& texts) {
+    std::vector<std::string> lines;
+    lines.reserve(kDocumentLines);
+    for (const auto* document : {&texts.entryFormText, &texts.scoringSheetText, &texts.certificateRequestText,
+                                 &texts.annualRecordText, &texts.bookletText})
+        lines.insert(lines.end(), document->begin(), document->end());
+    return lines;
+}
+
+std::string textSectionBytes(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) {
+        out += line;
+        out += kLineEnd;
+    }
+    out += kLineEnd;
+    return out;
+}
+
+std::string dataTailBytes(const Settings& settings, const ScoreTables& tables, const std::vector<std::string>& lines) {
+    return settingsBytes(settings) + tableBlockBytes(tables) + textSectionBytes(lines);
+}

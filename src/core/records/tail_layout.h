@@ -1,0 +1,29 @@
+// The byte layout of the data tail behind the program's image: the four
+// settings words, the score table block in block order, then the document
+// lines in their order of storage, each ended by CR LF, and one further empty
+// line. Words are 16-bit little-endian. The program's loader and the tail
+// maker both write and read it through here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records.h"
+
+constexpr uint32_t kSettingsBytes = 8;
+constexpr uint32_t kTableBlockBytes = 2 * kTableCells;
+constexpr uint32_t kTextSectionOffset = kSettingsBytes + kTableBlockBytes;  // 36,368
+constexpr std::string_view kLineEnd = "\r\n";
+
+std::string settingsBytes(const Settings& settings);
+std::string tableBlockBytes(const ScoreTables& tables);
+
+// The lines of the five documents in their order of storage.
+std::vector<std::string> documentLines(const DocumentTexts& texts);
+// The text section: every line with its line end, then the empty line.
+std::string textSectionBytes(const std::vector<std::string>& lines);
+
+// A whole tail; lines holds the kDocumentLines lines in storage order.
+std::string dataTailBytes(const Settings& settings, const ScoreTables& tables, const std::vector<std::string>& lines);

@@ -1,13 +1,14 @@
 // The main menu: the program's main loop beside the emblem panel.
 #include "compute_scores.h"
 #include "program_flow.h"
+#include "trial_print.h"
 
 void runMainMenu(Program& p) {
     Toolkit& tk = p.tools;
     int selection = 1;
     for (;;) {
-        const std::vector<std::string> items = {"Compute Scores",   "About the ORV Program", "Exercise Descriptions",
-                                                "Printing Menu",    "Edit Score Table",      "Program Settings",
+        const std::vector<std::string> items = {"Compute Scores", "About the ORV Program", "Exercise Descriptions",
+                                                "Printing Menu",  "Edit Score Table",      "Program Settings",
                                                 "Quit Program"};
         tk.menuTitle = "MAIN MENU";
         bool glittering = isOn(p.settings.glittering);
@@ -26,6 +27,9 @@ void runMainMenu(Program& p) {
             case 1:
                 runComputeScores(p);
                 blankScreen(tk);
+                break;
+            case 4:
+                printTrialRun(p);
                 break;
             case 6:
                 runSettingsMenu(p);

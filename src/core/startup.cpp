@@ -39,7 +39,10 @@ void runProgram(Program& p, ProgramLocator locate) {
                 runMainMenu(p);
                 break;
             } catch (const MainMenuRestart&) {
-                // Every screen that was running is dropped; the menu starts afresh.
+                // Every screen that was running is dropped, with the effects
+                // and saved windows it had; the menu starts afresh.
+                stopAllEffects(p.tools);
+                p.tools.windows.used = 0;
                 p.printAllMode = false;
                 blankScreen(p.tools);
                 p.tools.menuHelpAttribute = makeAttribute(Colour::Yellow, Colour::Red);

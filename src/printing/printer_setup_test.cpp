@@ -1,7 +1,7 @@
 // The set-up bytes of both printer types, byte for byte.
-#include <gtest/gtest.h>
-
 #include "printer_setup.h"
+
+#include <gtest/gtest.h>
 
 static std::string bytes(std::initializer_list<int> values) {
     std::string s;
@@ -17,6 +17,6 @@ TEST(PrinterSetup, AnyNonZeroWordSelectsTheLinePrinter) {
 }
 
 TEST(PrinterSetup, ZeroSelectsTheLaserPrinter) {
-    EXPECT_EQ(buildPrinterSetup(0), bytes({27, 69, 27, 40, 49, 48, 85, 27, 40, 115, 112, 49, 48, 72, 27, 38, 108,
-                                           54, 68}));
+    EXPECT_EQ(buildPrinterSetup(0),
+              bytes({27, 69, 27, 40, 49, 48, 85, 27, 40, 115, 112, 49, 48, 72, 27, 38, 108, 54, 68}));
 }

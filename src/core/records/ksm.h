@@ -18,10 +18,14 @@ struct ProgramExit {
     std::string message;
 };
 
+// Where printed bytes go (src/printing).
+class PrinterPort;
+
 struct Program {
     explicit Program(Console& console) : console(console), tools(console) {}
     Console& console;
     Toolkit tools;
+    PrinterPort* printer = nullptr;  // none: every print run times out
     Settings settings;
     ScoreTables tables;
     DocumentTexts texts;

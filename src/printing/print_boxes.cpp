@@ -1,0 +1,128 @@
+// The confirmation, status and printer-problem boxes of a print run, in the
+// standard yellow on red.
+#include "print_boxes.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kSolidFrame = 0, kBlank = 3;
+constexpr int kBoxTop = 8, kBoxBottom = 13, kBoxLeft = 10;
+constexpr char kEsc = '\x1b';
+
+struct BoxTexts {
+    int right;
+    const char* press;   // row 9
+    const char* begin;   // row 10
+    const char* cancel;  // row 12
+};
+
+BoxTexts textsOf(PrintBox box) {
+    switch (box) {
+        case PrintBox::Forms:
+            return {35, "       PRESS <P> ", "    TO BEGIN PRINT", "     <ESC>=Cancel"};
+        case PrintBox::Booklet:
+            return {29, "    PRESS <P> ", " TO BEGIN PRINT", "  <ESC>=Cancel"};
+        case PrintBox::Tables:
+            break;
+    }
+    return {32, "     PRESS <P> ", "  TO BEGIN PRINT", "   <ESC>=Cancel"};
+}
+
+// The problem box: the saved area, the frame inside it, the texts.
+constexpr int kProblemTop = 6, kProblemBottom = 15, kProblemLeft = 9, kProblemRight = 39;
+
+}  // namespace
+
+void drawPrintBox(Program& p, PrintBox box) {
+    const int right = textsOf(box).right;
+    if (isOn(p.settings.glittering)) protectFromGlitter(p.tools, GlitterId::A, kBoxTop, kBoxLeft, kBoxBottom, right);
+    p.console.setColour(Colour::Yellow, Colour::Red);
+    drawBox(p.tools, kBoxTop, kBoxLeft, kBoxBottom, right, kSolidFrame);
+}
+
+PrintChoice askToBeginPrint(Program& p, PrintBox box) {
+    Toolkit& tk = p.tools;
+    const BoxTexts texts = textsOf(box);
+    drawPrintBox(p, box);
+    printAt(tk, 9, 12, texts.press);
+    printAt(tk, 10, 12, texts.begin);
+    printAt(tk, 12, 12, texts.cancel);
+    for (;;) {
+        std::string key = p.console.pollKey();
+        if (key.empty()) {
+            p.console.waitForKey();
+            continue;
+        }
+        if (key == "P" || key == "p") return PrintChoice::Begin;
+        if (key.size() == 1 && key[0] == kEsc) {
+            p.printAllMode = false;
+            erasePrintBox(p, box);
+            return PrintChoice::Cancel;
+        }
+    }
+}
+
+void showPrintingBox(Program& p, PrintBox box, std::string_view formTitle) {
+    Toolkit& tk = p.tools;
+    p.console.setColour(Colour::Yellow, Colour::Red);
+    switch (box) {
+        case PrintBox::Forms:
+            printAt(tk, 12, 12, "     <ESC>=Cancel");
+            printAt(tk, 9, 12, formTitle);
+            printAt(tk, 10, 12, "     PLEASE WAIT      ");
+            break;
+        case PrintBox::Booklet:
+            printAt(tk, 9, 12, "PRINTING BOOKLET");
+            printAt(tk, 10, 12, "  PLEASE WAIT  ");
+            break;
+        case PrintBox::Tables:
+            drawBox(tk, kBoxTop, kBoxLeft, kBoxBottom, textsOf(box).right, kSolidFrame);
+            printAt(tk, 9, 12, "PRINTING TABLES NOW");
+            printAt(tk, 10, 12, "    PLEASE WAIT    ");
+            printAt(tk, 12, 12, "   <ESC>=Cancel");
+            break;
+    }
+}
+
+void showPrintingCopy(Program& p, int copy, int copies) {
+    p.console.setColour(Colour::Yellow, Colour::Red);
+    printAt(p.tools, 11, 15, "Printing " + std::to_string(copy) + " of " + std::to_string(copies));
+}
+
+void erasePrintBox(Program& p, PrintBox box) {
+    drawBox(p.tools, kBoxTop, kBoxLeft, kBoxBottom, textsOf(box).right, kBlank);
+}
+
+ProblemChoice printerProblemBox(Program& p) {
+    Toolkit& tk = p.tools;
+    Console& c = p.console;
+    const int foreground = c.foreground(), background = c.background();
+    if (isOn(p.settings.glittering))
+        protectFromGlitter(tk, GlitterId::A, kProblemTop, kProblemLeft, kProblemBottom, kProblemRight);
+    saveWindow(tk, kProblemTop, kProblemLeft, kProblemBottom, kProblemRight);
+    c.setColour(Colour::Yellow, Colour::Red);
+    drawBox(tk, kProblemTop, kProblemLeft + 1, kProblemBottom, kProblemRight - 1, kSolidFrame);
+    printAt(tk, 7, 12, "         PROBLEM");
+    printAt(tk, 8, 11, std::string(27, static_cast<char>(cp("─").bytes[0])));
+    printAt(tk, 9, 12, "A problem accured while  ");
+    printAt(tk, 10, 12, "trying to print.  Make");
+    printAt(tk, 11, 12, "sure your printer is set");
+    printAt(tk, 12, 12, "up properly and retry.");
+    printAt(tk, 14, 12, "<R>=Retry <Esc>=Main Menu");
+    ProblemChoice choice;
+    for (;;) {
+        const std::string key = waitAnyKey(tk);
+        if (key == "R" || key == "r") {
+            choice = ProblemChoice::Retry;
+            break;
+        }
+        if (key.size() == 1 && key[0] == kEsc) {
+            choice = ProblemChoice::MainMenu;
+            break;
+        }
+    }
+    restoreWindow(tk);
+    c.setColour(foreground, background);
+    return choice;
+}

@@ -1,0 +1,28 @@
+// The boxes of a print run: the confirmation box that asks for P or Esc, the
+// status box that says PLEASE WAIT, and the printer-problem box.
+#pragma once
+
+#include <string_view>
+
+#include "ksm.h"
+
+enum class PrintBox { Forms, Booklet, Tables };
+enum class PrintChoice { Begin, Cancel };
+enum class ProblemChoice { Retry, MainMenu };
+
+// The box's rectangle protected from glitter field A when glittering, and
+// its solid-block frame drawn, blank inside.
+void drawPrintBox(Program& program, PrintBox box);
+// The confirmation box: Begin on P or p (the box stays for the status
+// texts), Cancel on Esc (printAllMode off, box erased). Other keys are
+// ignored; keys typed earlier count.
+PrintChoice askToBeginPrint(Program& program, PrintBox box);
+// The status texts over the box; `formTitle` is the forms box's row-9 text.
+void showPrintingBox(Program& program, PrintBox box, std::string_view formTitle = {});
+// The forms box's "Printing n of m" line at the start of each copy.
+void showPrintingCopy(Program& program, int copy, int copies);
+// Blanks on black over the box's rectangle.
+void erasePrintBox(Program& program, PrintBox box);
+
+// Retry on R or r, MainMenu on Esc; the screen under the box is restored.
+ProblemChoice printerProblemBox(Program& program);

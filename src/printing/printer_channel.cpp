@@ -1,0 +1,85 @@
+// The printer channel's operations, the cancel check and the cancel itself.
+// Each operation is handed to the port whole, so that Retry after a printer
+// failure can repeat it from its start.
+#include "printer_channel.h"
+
+#include <string>
+
+#include "print_boxes.h"
+
+namespace {
+
+constexpr char kLineEnd[] = "\r\n";
+constexpr char kFormFeed = '\x0c';
+constexpr char kEsc = '\x1b';
+
+}  // namespace
+
+PrinterChannel::~PrinterChannel() {
+    if (begun_ && program_.printer) program_.printer->endRun();
+}
+
+void PrinterChannel::send(std::string_view bytes, PrintPart part) {
+    for (;;) {
+        try {
+            PrinterPort* port = program_.printer;
+            if (!port) throw Failure(ErrorCode::DeviceTimeout);  // nothing answers, as an unconnected port
+            if (!begun_) {
+                port->beginRun();
+                begun_ = true;
+            }
+            port->write(bytes, part);
+            return;
+        } catch (const Failure& failure) {
+            if (!isPrinterFailure(failure.code)) throw;
+            if (printerProblemBox(program_) == ProblemChoice::MainMenu) {
+                program_.printAllMode = false;
+                throw MainMenuRestart{};
+            }
+        }
+    }
+}
+
+void PrinterChannel::sendText(std::string_view text) {
+    send(text, PrintPart::Text);
+    column_ += static_cast<int>(text.size());
+}
+
+void PrinterChannel::sendSetup() {
+    send(program_.printerSetup, PrintPart::Setup);
+    column_ += static_cast<int>(program_.printerSetup.size());
+}
+
+void PrinterChannel::sendLine(std::string_view text) {
+    std::string line(text);
+    line += kLineEnd;
+    send(line, PrintPart::Text);
+    column_ = 1;
+}
+
+void PrinterChannel::tabTo(int column) {
+    if (column < 1) column = 1;
+    if (column == column_) return;
+    std::string bytes;
+    int from = column_;
+    if (column < column_) {
+        bytes = kLineEnd;
+        from = 1;
+    }
+    bytes.append(static_cast<std::size_t>(column - from), ' ');
+    send(bytes, PrintPart::Text);
+    column_ = column;
+}
+
+void PrinterChannel::formFeed() { send(std::string_view(&kFormFeed, 1), PrintPart::Text); }
+
+bool cancelRequested(Program& program) {
+    const std::string key = program.console.pollKey();
+    return key.size() == 1 && key[0] == kEsc;
+}
+
+void cancelPrintRun(Program& program, PrinterChannel& channel) {
+    channel.formFeed();
+    program.printAllMode = false;
+    throw PrintRunCancelled{};
+}

@@ -1,0 +1,52 @@
+// The printer channel: every byte the program prints goes through it, as
+// lines ending in CR LF, texts placed by the print column and form feeds.
+// One channel is one print run, one job on the printer port, begun with the
+// first byte and ended when the channel goes away (a chained run passes its
+// channel on). A printer failure in any operation brings up the
+// printer-problem box: Retry carries the whole operation out again, Main
+// Menu throws MainMenuRestart.
+#pragma once
+
+#include <string_view>
+
+#include "ksm.h"
+#include "printer_port.h"
+
+// Thrown by cancelPrintRun: the run stops at once. The routine that shows the
+// print box catches it, erases its box and returns; a routine that continues
+// a chained run finds printAllMode off and skips the rest.
+struct PrintRunCancelled {};
+
+class PrinterChannel {
+public:
+    explicit PrinterChannel(Program& program) : program_(program) {}
+    ~PrinterChannel();
+    PrinterChannel(const PrinterChannel&) = delete;
+    PrinterChannel& operator=(const PrinterChannel&) = delete;
+
+    // The bytes as they are, no line end; the column advances by their count.
+    void sendText(std::string_view text);
+    // printerSetup, as one operation (a rendering queue leaves it out).
+    void sendSetup();
+    // The text, then CR LF; the column becomes 1. Empty: only the line end.
+    void sendLine(std::string_view text = {});
+    // Spaces up to the absolute column; past it, a line end first and then
+    // (column - 1) spaces. One operation.
+    void tabTo(int column);
+    // Byte 12 alone.
+    void formFeed();
+    // The 1-based print column.
+    int column() const { return column_; }
+
+private:
+    void send(std::string_view bytes, PrintPart part);
+    Program& program_;
+    int column_ = 1;
+    bool begun_ = false;
+};
+
+// Looks at the keyboard once without waiting and takes at most one key:
+// true only when it was Esc. Any other key is swallowed.
+bool cancelRequested(Program& program);
+// One form feed, printAllMode off, then the run stops (PrintRunCancelled).
+[[noreturn]] void cancelPrintRun(Program& program, PrinterChannel& channel);

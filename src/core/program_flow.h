@@ -2,11 +2,14 @@
 // menu and its restart, the settings menu, shutdown and the error trap.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "ksm.h"
 
-using ProgramLocator = std::string (*)();
+// Finds the program file; start-up calls it once, after the error trap is in
+// place. The entry passes locateProgramFile, tests a fixture's path.
+using ProgramLocator = std::function<std::string()>;
 
 // Start-up, the main menu, shutdown; failures no screen handles reach the
 // error trap. Ends by throwing ProgramExit.

@@ -13,14 +13,13 @@
 
 namespace {
 
-std::string fixturePath;
-std::string locateFixture() { return fixturePath; }
-
 struct StartupTest : ::testing::Test {
     HeadlessConsole h;
     Program program{h.console};
     TempDir dir;
     Settings delivered{-1, 0, 0x5903, -1};
+    std::string fixturePath;
+    ProgramLocator locateFixture = [this] { return fixturePath; };
 
     void SetUp() override {
         fixturePath = dir.file("ksm");

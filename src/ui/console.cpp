@@ -85,10 +85,25 @@ void Console::setTextViewport(int firstRow, int lastRow) {
     viewportBottom_ = std::clamp(lastRow, viewportTop_, kScreenRows);
 }
 
-int Console::addTickHandler(std::function<void()> handler) {
+TickHandle Console::addTickHandler(std::function<void()> handler) {
     int id = nextHandlerId_++;
     handlers_.push_back({id, std::move(handler)});
-    return id;
+    return TickHandle(*this, id);
+}
+
+TickHandle& TickHandle::operator=(TickHandle&& other) noexcept {
+    if (this != &other) {
+        reset();
+        console_ = other.console_;
+        id_ = other.id_;
+        other.console_ = nullptr;
+    }
+    return *this;
+}
+
+void TickHandle::reset() {
+    if (console_) console_->removeTickHandler(id_);
+    console_ = nullptr;
 }
 
 void Console::removeTickHandler(int id) {

@@ -102,9 +102,34 @@ public:
     virtual void stopBackground() = 0;
 };
 
+class Console;
+
+// A registered tick handler; it is removed when its handle goes, so a
+// handler never outlives what it captures. Movable, not copyable.
+class TickHandle {
+public:
+    TickHandle() = default;
+    TickHandle(TickHandle&& other) noexcept : console_(other.console_), id_(other.id_) { other.console_ = nullptr; }
+    TickHandle& operator=(TickHandle&& other) noexcept;
+    TickHandle(const TickHandle&) = delete;
+    TickHandle& operator=(const TickHandle&) = delete;
+    ~TickHandle() { reset(); }
+    // Removes the handler now; the handle is then empty.
+    void reset();
+    explicit operator bool() const { return console_ != nullptr; }
+
+private:
+    friend class Console;
+    TickHandle(Console& console, int id) : console_(&console), id_(id) {}
+    Console* console_ = nullptr;
+    int id_ = 0;
+};
+
 class Console {
 public:
     Console(ConsoleBackend& backend, Sound& sound);
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
 
     // Cursor-based output.
     void setColour(int foreground, int background);
@@ -146,15 +171,17 @@ public:
     // Waits `ticks` ticks; keys typed meanwhile stay queued.
     void waitTicks(long ticks);
 
-    // Tick handlers run in the main flow, from every wait.
-    int addTickHandler(std::function<void()> handler);
-    void removeTickHandler(int id);
+    // Tick handlers run in the main flow, from every wait, until their handle
+    // is reset or destroyed. The console must outlive the handles.
+    [[nodiscard]] TickHandle addTickHandler(std::function<void()> handler);
     long tickCount() const { return ticks_; }
 
     // Runs due ticks and shows the screen; every wait calls it.
     void service();
 
 private:
+    friend class TickHandle;
+    void removeTickHandler(int id);
     static int index(int row, int column) { return (row - 1) * kScreenColumns + (column - 1); }
     void putChar(uint8_t ch);
     void lineEnd();

@@ -36,7 +36,7 @@ TEST(ConsoleOutput, ALineEndOnTheLastRowScrollsTheViewport) {
     c.moveCursor(25, 1);
     c.setColour(14, 4);
     c.printLine("bottom");
-    EXPECT_EQ(c.cellAt(1, 1).ch, ' ');          // "top" scrolled away
+    EXPECT_EQ(c.cellAt(1, 1).ch, ' ');  // "top" scrolled away
     EXPECT_EQ(c.cellAt(24, 1).ch, 'b');
     EXPECT_EQ(c.cellAt(25, 1), (ScreenCell{' ', 78}));  // new row in the current colour
     EXPECT_EQ(c.cursorRow(), 25);
@@ -77,15 +77,47 @@ TEST(ConsoleKeys, WaitForKeyLeavesTheKeyForPollKey) {
     EXPECT_EQ(h.console.pollKey(), "q");
 }
 
-TEST(ConsoleTicks, HandlersRunOncePerTickWhileTheProgramWaits) {
+TEST(ConsoleTicks, HandlersRunOncePerTickUntilTheirHandleIsReset) {
     HeadlessConsole h;
     int runs = 0;
-    int id = h.console.addTickHandler([&] { ++runs; });
+    TickHandle handle = h.console.addTickHandler([&] { ++runs; });
     h.console.waitTicks(18);
     EXPECT_EQ(runs, 18);
-    h.console.removeTickHandler(id);
+    handle.reset();
+    EXPECT_FALSE(handle);
     h.console.waitTicks(5);
     EXPECT_EQ(runs, 18);
+}
+
+TEST(ConsoleTicks, AHandlerGoesWithItsHandleAndAMovedHandleKeepsIt) {
+    HeadlessConsole h;
+    int kept = 0, dropped = 0, replaced = 0;
+    TickHandle outer;
+    {
+        TickHandle inner = h.console.addTickHandler([&] { ++kept; });
+        TickHandle gone = h.console.addTickHandler([&] { ++dropped; });
+        outer = std::move(inner);
+    }
+    h.console.waitTicks(3);
+    EXPECT_EQ(kept, 3);
+    EXPECT_EQ(dropped, 0);
+    // Assigning over a handle removes the handler it held.
+    TickHandle swapped = h.console.addTickHandler([&] { ++replaced; });
+    swapped = std::move(outer);
+    h.console.waitTicks(2);
+    EXPECT_EQ(kept, 5);
+    EXPECT_EQ(replaced, 0);
+}
+
+TEST(ConsoleTicks, AHandlerMayResetItsOwnHandle) {
+    HeadlessConsole h;
+    int runs = 0;
+    TickHandle handle;
+    handle = h.console.addTickHandler([&] {
+        if (++runs == 2) handle.reset();
+    });
+    h.console.waitTicks(6);
+    EXPECT_EQ(runs, 2);
 }
 
 TEST(ConsoleSound, AToneTakesItsTicksAndKeepsTypedKeys) {

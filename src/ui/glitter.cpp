@@ -72,9 +72,9 @@ void startGlitter(Toolkit& tk, GlitterId id, int top, int left, int bottom, int 
     f.countdown = f.reload;
     f.charIndex = f.phase = f.colour = 0;
     f.busy = f.erasing = false;
-    if (f.handlerId == 0) {
+    if (!f.handler) {
         Console& con = tk.console;
-        f.handlerId = con.addTickHandler([&con, &f] { onTick(con, f); });
+        f.handler = con.addTickHandler([&con, &f] { onTick(con, f); });
     }
     // The first picture is drawn here, before the tick can see the field.
     f.filling = true;
@@ -95,8 +95,7 @@ void stopGlitter(Toolkit& tk, GlitterId id) {
     f.phase = 0;
     runPass(tk.console, f);
     f.erasing = false;
-    if (f.handlerId != 0) tk.console.removeTickHandler(f.handlerId);
-    f.handlerId = 0;
+    f.handler.reset();
 }
 
 void stopAllEffects(Toolkit& tk) {

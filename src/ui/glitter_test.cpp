@@ -90,7 +90,7 @@ TEST_F(GlitterTest, NeverTouchesItsProtectedRectangleOrLeavesItsRegion) {
         }
     }
     EXPECT_FALSE(glitterField(tk, GlitterId::B).active);
-    EXPECT_EQ(glitterField(tk, GlitterId::B).handlerId, 0);
+    EXPECT_FALSE(glitterField(tk, GlitterId::B).handler);
 }
 
 TEST_F(GlitterTest, StartingAnActiveFieldErasesTheFirstPicture) {
@@ -124,12 +124,12 @@ TEST_F(GlitterTest, MakesOnePassEveryNTicks) {
         startGlitter(tk, GlitterId::A, 1, 1, 25, 80, 0, 10, ticksPerPass);
         const GlitterField& f = glitterField(tk, GlitterId::A);
         int passes = 0, phase = f.phase;
-        const int observer = h.console.addTickHandler([&] {
+        TickHandle observer = h.console.addTickHandler([&] {
             if (f.phase != phase) ++passes;
             phase = f.phase;
         });
         h.console.waitTicks(30);
-        h.console.removeTickHandler(observer);
+        observer.reset();
         EXPECT_EQ(passes, ticksPerPass <= 1 ? 30 : 30 / ticksPerPass);
     }
 }

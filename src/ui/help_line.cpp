@@ -45,9 +45,9 @@ void startHelpLine(Toolkit& tk, int width, std::string_view text, int row, int c
     h.countdown = 0;
     h.position = 0;
     h.busy = false;
-    if (h.handlerId == 0) {
+    if (!h.handler) {
         Console& con = tk.console;
-        h.handlerId = con.addTickHandler([&con, &h] { onTick(con, h); });
+        h.handler = con.addTickHandler([&con, &h] { onTick(con, h); });
     }
     h.active = true;
 }
@@ -55,6 +55,5 @@ void startHelpLine(Toolkit& tk, int width, std::string_view text, int row, int c
 void stopHelpLine(Toolkit& tk) {
     HelpLine& h = tk.helpLine;
     h.active = false;
-    if (h.handlerId != 0) tk.console.removeTickHandler(h.handlerId);
-    h.handlerId = 0;
+    h.handler.reset();
 }

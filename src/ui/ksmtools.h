@@ -43,7 +43,7 @@ struct GlitterField {
     int charIndex = 0;
     int colour = 0;
     bool active = false, busy = false, filling = false, erasing = false;
-    int handlerId = 0;  // the console tick handler, 0 when none
+    TickHandle handler;  // the console tick handler while the field runs
 };
 
 struct HelpLine {
@@ -52,11 +52,14 @@ struct HelpLine {
     uint8_t attribute = 78;
     int reload = 0, countdown = 0, position = 0;
     bool active = false, busy = false;
-    int handlerId = 0;
+    TickHandle handler;
 };
 
+// Its tick handlers point into it, so it stays where it was made.
 struct Toolkit {
     explicit Toolkit(Console& console) : console(console) {}
+    Toolkit(const Toolkit&) = delete;
+    Toolkit& operator=(const Toolkit&) = delete;
     Console& console;
     WindowStack windows;
     GlitterField glitterA, glitterB;

@@ -23,10 +23,11 @@ struct MenuTest : ::testing::Test {
     HeadlessConsole h;
     Toolkit tk{h.console};
     CellArray snapshot{};
+    TickHandle snapshotter;
     void SetUp() override { tk.menuTitle = "MAIN MENU"; }
     // Copies the screen at the start of tick `tick`, while the menu waits.
     void snapshotAtTick(long tick) {
-        h.console.addTickHandler([this, tick] {
+        snapshotter = h.console.addTickHandler([this, tick] {
             if (h.console.tickCount() == tick) snapshot = h.console.cells();
         });
     }

@@ -21,8 +21,12 @@ struct ProgramExit {
 // Where printed bytes go (src/printing).
 class PrinterPort;
 
+// Made once by the entry and passed by reference; its toolkit's tick
+// handlers point into it, so it is never copied.
 struct Program {
     explicit Program(Console& console) : console(console), tools(console) {}
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
     Console& console;
     Toolkit tools;
     PrinterPort* printer = nullptr;  // none: every print run times out

@@ -1,0 +1,142 @@
+// The print-run boxes and the trial run on the headless console: the three
+// confirmation and status variants, the keys each box takes, the cancel rule
+// during printing, and the problem box over the status box.
+#include "print_boxes.h"
+
+#include <gtest/gtest.h>
+
+#include "capture_printer.h"
+#include "golden.h"
+#include "headless_console.h"
+#include "printer_channel.h"
+#include "printer_setup.h"
+#include "program_file_fixture.h"
+#include "trial_print.h"
+
+namespace {
+
+struct PrintBoxes : ::testing::Test {
+    HeadlessConsole h;
+    CapturePrinter printer;
+    Program program{h.console};
+    void SetUp() override {
+        program.printer = &printer;
+        program.printerSetup = buildPrinterSetup(0);
+        program.texts = patternTexts();
+        blankScreen(program.tools);
+    }
+    std::string text(int r, int c, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s.push_back(static_cast<char>(h.console.cellAt(r, c + i).ch));
+        return s;
+    }
+    void esc() { h.backend.type(27, Scan::Esc); }
+    // The whole entry form run, as the printer gets it.
+    std::string wholeRun() {
+        std::string bytes = program.printerSetup;
+        for (const std::string& line : program.texts.entryFormText) bytes += line + "\r\n";
+        return bytes + "\x0c";
+    }
+};
+
+}  // namespace
+
+TEST_F(PrintBoxes, ThreeVariantsOfTheConfirmationAndStatusTexts) {
+    struct Case {
+        PrintBox box;
+        int right;
+        std::vector<std::string> asking;  // rows 9, 10, 12 at column 12
+        std::vector<std::string> status;
+    };
+    const std::vector<Case> cases = {
+        {PrintBox::Forms,
+         35,
+         {"       PRESS <P> ", "    TO BEGIN PRINT", "     <ESC>=Cancel"},
+         {" PRINTING ENTRY FORM  ", "     PLEASE WAIT      ", "     <ESC>=Cancel"}},
+        {PrintBox::Booklet,
+         29,
+         {"    PRESS <P> ", " TO BEGIN PRINT", "  <ESC>=Cancel"},
+         {"PRINTING BOOKLET", "  PLEASE WAIT  ", "  <ESC>=Cancel"}},
+        {PrintBox::Tables,
+         32,
+         {"     PRESS <P> ", "  TO BEGIN PRINT", "   <ESC>=Cancel"},
+         {"PRINTING TABLES NOW", "    PLEASE WAIT    ", "   <ESC>=Cancel"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.right);
+        blankScreen(program.tools);
+        h.backend.typeText("P");
+        ASSERT_EQ(askToBeginPrint(program, c.box), PrintChoice::Begin);
+        const int rows[] = {9, 10, 12};
+        for (int i = 0; i < 3; ++i) {
+            const std::string& t = c.asking[i];
+            EXPECT_EQ(text(rows[i], 12, static_cast<int>(t.size())), t);
+        }
+        // The frame spans columns 10 to right, rows 8 to 13; yellow on red.
+        EXPECT_EQ(h.console.cellAt(8, 10).ch, 0xDB);
+        EXPECT_EQ(h.console.cellAt(13, c.right).ch, 0xDB);
+        EXPECT_EQ(h.console.cellAt(8, c.right + 1).ch, ' ');
+        EXPECT_EQ(h.console.cellAt(11, 11).attr, 78);
+
+        showPrintingBox(program, c.box, " PRINTING ENTRY FORM  ");
+        for (int i = 0; i < 3; ++i) {
+            // Each status text covers the asking text in full.
+            const std::string& t = c.status[i];
+            EXPECT_EQ(text(rows[i], 12, static_cast<int>(t.size())), t);
+            EXPECT_GE(t.size(), c.asking[i].size());
+        }
+        erasePrintBox(program, c.box);
+        EXPECT_EQ(h.console.cellAt(8, 10), (ScreenCell{' ', 0x0E}));  // blanks on black
+        EXPECT_EQ(h.console.cellAt(13, c.right), (ScreenCell{' ', 0x0E}));
+    }
+}
+
+TEST_F(PrintBoxes, OnlyPOrEscAnswersTheConfirmation) {
+    h.backend.type(13, Scan::Enter);
+    h.backend.typeText("xq");
+    h.backend.type(0, Scan::F1);
+    EXPECT_THROW(printTrialRun(program), ScriptExhausted);  // still asking
+    EXPECT_TRUE(matchesGolden(h.console, "print_forms_box.txt"));
+    EXPECT_TRUE(printer.runs.empty());
+
+    h.backend.typeText("p");  // as P does
+    printTrialRun(program);
+    EXPECT_EQ(printer.bytes(), wholeRun());
+    EXPECT_EQ(printer.runs.size(), 1u);
+    EXPECT_TRUE(printer.runs[0].ended);
+}
+
+TEST_F(PrintBoxes, EscAtTheConfirmationSendsNothingAndEndsPrintAll) {
+    program.printAllMode = true;
+    esc();
+    printTrialRun(program);
+    EXPECT_TRUE(printer.runs.empty());  // not even the set-up string, no job
+    EXPECT_FALSE(program.printAllMode);
+    EXPECT_EQ(text(9, 12, 17), std::string(17, ' '));
+}
+
+TEST_F(PrintBoxes, AKeyOtherThanEscDuringPrintingIsSwallowed) {
+    h.backend.typeText("Px");
+    printTrialRun(program);
+    EXPECT_EQ(printer.bytes(), wholeRun());
+    EXPECT_EQ(h.console.pollKey(), "");  // the menu afterwards does not see it
+}
+
+TEST_F(PrintBoxes, EscDuringTheFirstLineSendsThatLineAndOneFormFeed) {
+    h.backend.typeText("P");
+    esc();
+    printTrialRun(program);
+    EXPECT_EQ(printer.bytes(), program.printerSetup + program.texts.entryFormText[0] + "\r\n\x0c");
+    EXPECT_EQ(h.console.cellAt(9, 12), (ScreenCell{' ', 0x0E}));  // box erased
+}
+
+TEST_F(PrintBoxes, TheProblemBoxComesOverTheStatusBoxAndGoesAgain) {
+    program.settings.glittering = -1;
+    printer.failAt(3, ErrorCode::OutOfPaper);  // the second line
+    h.backend.typeText("P");
+    EXPECT_THROW(printTrialRun(program), ScriptExhausted);
+    EXPECT_TRUE(matchesGolden(h.console, "printer_problem_box.txt"));
+    const Rect guarded = program.tools.glitterA.protectedRect;
+    EXPECT_EQ(guarded.top, 6);
+    EXPECT_EQ(guarded.right, 39);
+}

@@ -10,73 +10,30 @@
 #include <sstream>
 #include <vector>
 
+#include "published_rows.h"
+
 namespace {
 
 constexpr int kMinPoints = 0, kMaxPoints = 100;
 
-int feetInches(int feet, int inches) { return feet * kInchesPerFoot + inches; }
-int minutesSeconds(int minutes, int seconds) { return minutes * kSecondsPerMinute + seconds; }
-
-// first, first + step, ... up to and including last; step may be negative.
-std::vector<int> range(int first, int last, int step) {
-    std::vector<int> values;
-    for (int v = first; step > 0 ? v <= last : v >= last; v += step) values.push_back(v);
-    return values;
-}
-
-std::vector<int> join(std::initializer_list<std::vector<int>> parts) {
-    std::vector<int> all;
-    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
-// Every 2 inches from one jump to another, both included.
-std::vector<int> everyTwoInches(int fromFeet, int fromInches, int toFeet, int toInches) {
-    return range(feetInches(fromFeet, fromInches), feetInches(toFeet, toInches), 2);
-}
-
 // One printed page: its source file and its published measurements in printed
 // order (repetitions, inches or seconds, as its table's shape says).
 struct PageLayout {
-    const char* file;
-    std::vector<int> rows;
+    std::string file;
+    const std::vector<int>& rows;
 };
 
-struct Pages {
-    PageLayout sitUpsGirl{
-        "sit_ups_girl.txt",
-        join({range(2, 32, 2), {33, 34, 36, 38, 39, 40, 42, 44, 45, 46, 48, 50, 55, 60, 70, 80, 90, 100}})};
-    PageLayout sitUpsBoy{"sit_ups_boy.txt", join({range(3, 78, 3), {80, 83, 86, 89, 91, 93, 95, 97, 99, 100, 101}})};
-    std::vector<int> pushUpRows = join({{1}, range(2, 32, 2), {35, 38, 40, 42, 44, 46, 48, 50, 54, 58, 60}});
-    PageLayout pushUpsGirl{"push_ups_girl.txt", pushUpRows};
-    PageLayout pushUpsBoy{"push_ups_boy.txt", pushUpRows};
-    PageLayout longJumpGirl{"long_jump_girl.txt",
-                            join({everyTwoInches(3, 0, 7, 10),
-                                  {feetInches(7, 11), feetInches(8, 2), feetInches(8, 5), feetInches(8, 8),
-                                   feetInches(9, 0), feetInches(9, 4), feetInches(9, 8), feetInches(9, 10)}})};
-    PageLayout longJumpBoy{
-        "long_jump_boy.txt",
-        join({everyTwoInches(3, 0, 7, 2),
-              {feetInches(7, 5), feetInches(7, 8), feetInches(7, 11), feetInches(8, 2), feetInches(8, 5),
-               feetInches(8, 8), feetInches(9, 0), feetInches(9, 4), feetInches(9, 8), feetInches(9, 10)}})};
-    std::vector<int> pullUpRows = join({range(1, 20, 1), range(22, 36, 2)});
-    PageLayout pullUpsGirl{"pull_ups_girl.txt", pullUpRows};
-    PageLayout pullUpsBoy{"pull_ups_boy.txt", pullUpRows};
-    PageLayout shuttleRunGirl{
-        "shuttle_run_girl.txt",
-        join({{minutesSeconds(2, 0)},
-              range(minutesSeconds(1, 58), minutesSeconds(1, 18), -2),
-              {minutesSeconds(1, 17), minutesSeconds(1, 16), minutesSeconds(1, 15), minutesSeconds(1, 13),
-               minutesSeconds(1, 11), minutesSeconds(1, 8), minutesSeconds(1, 5), minutesSeconds(1, 2),
-               minutesSeconds(0, 59), minutesSeconds(0, 56), minutesSeconds(0, 53), minutesSeconds(0, 50)}})};
-    PageLayout shuttleRunBoy{"shuttle_run_boy.txt",
-                             join({{minutesSeconds(2, 0)}, range(minutesSeconds(1, 58), minutesSeconds(0, 44), -2)})};
-    PageLayout modPushUps{"modified_push_ups.txt",
-                          join({range(4, 60, 4), range(63, 78, 3), {80, 84, 86, 90, 95, 100, 125, 150}})};
-    PageLayout modPullUps{
-        "modified_pull_ups.txt",
-        join({{1, 2}, range(4, 79, 3), range(83, 101, 3), {102, 104, 110, 120, 130, 135, 138, 140, 145}})};
-};
+// The source of each table's pages by gender, in TableId order; a table
+// without a gender has one page.
+constexpr std::array<std::array<const char*, 2>, kTableCount> kPageFiles{{
+    {"sit_ups_girl.txt", "sit_ups_boy.txt"},
+    {"push_ups_girl.txt", "push_ups_boy.txt"},
+    {"long_jump_girl.txt", "long_jump_boy.txt"},
+    {"pull_ups_girl.txt", "pull_ups_boy.txt"},
+    {"shuttle_run_girl.txt", "shuttle_run_boy.txt"},
+    {"modified_push_ups.txt", nullptr},
+    {"modified_pull_ups.txt", nullptr},
+}};
 
 std::string rowLabel(Measure kind, int measurement) {
     switch (kind) {
@@ -194,22 +151,11 @@ int16_t expand(const Grid& grid, int ageIndex, int measurement) {
 }  // namespace
 
 ScoreTables loadTableSources(const std::filesystem::path& tablesDir) {
-    const Pages pages;
-    // Each table's pages by gender; a table without a gender has one page.
-    const std::array<std::array<const PageLayout*, 2>, kTableCount> layouts{{
-        {&pages.sitUpsGirl, &pages.sitUpsBoy},
-        {&pages.pushUpsGirl, &pages.pushUpsBoy},
-        {&pages.longJumpGirl, &pages.longJumpBoy},
-        {&pages.pullUpsGirl, &pages.pullUpsBoy},
-        {&pages.shuttleRunGirl, &pages.shuttleRunBoy},
-        {&pages.modPushUps, nullptr},
-        {&pages.modPullUps, nullptr},
-    }};
-
     ScoreTables t;
     for (const TableShape& shape : kTableShapes) {
         for (int g = kGirl; g <= (shape.gendered ? kBoy : kGirl); ++g) {
-            const Grid grid = readPage(tablesDir, *layouts[static_cast<int>(shape.table)][g - 1], shape.measure);
+            const PageLayout layout{kPageFiles[static_cast<int>(shape.table)][g - 1], publishedRows(shape.table, g)};
+            const Grid grid = readPage(tablesDir, layout, shape.measure);
             for (int a = 0; a < kAges; ++a)
                 for (int m = shape.low; m <= shape.high; ++m)
                     t.cell(shape.table, g, kFirstAge + a, m) = expand(grid, a, m);

@@ -1,10 +1,15 @@
 # make        builds build/ksm, the program file with its data tail
 # make run    builds and runs it
 # make test   builds and runs every test
+# make install [PREFIX=/usr/local] [DESTDIR=]   installs the program and its
+#              manual page; make uninstall removes them again
 BUILD := build
+PREFIX ?= /usr/local
+BINDIR = $(DESTDIR)$(PREFIX)/bin
+MANDIR = $(DESTDIR)$(PREFIX)/share/man/man1
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 
-.PHONY: all run test deps clean
+.PHONY: all run test deps clean install uninstall
 
 all: deps
 	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -G "$(GENERATOR)"
@@ -18,6 +23,16 @@ test: all
 
 deps:
 	@tools/check_deps.sh
+
+# The program file is copied as it is, never stripped: a strip would drop the
+# data tail behind the linked program.
+install: all
+	install -d "$(BINDIR)" "$(MANDIR)"
+	install -m 0755 $(BUILD)/ksm "$(BINDIR)/ksm"
+	install -m 0644 assets/manual/ksm.1 "$(MANDIR)/ksm.1"
+
+uninstall:
+	rm -f "$(BINDIR)/ksm" "$(MANDIR)/ksm.1"
 
 clean:
 	rm -rf $(BUILD)

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         terminal->close();
         std::fprintf(stderr, "ksm: internal error: %s\n", e.what());
-        return 2;
+        return 1;
     }
     terminal->close();
     if (!end.message.empty()) std::fputs(end.message.c_str(), stderr);

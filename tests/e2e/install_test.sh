@@ -1,0 +1,40 @@
+# make install into a temporary prefix: the program file copied unstripped and
+# the manual page beside it; the installed program runs from there and keeps a
+# changed setting; make uninstall removes both.
+source "$(dirname "$0")/lib.sh"
+
+SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
+BUILD_DIR=$(cd "$(dirname "$E2E_SOURCE")" && pwd)
+PREFIX="$E2E_WORK/prefix"
+# The build is done; only the install recipe runs here.
+make -s -C "$SOURCE_DIR" -o all install BUILD="$BUILD_DIR" PREFIX="$PREFIX" >"$E2E_WORK/install.log" 2>&1 ||
+    fail "make install: $(cat "$E2E_WORK/install.log")"
+cmp -s "$E2E_SOURCE" "$PREFIX/bin/ksm" || fail "the installed program file differs from the built one"
+[ -x "$PREFIX/bin/ksm" ] || fail "the installed program is not executable"
+mandoc -T utf8 "$PREFIX/share/man/man1/ksm.1" | sed 's/.\x08//g' | grep -q "^EXIT STATUS" || fail "the manual page does not render"
+
+E2E_PROGRAM="$PREFIX/bin/ksm"
+start_program
+to_main_menu
+keys Up Up Enter
+wait_for "SETTINGS MENU"
+wait_for "Printer: Line Printer"
+keys Up Up Enter
+wait_for "Printer: Lazer"
+keys Escape
+wait_for "MAIN MENU"
+quit_program
+restart_program
+to_main_menu
+keys Up Up Enter
+wait_for "SETTINGS MENU"
+wait_for "Printer: Lazer"
+keys Escape
+wait_for "MAIN MENU"
+quit_program
+cmp -s "$E2E_SOURCE" "$PREFIX/bin/ksm" && fail "the installed program file was not written"
+
+make -s -C "$SOURCE_DIR" -o all uninstall BUILD="$BUILD_DIR" PREFIX="$PREFIX" >/dev/null ||
+    fail "make uninstall"
+[ -z "$(find "$PREFIX" -type f)" ] || fail "make uninstall left $(find "$PREFIX" -type f)"
+echo "install: ok"

@@ -14,6 +14,7 @@
 #include "headless_console.h"
 #include "images.h"
 #include "music.h"
+#include "screen_text.h"
 
 namespace {
 
@@ -64,11 +65,7 @@ struct ComputeScoresTest : testing::Test {
         EXPECT_TRUE(hc.backend.scriptDone());
     }
 
-    std::string text(int row, int column, int length) const {
-        std::string s;
-        for (int i = 0; i < length; ++i) s += static_cast<char>(hc.console.cellAt(row, column + i).ch);
-        return s;
-    }
+    std::string text(int row, int column, int length) const { return screenText(hc.console, row, column, length); }
     uint8_t attr(int row, int column) const { return hc.console.cellAt(row, column).attr; }
     std::string points(int row) const { return text(row, 54, 5); }
     std::string total() const { return text(22, 58, 5); }

@@ -7,6 +7,7 @@
 #include "headless_console.h"
 #include "printer_setup.h"
 #include "program_flow.h"
+#include "screen_text.h"
 
 namespace {
 
@@ -19,11 +20,7 @@ struct MainMenus : ::testing::Test {
         program.printerSetup = buildPrinterSetup(program.settings.linePrinter);
         blankScreen(program.tools);
     }
-    std::string text(int r, int c, int n) {
-        std::string s;
-        for (int i = 0; i < n; ++i) s.push_back(static_cast<char>(h.console.cellAt(r, c + i).ch));
-        return s;
-    }
+    std::string text(int r, int c, int n) { return screenText(h.console, r, c, n); }
     uint8_t attr(int r, int c) { return h.console.cellAt(r, c).attr; }
     void key(uint8_t scan) { h.backend.type(scan == Scan::Esc ? 27 : scan == Scan::Enter ? 13 : 0, scan); }
     // Runs the settings menu from the main menu's screen until the script ends.
@@ -81,7 +78,7 @@ TEST_F(MainMenus, TheSettingsMenuOpensOnMainMenuWithTheSettingsTexts) {
 
 TEST_F(MainMenus, EachItemFlipsItsSettingAndStoresMinusOneForOn) {
     for (int i = 0; i < 4; ++i) key(Scan::Up);  // "Glittering OFF"
-    key(Scan::Down);                             // "USING Modified Tables"
+    key(Scan::Down);                            // "USING Modified Tables"
     key(Scan::Enter);
     key(Scan::Down);  // "Printer: Line Printer"
     key(Scan::Enter);

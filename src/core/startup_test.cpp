@@ -10,6 +10,7 @@
 #include "printer_setup.h"
 #include "program_file_fixture.h"
 #include "program_flow.h"
+#include "screen_text.h"
 
 namespace {
 
@@ -39,11 +40,6 @@ struct StartupTest : ::testing::Test {
         }
         return {-99, "runProgram returned"};
     }
-    std::string row(int r) {
-        std::string s;
-        for (int c = 1; c <= kScreenColumns; ++c) s.push_back(static_cast<char>(h.console.cellAt(r, c).ch));
-        return s;
-    }
 };
 
 }  // namespace
@@ -52,8 +48,8 @@ TEST_F(StartupTest, WaitsForANewKeyUnderTheTitleWithTheSettingsLoaded) {
     h.backend.typeText("ab");  // typed while the program loads: discarded
     EXPECT_THROW(runStartup(program, locateFixture), ScriptExhausted);
     EXPECT_TRUE(h.backend.scriptDone());
-    EXPECT_EQ(row(20).substr(21, 37), "PLEASE PRESS ANY KEY TO BEGIN PROGRAM");
-    EXPECT_EQ(h.console.cellAt(20, 22).attr, 78);  // steady yellow on red
+    EXPECT_EQ(screenText(h.console, 20, 22, 37), "PLEASE PRESS ANY KEY TO BEGIN PROGRAM");
+    EXPECT_EQ(h.console.cellAt(20, 22).attr, 78);            // steady yellow on red
     EXPECT_EQ(program.printerSetup, buildPrinterSetup(-1));  // 03 59 counts as on
     EXPECT_EQ(program.programPath, fixturePath);
     EXPECT_TRUE(matchesGolden(h.console, "startup_press_any_key.txt"));
@@ -68,8 +64,8 @@ TEST_F(StartupTest, ACutProgramFileShowsError62OverTheTitleAndEndsWithoutWriting
     ProgramExit end = run();
     EXPECT_EQ(end.status, 1);
     EXPECT_EQ(end.message, "ksm: Error:  62 Happened.\n");
-    EXPECT_EQ(row(9).substr(29, 20), "Error:  62 Happened.");
-    EXPECT_EQ(row(20).find("PLEASE PRESS"), std::string::npos);
+    EXPECT_EQ(screenText(h.console, 9, 30, 20), "Error:  62 Happened.");
+    EXPECT_EQ(screenText(h.console, 20, 1).find("PLEASE PRESS"), std::string::npos);
     EXPECT_EQ(readFile(fixturePath), before);
     EXPECT_TRUE(matchesGolden(h.console, "startup_error_62.txt"));
 }
@@ -84,14 +80,14 @@ TEST_F(StartupTest, AMissingProgramFileIsError53) {
 
 TEST_F(StartupTest, QuitWritesTheSettingsAndShowsTheClosingImage) {
     pastTheTitle();
-    h.backend.type(0, Scan::Up);                 // from "Compute Scores" round to "Quit Program"
-    h.backend.type(0, Scan::Up);                 // "Program Settings"
+    h.backend.type(0, Scan::Up);  // from "Compute Scores" round to "Quit Program"
+    h.backend.type(0, Scan::Up);  // "Program Settings"
     h.backend.type(13, Scan::Enter);
-    h.backend.type(0, Scan::Up);                 // from "Main Menu" to "Award Music"
-    h.backend.type(0, Scan::Up);                 // "Printer: Line Printer"
-    h.backend.type(13, Scan::Enter);             // now "Printer: Lazer"
-    h.backend.type(27, Scan::Esc);               // back to the main menu
-    h.backend.type(27, Scan::Esc);               // the highlight moves to "Quit Program"
+    h.backend.type(0, Scan::Up);      // from "Main Menu" to "Award Music"
+    h.backend.type(0, Scan::Up);      // "Printer: Line Printer"
+    h.backend.type(13, Scan::Enter);  // now "Printer: Lazer"
+    h.backend.type(27, Scan::Esc);    // back to the main menu
+    h.backend.type(27, Scan::Esc);    // the highlight moves to "Quit Program"
     h.backend.type(13, Scan::Enter);
     EXPECT_THROW(run(), ScriptExhausted);  // waiting at the closing image
     EXPECT_TRUE(matchesGolden(h.console, "shutdown_closing_image.txt"));

@@ -10,6 +10,7 @@
 #include "capture_printer.h"
 #include "headless_console.h"
 #include "printer_setup.h"
+#include "screen_text.h"
 
 namespace {
 
@@ -22,11 +23,7 @@ struct Channel : ::testing::Test {
         program.printerSetup = buildPrinterSetup(-1);
         blankScreen(program.tools);
     }
-    std::string text(int r, int c, int n) {
-        std::string s;
-        for (int i = 0; i < n; ++i) s.push_back(static_cast<char>(h.console.cellAt(r, c + i).ch));
-        return s;
-    }
+    std::string text(int r, int c, int n) { return screenText(h.console, r, c, n); }
     // A key for the problem box, typed once it waits (it discards keys typed
     // ahead).
     void answer(char ch) {

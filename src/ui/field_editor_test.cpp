@@ -7,6 +7,7 @@
 
 #include "headless_console.h"
 #include "ksmtools.h"
+#include "screen_text.h"
 
 namespace {
 
@@ -32,11 +33,7 @@ struct FieldEditorTest : testing::Test {
             if (e.kind == SoundEvent::Tone && e.hertz == 500 && e.seconds == 1 / kTicksPerSecond) ++n;
         return n;
     }
-    std::string fieldText(int width) const {
-        std::string text;
-        for (int c = 0; c < width; ++c) text += static_cast<char>(hc.console.cellAt(kRow, kColumn + c).ch);
-        return text;
-    }
+    std::string fieldText(int width) const { return screenText(hc.console, kRow, kColumn, width); }
     bool fieldHasColour(int width, int foreground, int background) const {
         for (int c = 0; c < width; ++c)
             if (hc.console.cellAt(kRow, kColumn + c).attr != makeAttribute(foreground, background)) return false;

@@ -3,6 +3,7 @@
 
 #include "headless_console.h"
 #include "ksmtools.h"
+#include "screen_text.h"
 
 namespace {
 
@@ -12,11 +13,7 @@ struct HelpLineTest : ::testing::Test {
     HeadlessConsole h;
     Toolkit tk{h.console};
     void SetUp() override { h.backend.idleLimit = 1e6; }
-    std::string shown(int row, int column, int width) const {
-        std::string s;
-        for (int i = 0; i < width; ++i) s += static_cast<char>(h.console.cellAt(row, column + i).ch);
-        return s;
-    }
+    std::string shown(int row, int column, int width) const { return screenText(h.console, row, column, width); }
 };
 
 TEST_F(HelpLineTest, ScrollsOneColumnEveryStepAndWrapsAfterTheText) {

@@ -3,12 +3,10 @@
 // without the glitter fields around it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
+#include "golden.h"
 #include "headless_console.h"
 #include "ksmtools.h"
+#include "screen_text.h"
 
 namespace {
 
@@ -34,11 +32,7 @@ struct MenuTest : ::testing::Test {
     MenuResult runMain(int selection, std::string_view exitKeys = ":1:") {
         return runMenu(tk, kMainItems, 7, 10, selection, exitKeys);
     }
-    std::string row(int r, int first, int last) const {
-        std::string s;
-        for (int c = first; c <= last; ++c) s += static_cast<char>(snapshot[(r - 1) * 80 + c - 1].ch);
-        return s;
-    }
+    std::string row(int r, int first, int last) const { return screenText(snapshot, r, first, last - first + 1); }
     uint8_t attr(int r, int c) const { return snapshot[(r - 1) * 80 + c - 1].attr; }
 };
 
@@ -144,17 +138,6 @@ TEST_F(MenuTest, OnlyTheSelectedItemCarriesTheBar) {
 }
 
 // Golden screens: the text grid and the attribute grid of the open menu.
-void expectGolden(const CellArray& cells, const std::string& name) {
-    const std::string path = std::string(KSM_SOURCE_DIR) + "/tests/golden/" + name;
-    const std::string actual = dumpCells(cells);
-    if (std::getenv("KSM_UPDATE_GOLDEN")) std::ofstream(path, std::ios::binary) << actual;
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "missing " << path << " (KSM_UPDATE_GOLDEN=1 writes it)";
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(actual, expected.str()) << name;
-}
-
 TEST_F(MenuTest, GoldenMenuBox) {
     blankScreen(tk);
     snapshotAtTick(9);
@@ -162,7 +145,7 @@ TEST_F(MenuTest, GoldenMenuBox) {
     h.backend.pauseTicks(12);
     h.backend.typeText("\r");
     runMain(1);
-    expectGolden(snapshot, "menu_box.txt");
+    EXPECT_TRUE(matchesGolden(snapshot, "menu_box.txt"));
 }
 
 TEST_F(MenuTest, GoldenMenuBoxAmongGlitter) {
@@ -175,7 +158,7 @@ TEST_F(MenuTest, GoldenMenuBoxAmongGlitter) {
     h.backend.pauseTicks(12);
     h.backend.typeText("\r");
     runMain(1);
-    expectGolden(snapshot, "menu_box_glittering.txt");
+    EXPECT_TRUE(matchesGolden(snapshot, "menu_box_glittering.txt"));
     stopAllEffects(tk);
 }
 

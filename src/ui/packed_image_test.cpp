@@ -7,6 +7,7 @@
 #include "headless_console.h"
 #include "images.h"
 #include "ksmtools.h"
+#include "screen_text.h"
 
 namespace {
 
@@ -43,13 +44,6 @@ Bytes attributesOf(const DecodedImage& d) {
     Bytes out;
     for (const ScreenCell& c : d.cells) out.push_back(c.attr);
     return out;
-}
-
-// The screen text from (row, column), as UTF-8.
-std::string textAt(const Console& console, int row, int column, int length) {
-    std::string out;
-    for (int i = 0; i < length; ++i) out.push_back(static_cast<char>(console.cellAt(row, column + i).ch));
-    return cp437::toUtf8(out);
 }
 
 const uint8_t kFullBlock = static_cast<uint8_t>(std::string_view(cp("█"))[0]);
@@ -151,18 +145,18 @@ TEST(PackedImageRenderer, DrawsAtTheStoredOrTheGivenPlaceWithoutTouchingCursorOr
     const std::string img = image(stream(0, {'a', 'b', 'c', 'd', 'e', 'f'}), stream(1, {78 + 128, 6}));
 
     drawPackedImage(tk, img, 0, 0);
-    EXPECT_EQ(textAt(h.console, 4, 5, 3), "abc");
-    EXPECT_EQ(textAt(h.console, 5, 5, 3), "def");
+    EXPECT_EQ(screenTextUtf8(h.console, 4, 5, 3), "abc");
+    EXPECT_EQ(screenTextUtf8(h.console, 5, 5, 3), "def");
     EXPECT_EQ(h.console.cellAt(5, 7), (ScreenCell{'f', 78}));
     EXPECT_EQ(h.console.cellAt(5, 8), (ScreenCell{' ', 7}));
 
     drawPackedImage(tk, img, 20, 0);  // given row, stored column
-    EXPECT_EQ(textAt(h.console, 21, 5, 3), "def");
+    EXPECT_EQ(screenTextUtf8(h.console, 21, 5, 3), "def");
     drawPackedImage(tk, img, 0, 70);  // stored row, given column
-    EXPECT_EQ(textAt(h.console, 4, 70, 3), "abc");
+    EXPECT_EQ(screenTextUtf8(h.console, 4, 70, 3), "abc");
     // Cells that would fall off the screen are dropped.
     drawPackedImage(tk, img, 25, 79);
-    EXPECT_EQ(textAt(h.console, 25, 79, 2), "ab");
+    EXPECT_EQ(screenTextUtf8(h.console, 25, 79, 2), "ab");
 
     EXPECT_EQ(h.console.cursorRow(), 10);
     EXPECT_EQ(h.console.cursorColumn(), 20);
@@ -217,11 +211,11 @@ TEST(ProgramImages, TheEmblemPanelDrawnBesideTheMenuCoversRows2To22Columns41To74
     const uint8_t edge = makeAttribute(Colour::LightBlue, Colour::Black);
     const uint8_t name = makeAttribute(Colour::BrightWhite, Colour::Blue);
     const uint8_t emblem = makeAttribute(Colour::White, Colour::Red);
-    EXPECT_EQ(textAt(h.console, 2, 41, 34), "▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄");
-    EXPECT_EQ(textAt(h.console, 5, 41, 34), "██████████████████████████████████");
-    EXPECT_EQ(textAt(h.console, 22, 41, 34), "▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀");
-    EXPECT_EQ(textAt(h.console, 3, 42, 32), "            BRANDELL            ");
-    EXPECT_EQ(textAt(h.console, 4, 42, 32), "         ORVANE PROGRAM         ");
+    EXPECT_EQ(screenTextUtf8(h.console, 2, 41, 34), "▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄");
+    EXPECT_EQ(screenTextUtf8(h.console, 5, 41, 34), "██████████████████████████████████");
+    EXPECT_EQ(screenTextUtf8(h.console, 22, 41, 34), "▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀");
+    EXPECT_EQ(screenTextUtf8(h.console, 3, 42, 32), "            BRANDELL            ");
+    EXPECT_EQ(screenTextUtf8(h.console, 4, 42, 32), "         ORVANE PROGRAM         ");
     EXPECT_EQ(h.console.cellAt(2, 41).attr, edge);
     EXPECT_EQ(h.console.cellAt(13, 74), (ScreenCell{kFullBlock, edge}));
     EXPECT_EQ(h.console.cellAt(3, 42).attr, name);
@@ -246,7 +240,7 @@ TEST(ProgramImages, TextsSitWhereTheScreensExpectThem) {
          {Text{5, 35, "COMPUTE SCORES"}, Text{6, 24, "[LIMITS]"}, Text{7, 39, "GENDER"}, Text{10, 25, "EVENT"},
           Text{22, 51, "TOTAL:"}, Text{16, 41, "'"}, Text{16, 44, "\""}, Text{20, 41, ":"}, Text{20, 22, "SHUTTLE-RUN"},
           Text{4, 20, "█▀"}, Text{23, 63, "▄█"}, Text{13, 35, "█"}, Text{13, 49, "█"}, Text{13, 64, "█"}})
-        EXPECT_EQ(textAt(h.console, t.row, t.column, static_cast<int>(cp437::fromUtf8(t.text).size())), t.text)
+        EXPECT_EQ(screenTextUtf8(h.console, t.row, t.column, static_cast<int>(cp437::fromUtf8(t.text).size())), t.text)
             << t.text;
     EXPECT_EQ(h.console.cellAt(23, 64).attr, 78);
 
@@ -255,7 +249,7 @@ TEST(ProgramImages, TextsSitWhereTheScreensExpectThem) {
                           Text{11, 20, "IF YOU ENCOUNTER PROBLEMS WHILE USING THE"},
                           Text{12, 26, "PROGRAM PLEASE CONTACT ME AT:"}, Text{14, 28, "Orvane Program Software Team"},
                           Text{17, 28, "(555) 010-0142"}, Text{20, 33, "(PRESS ANY KEY)"}})
-        EXPECT_EQ(textAt(h.console, t.row, t.column, static_cast<int>(std::string_view(t.text).size())), t.text)
+        EXPECT_EQ(screenTextUtf8(h.console, t.row, t.column, static_cast<int>(std::string_view(t.text).size())), t.text)
             << t.text;
 }
 

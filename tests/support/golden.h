@@ -9,5 +9,7 @@
 
 #include "console.h"
 
-// A gtest assertion result: the dump equals the golden file's content.
+// A gtest assertion result: the dump equals the golden file's content. The
+// console's dump holds the cursor; a copy of the cells has none.
 ::testing::AssertionResult matchesGolden(const Console& console, const std::string& name);
+::testing::AssertionResult matchesGolden(const CellArray& cells, const std::string& name);

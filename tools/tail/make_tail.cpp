@@ -5,12 +5,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "document_sources.h"
-#include "table_sources.h"
-#include "tail_layout.h"
-
-// Modified tables on, glittering on, the line printer (03 59), award music on.
-constexpr Settings kDeliveredSettings{-1, -1, 0x5903, -1};
+#include "delivered_tail.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -19,9 +14,7 @@ int main(int argc, char** argv) {
     }
     std::filesystem::path assets = argv[1];
     try {
-        ScoreTables tables = loadTableSources(assets / "tables");
-        std::vector<std::string> lines = loadDocumentSources(assets / "documents");
-        std::string tail = dataTailBytes(kDeliveredSettings, tables, lines);
+        std::string tail = deliveredTail(assets);
         std::string temp = std::string(argv[2]) + ".part";
         std::ofstream out(temp, std::ios::binary);
         out.write(tail.data(), static_cast<std::streamsize>(tail.size()));

@@ -13,6 +13,7 @@
 
 #include "console.h"
 #include "cp437.h"
+#include "packed_format.h"
 
 // An inclusive rectangle of 1-based rows and columns; empty when bottom < top.
 struct Rect {
@@ -64,9 +65,9 @@ struct Toolkit {
     WindowStack windows;
     GlitterField glitterA, glitterB;
     HelpLine helpLine;
-    std::string menuTitle;           // title of the next menu box
-    bool editorShown = false;        // the table editor's frame is on the screen
-    uint8_t menuHelpAttribute = 78;  // colour of the menu's help line
+    std::string menuTitle;              // title of the next menu box
+    bool editorShown = false;           // the table editor's frame is on the screen
+    uint8_t menuHelpAttribute = 78;     // colour of the menu's help line
     CellBuffer* imageTarget = nullptr;  // where packed images draw; null = the screen
 };
 
@@ -124,7 +125,6 @@ void showEmblemPanel(Toolkit& tk, int row, int column, bool glittering);
 void beep(Toolkit& tk);
 
 // Packed screen images: the byte format of the program's fixed screens.
-using PackedImage = std::string_view;
 struct DecodedImage {
     int row = 1, column = 1, width = 0, height = 0;
     std::vector<ScreenCell> cells;  // row by row

@@ -9,13 +9,7 @@
 
 namespace {
 
-constexpr std::size_t kHeaderBytes = 5;
-constexpr std::size_t kPaletteEntries = 20;
-
-namespace Method {
-constexpr uint8_t Stored = 0, FlaggedRuns = 1;  // 2 and above: escaped runs
-}
-constexpr uint8_t kRunFlag = 128;
+using namespace packed_format;
 
 // A bounded reader over the image bytes.
 struct Reader {
@@ -53,7 +47,7 @@ void decodeFlaggedRuns(Reader& in, Output& out) {
 }
 
 void decodeEscapedRuns(Reader& in, Output& out) {
-    if (in.bytes.size() - in.pos < 2) return;
+    if (in.bytes.size() - in.pos < kEscapeWordBytes) return;
     uint8_t low = in.next(), high = in.next();
     bool twoByteEscape = high != 0;
     while (in.more() && !out.full()) {
@@ -77,13 +71,13 @@ void decodeEscapedRuns(Reader& in, Output& out) {
 // moves past the stream's packed length (or to the end of the bytes).
 std::vector<uint8_t> decodeStream(std::string_view bytes, std::size_t& pos, std::size_t cells) {
     std::vector<uint8_t> decoded;
-    if (bytes.size() - pos < 3) {
+    if (bytes.size() - pos < kStreamHeaderBytes) {
         pos = bytes.size();
         return decoded;
     }
     uint8_t method = static_cast<uint8_t>(bytes[pos]);
     std::size_t length = static_cast<uint8_t>(bytes[pos + 1]) | (static_cast<uint8_t>(bytes[pos + 2]) << 8);
-    pos += 3;
+    pos += kStreamHeaderBytes;
     length = std::min(length, bytes.size() - pos);
     Reader in{bytes.substr(pos, length)};
     pos += length;

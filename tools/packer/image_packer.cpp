@@ -8,19 +8,17 @@
 #include <optional>
 
 #include "cp437.h"
+#include "packed_format.h"
 
 namespace {
 
+using namespace packed_format;
+
 constexpr int kScreenRows = 25, kScreenColumns = 80;
 constexpr uint8_t kEscapeByte = 0;
-constexpr std::size_t kShortestCharacterRun = 4;
-constexpr std::size_t kShortestAttributeRun = 2;
-constexpr std::size_t kLongestRun = 255;
-constexpr uint8_t kRunFlag = 128;
-constexpr std::size_t kLongestStream = 0xFFFF;
-namespace Method {
-constexpr char FlaggedRuns = 1, EscapedRuns = 2;
-}
+// Runs shorter than these cost more packed than written out.
+constexpr std::size_t kShortestEscapedRun = 4;
+constexpr std::size_t kShortestFlaggedRun = 2;
 
 std::string trim(std::string_view s) {
     std::size_t b = 0, e = s.size();
@@ -139,10 +137,11 @@ private:
             std::string(on) != "on" || entry.find_first_not_of(' ', used) != std::string::npos)
             fail("a colour is written LETTER = FOREGROUND on BACKGROUND");
         if (letter == '|') fail(std::string("'") + letter + "' cannot be a colour letter");
-        if (fg >= 16 && fg <= 31) fail("blinking colours cannot be packed as flagged runs");
-        if (fg < 0 || fg > 15 || bg < 0 || bg > 7) fail("foreground must be 0 to 15 and background 0 to 7");
+        if (fg < 0 || fg > 31 || bg < 0 || bg > 7)
+            fail("foreground must be 0 to 31 (16 and above blinking) and background 0 to 7");
         if (legend_.count(letter)) fail(std::string("colour letter '") + letter + "' is given twice");
-        legend_[letter] = static_cast<char>(bg * 16 + fg);
+        // A blinking foreground sets the attribute's top bit.
+        legend_[letter] = static_cast<char>((fg >= 16 ? 128 : 0) + bg * 16 + fg % 16);
     }
 
     void takeRow(std::string_view raw) {
@@ -225,17 +224,22 @@ std::size_t runAt(std::string_view bytes, std::size_t i) {
 }
 
 // Method byte, little-endian packed length, data.
-std::string stream(char method, const std::string& data) {
+std::string stream(uint8_t method, const std::string& data) {
     if (data.size() > kLongestStream) throw std::invalid_argument("a packed stream is longer than 65535 bytes");
-    std::string out{method, static_cast<char>(data.size() & 0xFF), static_cast<char>(data.size() >> 8)};
+    std::string out{static_cast<char>(method), static_cast<char>(data.size() & 0xFF),
+                    static_cast<char>(data.size() >> 8)};
     return out + data;
 }
 
 }  // namespace
 
-ImageSource parseImageSource(std::string_view text, const std::string& file) { return Parser(text, file).run(); }
+ImageSource parseImageSource(std::string_view text, const std::string& file) {
+    ImageSource image = Parser(text, file).run();
+    image.file = file;
+    return image;
+}
 
-std::string packCharacters(std::string_view bytes) {
+std::string packEscapedRuns(std::string_view bytes) {
     std::string data{static_cast<char>(kEscapeByte), 0};  // the escape word
     for (std::size_t i = 0; i < bytes.size();) {
         std::size_t left = runAt(bytes, i);
@@ -243,7 +247,7 @@ std::string packCharacters(std::string_view bytes) {
         i += left;
         // A zero byte is the escape itself, so it always travels as a run.
         bool escapeAll = static_cast<uint8_t>(value) == kEscapeByte;
-        while (left >= kShortestCharacterRun || (escapeAll && left > 0)) {
+        while (left >= kShortestEscapedRun || (escapeAll && left > 0)) {
             std::size_t n = std::min(left, kLongestRun);
             data += {static_cast<char>(kEscapeByte), static_cast<char>(n), value};
             left -= n;
@@ -253,15 +257,17 @@ std::string packCharacters(std::string_view bytes) {
     return stream(Method::EscapedRuns, data);
 }
 
+std::string packCharacters(std::string_view bytes) { return packEscapedRuns(bytes); }
+
 std::string packAttributes(std::string_view bytes) {
+    for (char b : bytes)
+        if (static_cast<uint8_t>(b) >= kRunFlag) return packEscapedRuns(bytes);
     std::string data;
     for (std::size_t i = 0; i < bytes.size();) {
         auto value = static_cast<uint8_t>(bytes[i]);
-        if (value >= kRunFlag)
-            throw std::invalid_argument("an attribute of 128 or more cannot be packed as flagged runs");
         std::size_t left = runAt(bytes, i);
         i += left;
-        while (left >= kShortestAttributeRun) {
+        while (left >= kShortestFlaggedRun) {
             std::size_t n = std::min(left, kLongestRun);
             data += {static_cast<char>(value + kRunFlag), static_cast<char>(n)};
             left -= n;
@@ -275,23 +281,4 @@ std::string packImage(const ImageSource& image) {
     std::string out{static_cast<char>(image.row), static_cast<char>(image.column), static_cast<char>(image.width),
                     static_cast<char>(image.height), 0};  // palette flag 0: no palette
     return out + packCharacters(image.characters) + packAttributes(image.attributes);
-}
-
-std::string generateImagesCpp(const std::vector<ImageSource>& images) {
-    std::string out =
-        "// The program's packed screen images, generated by pack_images from\n"
-        "// assets/images. Do not edit: edit the sources.\n"
-        "#include \"images.h\"\n";
-    for (const ImageSource& image : images) {
-        std::string packed = packImage(image);
-        std::string array = image.name + "Bytes";
-        out += "\nnamespace {\nconstexpr char " + array + "[] = {";
-        for (std::size_t i = 0; i < packed.size(); ++i) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "'\\x%02X',", static_cast<uint8_t>(packed[i]));
-            out += (i % 12 == 0 ? "\n    " : " ") + std::string(hex);
-        }
-        out += "\n};\n}  // namespace\nconst PackedImage " + image.name + "{" + array + ", sizeof " + array + "};\n";
-    }
-    return out;
 }

@@ -87,7 +87,22 @@ TEST(ImagePacker, AttributeRunsOfTwoOrMoreAreFlagged) {
         {"attribute 0", repeat('\0', 3), {128, 3}},
     };
     for (const Case& c : cases) EXPECT_EQ(dataOf(packAttributes(c.input), 1), c.data) << c.what;
-    EXPECT_THROW(packAttributes("\x4E\x8E"), std::invalid_argument);  // blinking yellow on red
+}
+
+TEST(ImagePacker, BlinkingAttributesArePackedAsEscapedRuns) {
+    // Flagged runs would read 0x8E as a run flag, so the whole stream takes
+    // the escaped-run method; the decoder gives every attribute back.
+    std::string attributes = repeat('\x4E', 5) + "\x8E\x1F" + repeat('\x8E', 6) + std::string(1, '\0');
+    std::string packed = packAttributes(attributes);
+    EXPECT_EQ(dataOf(packed, 2), (Bytes{0, 0, 0, 5, 0x4E, 0x8E, 0x1F, 0, 6, 0x8E, 0, 1, 0}));
+    ImageSource image;
+    image.width = static_cast<int>(attributes.size());
+    image.height = 1;
+    image.characters = repeat('x', attributes.size());
+    image.attributes = attributes;
+    DecodedImage d = decodePackedImage(packImage(image));
+    ASSERT_EQ(d.cells.size(), attributes.size());
+    for (std::size_t i = 0; i < attributes.size(); ++i) EXPECT_EQ(d.cells[i].attr, static_cast<uint8_t>(attributes[i]));
 }
 
 TEST(ImagePacker, RunsContinueAcrossRowEnds) {
@@ -116,6 +131,10 @@ TEST(ImagePacker, ParsesASource) {
     EXPECT_EQ(toBytes(image.characters), (Bytes{0xC9, 0xCD, 0xCD, 0xBB, 0xBA, 'a', 'b', 0xBA}));
     EXPECT_EQ(toBytes(image.attributes), (Bytes{0x4E, 0x4E, 0x09, 0x4E, 0x4E, 0x4E, 0x4E, 0x4E}));
     // One letter may colour the whole image.
+    // A foreground of 16 to 31 blinks: the attribute's top bit.
+    std::string blinking = kSmallSource;
+    blinking.replace(blinking.find("9 on 0"), 6, "25 on 1");
+    EXPECT_EQ(static_cast<uint8_t>(parseImageSource(blinking, "b.txt").attributes[2]), 0x99);
     std::string uniform = kSmallSource;
     uniform.resize(uniform.find("colours:"));
     uniform += "colours: b\n";
@@ -177,7 +196,7 @@ TEST(ImagePacker, AFaultySourceNamesItsFileAndLine) {
         {"unknown colour letter", "|YYbY|", "|YYqY|", 11, "unknown colour letter 'q' in column 3"},
         {"character outside code page 437", "|║ab║|", "|║a€║|", 9, "not in code page 437 (column 3)"},
         {"name not an identifier", "name: smallImage", "name: 9small", 2, "not a C++ identifier"},
-        {"blinking colour", "colour b = 9 on 0", "colour b = 25 on 0", 6, "blinking"},
+        {"foreground past blinking", "colour b = 9 on 0", "colour b = 32 on 0", 6, "0 to 31"},
         {"colour given twice", "colour b = 9 on 0", "colour Y = 9 on 0", 6, "given twice"},
         {"image off the screen", "position: 2, 3", "position: 2, 78", 4, "does not fit the screen"},
         {"bad size", "size: 4 x 2", "size: 4 by 2", 4, "WIDTH x HEIGHT"},
@@ -210,9 +229,10 @@ TEST(ImagePacker, TheToolWritesTheImagesOrFailsWithFileAndLine) {
         return (dir / name).string();
     };
     const std::string tool = std::string(KSM_BINARY_DIR) + "/pack_images";
-    const std::string out = (dir / "out.cpp").string(), err = (dir / "err.txt").string();
+    const std::string out = (dir / "out.cpp").string(), header = (dir / "out.h").string();
+    const std::string err = (dir / "err.txt").string();
     auto run = [&](const std::string& args) {
-        return std::system((tool + " " + out + " " + args + " 2>" + err).c_str());
+        return std::system((tool + " " + out + " " + header + " " + args + " 2>" + err).c_str());
     };
     auto errors = [&] {
         std::ifstream in(err);
@@ -228,6 +248,10 @@ TEST(ImagePacker, TheToolWritesTheImagesOrFailsWithFileAndLine) {
     cpp << generated.rdbuf();
     EXPECT_NE(cpp.str().find("#include \"images.h\""), std::string::npos);
     EXPECT_NE(cpp.str().find("const PackedImage smallImage{"), std::string::npos);
+    std::ifstream declared(header);
+    std::stringstream h;
+    h << declared.rdbuf();
+    EXPECT_NE(h.str().find("extern const PackedImage smallImage;"), std::string::npos);
 
     std::string text = kSmallSource;
     text.replace(text.find("|YYbY|"), 6, "|YYZY|");

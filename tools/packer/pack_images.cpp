@@ -1,6 +1,7 @@
-// pack_images OUT.cpp SOURCE.txt...: packs every image source and writes the
-// C++ file that embeds them. A faulty source stops the build with its file
-// and line.
+// pack_images OUT.cpp OUT.h SOURCE.txt...: packs every image and page source
+// and writes the image catalogue: the header naming the images and the page
+// arrays, and the C++ file holding their bytes. A faulty source stops the
+// build with its file and line.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -8,30 +9,56 @@
 #include <sstream>
 
 #include "image_packer.h"
+#include "page_source.h"
+
+namespace {
+
+std::string readSource(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ImageSourceError(path, 1, "cannot read the file");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Writes beside the target and renames, so a failed run leaves no half file.
+bool writeFile(const std::string& path, const std::string& content) {
+    std::string temp = path + ".part";
+    std::ofstream out(temp, std::ios::binary);
+    out << content;
+    out.close();
+    return out && std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::cerr << "usage: pack_images OUT.cpp SOURCE.txt...\n";
+    if (argc < 3) {
+        std::cerr << "usage: pack_images OUT.cpp OUT.h SOURCE.txt...\n";
         return 2;
     }
     std::vector<ImageSource> images;
-    std::map<std::string, std::string> firstFile;  // image name -> its source
+    std::vector<PageSource> pages;
+    ImageCatalogue catalogue;
     const char* current = "";
     try {
-        for (int i = 2; i < argc; ++i) {
+        for (int i = 3; i < argc; ++i) {
             current = argv[i];
-            std::ifstream in(argv[i], std::ios::binary);
-            if (!in) throw ImageSourceError(argv[i], 1, "cannot read the file");
-            std::stringstream text;
-            text << in.rdbuf();
-            ImageSource image = parseImageSource(text.str(), argv[i]);
-            auto [it, fresh] = firstFile.emplace(image.name, argv[i]);
-            if (!fresh)
-                throw ImageSourceError(argv[i], image.nameLine,
-                                       "the name " + image.name + " is also used by " + it->second);
-            packImage(image);  // fails here, with the file named, if it cannot be packed
-            images.push_back(std::move(image));
+            std::string text = readSource(argv[i]);
+            if (isPageSource(text))
+                pages.push_back(parsePageSource(text, argv[i]));
+            else
+                images.push_back(parseImageSource(text, argv[i]));
         }
+        std::map<std::string, int> pageCount;
+        for (const PageSource& page : pages) ++pageCount[page.kind];
+        for (const PageSource& page : pages) images.push_back(composePage(page, pageCount[page.kind]));
+        for (const ImageSource& image : images) {
+            current = image.file.c_str();
+            packImage(image);  // fails here, with the file named, if it cannot be packed
+        }
+        current = "";
+        catalogue = generateCatalogue(images);
     } catch (const ImageSourceError& e) {
         std::cerr << e.what() << "\n";
         return 1;
@@ -39,12 +66,8 @@ int main(int argc, char** argv) {
         std::cerr << "pack_images: " << current << ": " << e.what() << "\n";
         return 1;
     }
-    std::string temp = std::string(argv[1]) + ".part";
-    std::ofstream out(temp, std::ios::binary);
-    out << generateImagesCpp(images);
-    out.close();
-    if (!out || std::rename(temp.c_str(), argv[1]) != 0) {
-        std::cerr << "pack_images: cannot write " << argv[1] << "\n";
+    if (!writeFile(argv[1], catalogue.definitions) || !writeFile(argv[2], catalogue.header)) {
+        std::cerr << "pack_images: cannot write " << argv[1] << " and " << argv[2] << "\n";
         return 1;
     }
     return 0;

@@ -1,5 +1,6 @@
 // The main menu: the program's main loop beside the emblem panel.
 #include "compute_scores.h"
+#include "ksmtbl.h"
 #include "program_flow.h"
 #include "trial_print.h"
 
@@ -31,6 +32,9 @@ void runMainMenu(Program& p) {
             case 4:
                 printTrialRun(p);
                 break;
+            case 5:
+                runTableMaintenance(p);
+                break;
             case 6:
                 runSettingsMenu(p);
                 break;
@@ -38,8 +42,7 @@ void runMainMenu(Program& p) {
                 stopAllEffects(tk);
                 return;
             default:
-                // The information pages, printing and table maintenance
-                // screens are not part of this build yet.
+                // The information pages are not part of this build yet.
                 break;
         }
     }

@@ -51,6 +51,8 @@ void loadDataTail(Program& p) {
 
 void saveSettings(Program& p) { patchProgramFile(p.programPath, p.tailOffset, settingsBytes(p.settings)); }
 
-void saveTableBlock(Program& p) {
-    patchProgramFile(p.programPath, uint64_t{p.tailOffset} + kSettingsBytes, tableBlockBytes(p.tables));
+void saveTableBlock(Program& p) { tableBlockPatch(p).carryOn(); }
+
+ProgramFilePatch tableBlockPatch(const Program& p) {
+    return ProgramFilePatch(p.programPath, uint64_t{p.tailOffset} + kSettingsBytes, tableBlockBytes(p.tables));
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "ksm.h"
+#include "program_file.h"
 #include "tail_layout.h"
 
 // Fills tailOffset, the settings, the tables and the texts from the file at
@@ -21,3 +22,5 @@ void saveSettings(Program& program);
 
 // Writes the whole score table block behind the settings words.
 void saveTableBlock(Program& program);
+// The same write as a patch that a caller can carry on after a failure.
+ProgramFilePatch tableBlockPatch(const Program& program);

@@ -29,6 +29,8 @@ struct TableShape {
     // Up stays at upStop and Down at downStop.
     int first, last, step;
     int upStop, downStop;
+    // PgDn lowers the measurement by this much as well, never below low.
+    int pageDownDrop = 0;
 
     std::string_view menuText;     // the table menu's item
     std::string_view editorTitle;  // over the table-maintenance frame
@@ -96,6 +98,7 @@ constexpr std::array<TableShape, kTableCount> kTableShapes{{
      .step = 1,
      .upStop = 9 * 12 + 11,
      .downStop = 3 * 12,
+     .pageDownDrop = kInchesPerFoot,
      .menuText = "Long-Jump",
      .editorTitle = "    LONGJUMP TABLE",
      .editorLabel = "DISTANCE",

@@ -11,7 +11,8 @@ make -s -C "$SOURCE_DIR" -o all install BUILD="$BUILD_DIR" PREFIX="$PREFIX" >"$E
     fail "make install: $(cat "$E2E_WORK/install.log")"
 cmp -s "$E2E_SOURCE" "$PREFIX/bin/ksm" || fail "the installed program file differs from the built one"
 [ -x "$PREFIX/bin/ksm" ] || fail "the installed program is not executable"
-mandoc -T utf8 "$PREFIX/share/man/man1/ksm.1" | sed 's/.\x08//g' | grep -q "^EXIT STATUS" || fail "the manual page does not render"
+page=$(mandoc -T utf8 "$PREFIX/share/man/man1/ksm.1" | sed 's/.\x08//g') || fail "the manual page does not render"
+grep -q "^EXIT STATUS" <<<"$page" || fail "the rendered manual page lacks its sections"
 
 E2E_PROGRAM="$PREFIX/bin/ksm"
 start_program

@@ -1,8 +1,8 @@
 // The main menu: the program's main loop beside the emblem panel.
 #include "compute_scores.h"
 #include "ksmtbl.h"
+#include "print_menus.h"
 #include "program_flow.h"
-#include "trial_print.h"
 
 void runMainMenu(Program& p) {
     Toolkit& tk = p.tools;
@@ -30,7 +30,7 @@ void runMainMenu(Program& p) {
                 blankScreen(tk);
                 break;
             case 4:
-                printTrialRun(p);
+                runPrintMenu(p);
                 break;
             case 5:
                 runTableMaintenance(p);

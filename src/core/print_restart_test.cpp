@@ -23,7 +23,7 @@ struct PrintRestart : ::testing::Test {
     TempDir dir;
     Settings changed{0, -1, -1, -1};
 
-    // Award music switched on, then the trial print, whose second line finds
+    // Award music switched on, then one entry form, whose second line finds
     // the printer faulty; Esc in the problem box.
     void SetUp() override {
         program.printer = &printer;
@@ -42,6 +42,13 @@ struct PrintRestart : ::testing::Test {
         keys.type(27, Scan::Esc);
         keys.type(0, Scan::Up);  // from "Program Settings" to "Printing Menu"
         keys.type(0, Scan::Up);
+        keys.type(13, Scan::Enter);
+        keys.type(0, Scan::Down);  // from "Main Menu" round to "Forms Menu"
+        keys.type(13, Scan::Enter);
+        keys.type(0, Scan::Up);  // from "Print All Forms" round to the entry form
+        keys.type(0, Scan::Up);
+        keys.type(13, Scan::Enter);
+        keys.typeText("1");
         keys.type(13, Scan::Enter);
         keys.typeText("P");
         keys.pauseTicks(5);

@@ -1,0 +1,19 @@
+// The booklet: asked for every time, also inside the booklet run, then its
+// stored lines as they stand; the form feeds in its text do the paging.
+#include "print_boxes.h"
+#include "print_menus.h"
+
+void printBookletRoutine(Program& p, PrinterChannel& out) {
+    if (askToBeginPrint(p, PrintBox::Booklet) == PrintChoice::Cancel) return;
+    showPrintingBox(p, PrintBox::Booklet);
+    try {
+        out.sendSetup();
+        for (const std::string& line : p.texts.bookletText) {
+            out.sendLine(line);
+            if (cancelRequested(p)) cancelPrintRun(p, out);
+        }
+        out.formFeed();
+    } catch (const PrintRunCancelled&) {
+    }
+    erasePrintBox(p, PrintBox::Booklet);
+}

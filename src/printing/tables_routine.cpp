@@ -1,0 +1,45 @@
+// The tables menu: one point table or all seven, asked for once. Inside the
+// booklet run it prints all seven without a menu or a question.
+#include "print_boxes.h"
+#include "print_menus.h"
+#include "table_printout.h"
+
+namespace {
+
+constexpr int kPrintAll = 8, kBack = 9;
+constexpr Rect kTablesBox{8, 10, 13, 32};
+
+// Items 1 to 7 are the tables in TableId order.
+const std::vector<std::string> kItems = {"Sit-Ups",           "Push-Ups",         "Standing Long Jump",
+                                         "Pull-Ups",          "Shuttle Run",      "Modified Push-Ups",
+                                         "Modified Pull-Ups", "Print All Tables", "Back To Print Menu"};
+
+}  // namespace
+
+void runTablesRoutine(Program& p, PrinterChannel& out) {
+    Toolkit& tk = p.tools;
+    int choice = kPrintAll;
+    if (!p.printAllMode) {
+        if (isOn(p.settings.glittering))
+            protectFromGlitter(tk, GlitterId::A, kTablesBox.top, kTablesBox.left, kTablesBox.bottom, kTablesBox.right);
+        // No title of its own: the menu shows the PRINT MENU's, which opened it.
+        MenuResult menu = runMenu(tk, kItems, 7, 10, kBack, ":1:");
+        if (menu.exitKey == Scan::Esc || menu.selection == kBack) return;
+        choice = menu.selection;
+        if (askToBeginPrint(p, PrintBox::Tables) == PrintChoice::Cancel) return;
+    }
+    showPrintingBox(p, PrintBox::Tables);
+    try {
+        out.sendSetup();
+        if (choice == kPrintAll) {
+            p.printAllMode = true;
+            for (const TableShape& shape : kTableShapes)
+                if (p.printAllMode) printPointTable(p, out, shape.table);
+            p.printAllMode = false;
+        } else {
+            printPointTable(p, out, static_cast<TableId>(choice - 1));
+        }
+    } catch (const PrintRunCancelled&) {
+    }
+    erasePrintBox(p, PrintBox::Tables);
+}

@@ -1,0 +1,56 @@
+// The print-run test fixture.
+#include "print_fixture.h"
+
+#include "cp437.h"
+#include "data_tail.h"
+#include "printer_setup.h"
+#include "program_file_fixture.h"
+
+void PrintFixture::SetUp() {
+    program.programPath = std::string(KSM_BINARY_DIR) + "/ksm";
+    loadDataTail(program);
+    program.settings.glittering = 0;
+    program.settings.linePrinter = -1;
+    program.printerSetup = buildPrinterSetup(program.settings.linePrinter);
+    program.printer = &printer;
+    blankScreen(program.tools);
+}
+
+std::string PrintFixture::text(int row, int column, int length) const {
+    std::string s;
+    for (int i = 0; i < length; ++i) s.push_back(static_cast<char>(h.console.cellAt(row, column + i).ch));
+    return s;
+}
+
+void PrintFixture::up(int times) {
+    for (int i = 0; i < times; ++i) h.backend.type(0, Scan::Up);
+}
+
+void PrintFixture::down(int times) {
+    for (int i = 0; i < times; ++i) h.backend.type(0, Scan::Down);
+}
+
+void PrintFixture::fillerKeys(int count) {
+    for (int i = 0; i < count; ++i) h.backend.typeText("x");
+}
+
+std::string PrintFixture::printed(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    return bytes;
+}
+
+std::string goldenBytes(const std::string& name) {
+    return readFile(std::string(KSM_SOURCE_DIR) + "/tests/golden/" + name);
+}
+
+::testing::AssertionResult sameBytes(const std::string& actual, const std::string& expected) {
+    if (actual == expected) return ::testing::AssertionSuccess();
+    std::size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    const std::size_t from = at < 40 ? 0 : at - 40;
+    auto shown = [&](const std::string& s) { return cp437::toUtf8(s.substr(std::min(from, s.size()), 80)); };
+    return ::testing::AssertionFailure() << "sizes " << actual.size() << " and " << expected.size()
+                                         << ", first difference at byte " << at << "\n  actual:   [" << shown(actual)
+                                         << "]\n  expected: [" << shown(expected) << "]";
+}

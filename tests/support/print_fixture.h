@@ -1,0 +1,38 @@
+// Print runs on the headless console: the delivered tables and texts, a
+// capture printer, keys by name, and the golden byte files that the separate
+// script tests/make_print_goldens.py writes from the page layouts.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "capture_printer.h"
+#include "headless_console.h"
+#include "ksm.h"
+
+struct PrintFixture : ::testing::Test {
+    HeadlessConsole h;
+    CapturePrinter printer;
+    Program program{h.console};
+
+    // The delivered data tail, the line printer, glittering off.
+    void SetUp() override;
+
+    std::string text(int row, int column, int length) const;
+    void enter() { h.backend.type(13, Scan::Enter); }
+    void esc() { h.backend.type(27, Scan::Esc); }
+    void up(int times = 1);
+    void down(int times = 1);
+    // Keys other than Esc, each taken and dropped by one cancel check.
+    void fillerKeys(int count);
+    // The lines of a text as the printer gets them, each with CR LF.
+    static std::string printed(const std::vector<std::string>& lines);
+};
+
+// A golden byte file under tests/golden, read whole.
+std::string goldenBytes(const std::string& name);
+
+// The two byte strings are equal; otherwise where they first differ, with a
+// little of each shown as UTF-8.
+::testing::AssertionResult sameBytes(const std::string& actual, const std::string& expected);

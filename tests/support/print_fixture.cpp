@@ -5,6 +5,7 @@
 #include "data_tail.h"
 #include "printer_setup.h"
 #include "program_file_fixture.h"
+#include "screen_text.h"
 
 void PrintFixture::SetUp() {
     program.programPath = std::string(KSM_BINARY_DIR) + "/ksm";
@@ -17,9 +18,7 @@ void PrintFixture::SetUp() {
 }
 
 std::string PrintFixture::text(int row, int column, int length) const {
-    std::string s;
-    for (int i = 0; i < length; ++i) s.push_back(static_cast<char>(h.console.cellAt(row, column + i).ch));
-    return s;
+    return screenText(h.console, row, column, length);
 }
 
 void PrintFixture::up(int times) {

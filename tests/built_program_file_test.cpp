@@ -8,6 +8,7 @@
 #include "delivered_tail.h"
 #include "document_sources.h"
 #include "headless_console.h"
+#include "image_end.h"
 #include "program_file.h"
 #include "program_file_fixture.h"
 #include "table_sources.h"
@@ -30,7 +31,7 @@ struct BuiltProgramFile : ::testing::Test {
 }  // namespace
 
 TEST_F(BuiltProgramFile, EndsWithTheTailBuiltFromTheSources) {
-    ASSERT_EQ(program.tailOffset, tailOffsetFromHeader(bytes.substr(0, 64)));
+    ASSERT_EQ(program.tailOffset, loadImageEnd(bytes));
     EXPECT_TRUE(bytes.substr(program.tailOffset) == deliveredTail(kAssets)) << "the tail differs from the sources";
     EXPECT_EQ(bytes.substr(program.tailOffset, 8), std::string("\xFF\xFF\xFF\xFF\x03\x59\xFF\xFF", 8));
 }

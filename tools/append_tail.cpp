@@ -1,6 +1,6 @@
 // append_tail PROGRAM TAIL OUT: writes the program file, the linked program
 // followed by its data tail. The program must end exactly where its header
-// says its image ends (for ELF, after the section header table), or the
+// says its image ends, by the rule the program itself reads it with, or the
 // program could not find its tail again.
 #include <sys/stat.h>
 
@@ -12,17 +12,12 @@
 #include <iterator>
 #include <string>
 
+#include "image_end.h"
+
 static std::string readAll(const char* path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error(std::string("cannot read ") + path);
     return {std::istreambuf_iterator<char>(in), {}};
-}
-
-template <typename T>
-static T field(const std::string& s, std::size_t at) {
-    T v{};
-    std::memcpy(&v, s.data() + at, sizeof v);
-    return v;
 }
 
 int main(int argc, char** argv) {
@@ -33,12 +28,11 @@ int main(int argc, char** argv) {
     try {
         std::string program = readAll(argv[1]);
         std::string tail = readAll(argv[2]);
-        if (program.size() < 64 || program.compare(0, 4, "\x7f" "ELF") != 0 || program[4] != 2)
-            throw std::runtime_error("the program is not a 64-bit ELF file");
-        uint64_t end = field<uint64_t>(program, 0x28) +
-                       uint64_t{field<uint16_t>(program, 0x3C)} * field<uint16_t>(program, 0x3A);
-        if (end != program.size())
-            throw std::runtime_error("the program's section headers do not end the file (" + std::to_string(end) +
+        if (program.compare(0, 4, kElfMagic) != 0) throw std::runtime_error("the program is not an ELF file");
+        std::optional<uint64_t> end = loadImageEnd(program);
+        if (!end) throw std::runtime_error("the program's header does not hold together");
+        if (*end != program.size())
+            throw std::runtime_error("the program's section headers do not end the file (" + std::to_string(*end) +
                                      " of " + std::to_string(program.size()) + " bytes)");
         std::string temp = std::string(argv[3]) + ".part";
         {
@@ -47,7 +41,7 @@ int main(int argc, char** argv) {
             out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
             if (!out) throw std::runtime_error("cannot write " + temp);
         }
-        chmod(temp.c_str(), 0755);
+        if (chmod(temp.c_str(), 0755) != 0) throw std::runtime_error("cannot make " + temp + " executable");
         if (std::rename(temp.c_str(), argv[3]) != 0) throw std::runtime_error(std::string("cannot write ") + argv[3]);
     } catch (const std::exception& e) {
         std::cerr << "append_tail: " << e.what() << "\n";

@@ -11,31 +11,12 @@ int16_t wordAt(std::string_view bytes, std::size_t at) {
     return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
 }
 
-// The 922 lines, each ended by CR LF, into the five documents in order.
-void readDocumentLines(std::string_view text, DocumentTexts& texts) {
-    std::vector<std::string>* documents[] = {&texts.entryFormText, &texts.scoringSheetText,
-                                             &texts.certificateRequestText, &texts.annualRecordText,
-                                             &texts.bookletText};
-    std::size_t pos = 0;
-    for (auto* document : documents) {
-        for (std::string& line : *document) {
-            std::size_t end = text.find(kLineEnd, pos);
-            if (end == std::string_view::npos) throw Failure(ErrorCode::InputPastEnd);
-            line.assign(text.substr(pos, end - pos));
-            pos = end + kLineEnd.size();
-        }
-    }
-}
-
 }  // namespace
 
 void loadDataTail(Program& p) {
-    std::string file = readProgramFile(p.programPath);
-    p.tailOffset = tailOffsetFromHeader(std::string_view(file).substr(0, 64));
-    std::string_view tail = std::string_view(file);
-    if (p.tailOffset > tail.size()) throw Failure(ErrorCode::InputPastEnd);
-    tail.remove_prefix(p.tailOffset);
-    if (tail.size() < kTextSectionOffset) throw Failure(ErrorCode::InputPastEnd);
+    std::string file = readProgramFile(p.programPath, &p.programFile);
+    p.tailOffset = locateDataTail(file);
+    std::string_view tail = std::string_view(file).substr(p.tailOffset);
 
     p.settings.modifiedTables = wordAt(tail, 0);
     p.settings.glittering = wordAt(tail, 2);
@@ -46,13 +27,23 @@ void loadDataTail(Program& p) {
     for (int i = 0; i < kTableCells; ++i) block[i] = wordAt(tail, kSettingsBytes + 2 * i);
     setTableBlock(p.tables, block);
 
-    readDocumentLines(tail.substr(kTextSectionOffset), p.texts);
+    std::vector<std::string>* documents[] = {&p.texts.entryFormText, &p.texts.scoringSheetText,
+                                             &p.texts.certificateRequestText, &p.texts.annualRecordText,
+                                             &p.texts.bookletText};
+    std::size_t document = 0, line = 0;
+    forEachDocumentLine(tail.substr(kTextSectionOffset), [&](std::string_view text) {
+        if (line == documents[document]->size()) ++document, line = 0;
+        (*documents[document])[line++].assign(text);
+    });
 }
 
-void saveSettings(Program& p) { patchProgramFile(p.programPath, p.tailOffset, settingsBytes(p.settings)); }
+void saveSettings(Program& p) {
+    patchProgramFile(p.programPath, p.programFile, p.tailOffset, p.tailOffset, settingsBytes(p.settings));
+}
 
 void saveTableBlock(Program& p) { tableBlockPatch(p).carryOn(); }
 
-ProgramFilePatch tableBlockPatch(const Program& p) {
-    return ProgramFilePatch(p.programPath, uint64_t{p.tailOffset} + kSettingsBytes, tableBlockBytes(p.tables));
+ProgramFilePatch tableBlockPatch(Program& p) {
+    return ProgramFilePatch(p.programPath, p.programFile, p.tailOffset, uint64_t{p.tailOffset} + kSettingsBytes,
+                            tableBlockBytes(p.tables));
 }

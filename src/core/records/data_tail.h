@@ -11,8 +11,8 @@
 #include "program_file.h"
 #include "tail_layout.h"
 
-// Fills tailOffset, the settings, the tables and the texts from the file at
-// programPath. Throws Failure: 53 for a missing file, 62 for a file that
+// Fills tailOffset, the identity of the file, the settings, the tables and
+// the texts from the file at programPath. Throws Failure: 53 for a missing file, 62 for a file that
 // ends inside the tail, other file codes for other faults.
 void loadDataTail(Program& program);
 
@@ -23,4 +23,4 @@ void saveSettings(Program& program);
 // Writes the whole score table block behind the settings words.
 void saveTableBlock(Program& program);
 // The same write as a patch that a caller can carry on after a failure.
-ProgramFilePatch tableBlockPatch(const Program& program);
+ProgramFilePatch tableBlockPatch(Program& program);

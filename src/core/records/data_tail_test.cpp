@@ -1,6 +1,8 @@
 // The data tail store: where the tail starts, loading, the failures of a
 // missing or cut file, and saves that change only their own bytes and never
 // leave a half-written program file.
+#include "data_tail.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,8 +10,8 @@
 
 #include <filesystem>
 
-#include "data_tail.h"
 #include "headless_console.h"
+#include "image_end.h"
 #include "program_file.h"
 #include "program_file_fixture.h"
 
@@ -55,23 +57,22 @@ struct TailTest : ::testing::Test {
 }  // namespace
 
 TEST(TailOffset, FollowsTheHeaderOfTheFile) {
-    EXPECT_EQ(tailOffsetFromHeader(dosHeader(240, 354)), 353u * 512 + 240);
-    EXPECT_EQ(tailOffsetFromHeader(dosHeader(0, 353)), 353u * 512);
+    auto file = [](std::string header) { return header + std::string(400 * 512, '\0'); };
+    EXPECT_EQ(loadImageEnd(file(dosHeader(240, 354))), 353u * 512 + 240);
+    EXPECT_EQ(loadImageEnd(file(dosHeader(0, 353))), 353u * 512);
 
     std::string elf(64, '\0');
-    elf.replace(0, 4, "\x7f" "ELF");
-    elf[4] = 2;          // 64-bit
-    elf[0x29] = 0x10;    // section headers at 0x1000
-    elf[0x3A] = 64;      // 64 bytes each
-    elf[0x3C] = 10;      // ten of them
-    EXPECT_EQ(tailOffsetFromHeader(elf), 0x1000u + 640);
+    elf.replace(0, 4, kElfMagic);
+    elf[4] = 2;        // 64-bit
+    elf[5] = 1;        // little-endian
+    elf[6] = 1;        // version
+    elf[0x34] = 64;    // header size
+    elf[0x29] = 0x10;  // section headers at 0x1000
+    elf[0x3A] = 64;    // 64 bytes each
+    elf[0x3C] = 10;    // ten of them
+    EXPECT_EQ(loadImageEnd(file(elf)), 0x1000u + 640);
 
-    try {
-        tailOffsetFromHeader("MZ\x10");
-        FAIL() << "a header cut short must fail";
-    } catch (const Failure& f) {
-        EXPECT_EQ(f.code, 62);
-    }
+    EXPECT_EQ(loadImageEnd("MZ\x10"), std::nullopt);  // a header cut short
 }
 
 TEST_F(TailTest, LoadsSettingsTablesAndTexts) {
@@ -158,7 +159,11 @@ TEST_F(TailTest, ACrashBetweenWritingAndRenamingLeavesTheOldFileWhole) {
     pid_t child = ::fork();
     if (child == 0) {
         program.settings.awardMusic = 0;
-        patchProgramFile(path, program.tailOffset, settingsBytes(program.settings), [] { ::_exit(3); });
+        patchProgramFile(path, program.programFile, program.tailOffset, program.tailOffset,
+                         settingsBytes(program.settings), [](SaveStep step) {
+                             if (step == SaveStep::Rename) ::_exit(3);
+                             return 0;
+                         });
         ::_exit(0);
     }
     int status = 0;
@@ -174,26 +179,46 @@ TEST_F(TailTest, ACrashBetweenWritingAndRenamingLeavesTheOldFileWhole) {
     EXPECT_EQ(readFile(path).substr(kFixtureTailOffset + 6, 2), std::string("\0\0", 2));
 }
 
-TEST_F(TailTest, TwoProgramsSavingAtOnceKeepEachOthersBytes) {
+// Each program writes only to the file it loaded: when two save at once, the
+// second finds the first one's new file and writes nothing, rather than
+// patching a file it never read.
+TEST_F(TailTest, OfTwoProgramsSavingAtOnceOneWritesAndTheOtherIsRefused) {
     loadDataTail(program);
     const std::string before = readFile(path);
     auto saver = [&](uint64_t offset, char mark) {
         pid_t pid = ::fork();
         if (pid == 0) {
-            for (int i = 0; i < 40; ++i) patchProgramFile(path, offset, std::string(8, static_cast<char>(mark + i)));
+            try {
+                patchProgramFile(path, program.programFile, program.tailOffset, offset, std::string(8, mark));
+            } catch (const Failure& f) {
+                ::_exit(f.code == 75 ? 1 : 2);
+            }
             ::_exit(0);
         }
         return pid;
     };
-    pid_t a = saver(kFixtureTailOffset, 'A');                // the settings words
-    pid_t b = saver(kFixtureTailOffset + 8 + 5000, 'a');     // cells of the table block
-    int status = 0;
-    ::waitpid(a, &status, 0);
-    ::waitpid(b, &status, 0);
-    std::string expected = before;
-    expected.replace(kFixtureTailOffset, 8, std::string(8, 'A' + 39));
-    expected.replace(kFixtureTailOffset + 8 + 5000, 8, std::string(8, 'a' + 39));
-    EXPECT_EQ(readFile(path), expected);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        writeFile(path, before);
+        loadDataTail(program);
+        pid_t a = saver(kFixtureTailOffset, 'A');             // the settings words
+        pid_t b = saver(kFixtureTailOffset + 8 + 5000, 'b');  // cells of the table block
+        int statusA = 0, statusB = 0;
+        ::waitpid(a, &statusA, 0);
+        ::waitpid(b, &statusB, 0);
+        ASSERT_TRUE(WIFEXITED(statusA) && WIFEXITED(statusB));
+        std::string expected = before;
+        if (WEXITSTATUS(statusA) == 0) {
+            EXPECT_EQ(WEXITSTATUS(statusB), 1);
+            expected.replace(kFixtureTailOffset, 8, std::string(8, 'A'));
+        } else {
+            EXPECT_EQ(WEXITSTATUS(statusA), 1);
+            EXPECT_EQ(WEXITSTATUS(statusB), 0);
+            expected.replace(kFixtureTailOffset + 8 + 5000, 8, std::string(8, 'b'));
+        }
+        EXPECT_TRUE(readFile(path) == expected);
+        EXPECT_EQ(filesInDir(), std::vector<std::string>{"ksm"});
+    }
 }
 
 TEST(LocateProgramFile, AsksTheSystemNotTheCommandLine) {

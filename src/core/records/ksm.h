@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ksmtools.h"
+#include "program_file.h"
 #include "records.h"
 
 // Thrown to abandon every running screen and start the main menu afresh.
@@ -35,6 +36,7 @@ struct Program {
     DocumentTexts texts;
     std::string programPath;
     uint32_t tailOffset = 0;
+    FileIdentity programFile;  // which file was loaded: saves write to it alone
     std::string printerSetup;
     bool tablesChanged = false;
     bool printAllMode = false;

@@ -5,16 +5,19 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "records.h"
+#include "tail_layout.h"
 
 namespace {
 
@@ -31,12 +34,8 @@ struct Descriptor {
 
 constexpr std::size_t kWritePiece = 64 * 1024;
 
-[[noreturn]] void fail(int errnoValue) { throw Failure(fileErrorCode(errnoValue)); }
-
-uint32_t little(std::string_view s, std::size_t at, int bytes) {
-    uint64_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[at + i]);
-    return static_cast<uint32_t>(v);
+[[noreturn]] void fail(int errnoValue, const std::string& what) {
+    throw Failure(fileErrorCode(errnoValue), what + ": " + std::strerror(errnoValue));
 }
 
 std::string directoryOf(const std::string& path) {
@@ -49,6 +48,56 @@ std::string directoryOf(const std::string& path) {
 std::string baseNameOf(const std::string& path) {
     auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+FileIdentity identityOf(const struct stat& st) {
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+std::string readAll(int fd, const std::string& path) {
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(errno, "cannot read " + path);
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+// The names of a file's extended attributes; none where the file system
+// keeps none.
+std::vector<std::string> attributeNames(int fd, const std::string& path) {
+    for (;;) {
+        ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size < 0 && errno == ENOTSUP) return {};
+        if (size < 0) fail(errno, "cannot list the attributes of " + path);
+        std::string list(static_cast<std::size_t>(size), '\0');
+        ssize_t got = ::flistxattr(fd, list.data(), list.size());
+        if (got < 0 && errno == ERANGE) continue;  // it grew meanwhile
+        if (got < 0) fail(errno, "cannot list the attributes of " + path);
+        std::vector<std::string> names;
+        for (std::size_t at = 0; at < static_cast<std::size_t>(got); at += names.back().size() + 1)
+            names.emplace_back(list.c_str() + at);
+        return names;
+    }
+}
+
+std::optional<std::string> attribute(int fd, const std::string& name) {
+    for (;;) {
+        ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
+        if (size < 0) return std::nullopt;
+        std::string value(static_cast<std::size_t>(size), '\0');
+        ssize_t got = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
+        if (got < 0 && errno == ERANGE) continue;
+        if (got < 0) return std::nullopt;
+        value.resize(static_cast<std::size_t>(got));
+        return value;
+    }
 }
 
 // A save that died before its rename leaves its copy behind; the next save,
@@ -67,7 +116,7 @@ void removeStaleCopies(const std::string& dir, const std::string& prefix) {
 std::string locateProgramFile() {
     std::vector<char> buffer(PATH_MAX + 1);
     ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (n < 0) fail(errno);
+    if (n < 0) fail(errno, "cannot find the program file");
     return std::string(buffer.data(), static_cast<std::size_t>(n));
 }
 
@@ -97,54 +146,32 @@ int fileErrorCode(int e) {
     }
 }
 
-uint32_t tailOffsetFromHeader(std::string_view header) {
-    if (header.size() >= 4 && header.substr(0, 4) ==
-                                  "\x7f"
-                                  "ELF") {
-        bool wide = header.size() > 4 && header[4] == 2;
-        std::size_t need = wide ? 0x40 : 0x34;
-        if (header.size() < need) throw Failure(ErrorCode::InputPastEnd);
-        uint64_t sectionHeaders =
-            wide ? (uint64_t{little(header, 0x2C, 4)} << 32) | little(header, 0x28, 4) : little(header, 0x20, 4);
-        uint32_t entrySize = little(header, wide ? 0x3A : 0x2E, 2);
-        uint32_t entries = little(header, wide ? 0x3C : 0x30, 2);
-        return static_cast<uint32_t>(sectionHeaders + uint64_t{entries} * entrySize);
-    }
-    if (header.size() < 6) throw Failure(ErrorCode::InputPastEnd);
-    uint32_t lastPageBytes = little(header, 2, 2);
-    uint32_t pages = little(header, 4, 2);
-    return lastPageBytes != 0 ? (pages - 1) * 512 + lastPageBytes : pages * 512;
-}
-
-std::string readProgramFile(const std::string& path) {
+std::string readProgramFile(const std::string& path, FileIdentity* identity) {
     Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.fd < 0) fail(errno);
-    std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(file.fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(errno);
-        }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
+    if (file.fd < 0) fail(errno, "cannot open " + path);
+    if (identity) {
+        struct stat st {};
+        if (::fstat(file.fd, &st) != 0) fail(errno, "cannot look at " + path);
+        *identity = identityOf(st);
     }
-    return bytes;
+    return readAll(file.fd, path);
 }
 
-ProgramFilePatch::ProgramFilePatch(std::string path, uint64_t offset, std::string bytes)
+ProgramFilePatch::ProgramFilePatch(std::string path, FileIdentity& loaded, uint32_t tailOffset, uint64_t offset,
+                                   std::string bytes)
     : path_(std::move(path)),
       dir_(directoryOf(path_)),
       copyPrefix_("." + baseNameOf(path_) + ".save-"),
       bytes_(std::move(bytes)),
+      loaded_(loaded),
+      tailOffset_(tailOffset),
       offset_(offset) {}
 
 ProgramFilePatch::~ProgramFilePatch() { discard(); }
 
 void ProgramFilePatch::discard() {
     if (copyFd_ >= 0) ::close(copyFd_);
-    if (!copyPath_.empty() && step_ != Step::Finished) ::unlink(copyPath_.c_str());
+    if (!copyPath_.empty()) ::unlink(copyPath_.c_str());
     if (dirFd_ >= 0) ::close(dirFd_);  // releases the lock
     copyFd_ = dirFd_ = -1;
     copyPath_.clear();
@@ -156,6 +183,81 @@ void ProgramFilePatch::carryOn() {
     while (step_ != Step::Finished) runStep();
 }
 
+void ProgramFilePatch::injected(SaveStep step) {
+    if (!beforeStep) return;
+    if (int e = beforeStep(step)) fail(e, "a test failed this step");
+}
+
+// The file as it is now, which must still be the one that was loaded, and
+// what a copy of it must carry.
+void ProgramFilePatch::read() {
+    Descriptor file(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.fd < 0) fail(errno, "cannot open " + path_);
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0) fail(errno, "cannot look at " + path_);
+    const std::string replaced = "the program file " + path_ + " was replaced while the program ran";
+    if (identityOf(st) != loaded_) throw Failure(ErrorCode::PathFileAccess, replaced);
+    std::string content = readAll(file.fd, path_);
+    if (locateDataTail(content) != tailOffset_) throw Failure(ErrorCode::PathFileAccess, replaced);
+    if (offset_ > content.size() || bytes_.size() > content.size() - offset_)
+        throw Failure(ErrorCode::InputPastEnd, "the data tail of " + path_ + " is cut short");
+    if (content.compare(static_cast<std::size_t>(offset_), bytes_.size(), bytes_) == 0) {
+        step_ = Step::Finished;  // nothing to write
+        discard();
+        return;
+    }
+    if (st.st_nlink != 1)
+        throw Failure(ErrorCode::PathFileAccess, "the program file " + path_ + " has " + std::to_string(st.st_nlink) +
+                                                     " hard links, which a new copy would split");
+    // A file without write permission is read-only, even for a user whose
+    // rights would let the rename replace it.
+    if (::access(path_.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0)
+        throw Failure(ErrorCode::PermissionDenied, "the program file " + path_ + " is read-only");
+
+    std::vector<std::pair<std::string, std::string>> attributes;
+    for (const std::string& name : attributeNames(file.fd, path_)) {
+        std::optional<std::string> value = attribute(file.fd, name);
+        if (!value) fail(errno, "cannot read the attribute " + name + " of " + path_);
+        attributes.emplace_back(name, std::move(*value));
+    }
+    content.replace(static_cast<std::size_t>(offset_), bytes_.size(), bytes_);
+    content_ = std::move(content);
+    attributes_ = std::move(attributes);
+    mode_ = st.st_mode & 07777, uid_ = st.st_uid, gid_ = st.st_gid;
+    step_ = Step::Create;
+}
+
+// The copy, with what the file carries: owner and group first (a change of
+// owner clears the set-id bits), then exactly the file's extended attributes
+// (a default ACL of the folder may have given the copy others), then the
+// mode, which also sets an ACL's mask to the group bits it had.
+void ProgramFilePatch::create() {
+    if (copyFd_ >= 0) ::close(copyFd_);  // a copy whose set-up failed
+    copyFd_ = -1;
+    removeStaleCopies(dir_, copyPrefix_);
+    injected(SaveStep::CreateCopy);
+    std::string copyPath = dir_ + "/" + copyPrefix_ + "XXXXXX";
+    int fd = ::mkostemp(copyPath.data(), O_CLOEXEC);
+    if (fd < 0) fail(errno, "cannot make a new copy of the program file in " + dir_);
+    copyFd_ = fd, copyPath_ = copyPath;
+
+    injected(SaveStep::SetMode);
+    if (::fchown(copyFd_, uid_, gid_) != 0) fail(errno, "cannot give the new copy the owner of " + path_);
+    for (const std::string& name : attributeNames(copyFd_, copyPath_)) {
+        bool kept = std::any_of(attributes_.begin(), attributes_.end(), [&](const auto& a) { return a.first == name; });
+        if (!kept && ::fremovexattr(copyFd_, name.c_str()) != 0)
+            fail(errno, "cannot remove the attribute " + name + " from the new copy of " + path_);
+    }
+    for (const auto& [name, value] : attributes_) {
+        if (attribute(copyFd_, name) == value) continue;
+        if (::fsetxattr(copyFd_, name.c_str(), value.data(), value.size(), 0) != 0)
+            fail(errno, "cannot give the new copy the attribute " + name + " of " + path_);
+    }
+    if (::fchmod(copyFd_, mode_) != 0) fail(errno, "cannot give the new copy the mode of " + path_);
+    written_ = 0;
+    step_ = Step::Write;
+}
+
 void ProgramFilePatch::runStep() {
     switch (step_) {
         case Step::Lock:
@@ -164,74 +266,64 @@ void ProgramFilePatch::runStep() {
             // held until the patch ends, so that no other save takes this
             // copy for a dead one.
             dirFd_ = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (dirFd_ < 0) fail(errno);
+            if (dirFd_ < 0) fail(errno, "cannot open the folder " + dir_);
             while (::flock(dirFd_, LOCK_EX) != 0) {
-                if (errno != EINTR) fail(errno);
+                if (errno != EINTR) fail(errno, "cannot lock the folder " + dir_);
             }
             step_ = Step::Read;
             break;
-        case Step::Read: {
-            struct stat st {};
-            if (::stat(path_.c_str(), &st) != 0) fail(errno);
-            // A file without write permission is read-only, even for a user
-            // whose rights would let the rename replace it.
-            if (::access(path_.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0)
-                throw Failure(ErrorCode::PermissionDenied);
-            std::string content = readProgramFile(path_);
-            if (offset_ + bytes_.size() > content.size()) throw Failure(ErrorCode::InputPastEnd);
-            content.replace(static_cast<std::size_t>(offset_), bytes_.size(), bytes_);
-            content_ = std::move(content);
-            mode_ = st.st_mode & 07777, uid_ = st.st_uid, gid_ = st.st_gid;
-            step_ = Step::Create;
+        case Step::Read:
+            read();
             break;
-        }
-        case Step::Create: {
-            if (copyFd_ >= 0) ::close(copyFd_);  // a copy whose set-up failed
-            copyFd_ = -1;
-            removeStaleCopies(dir_, copyPrefix_);
-            std::string copyPath = dir_ + "/" + copyPrefix_ + "XXXXXX";
-            int fd = ::mkostemp(copyPath.data(), O_CLOEXEC);
-            if (fd < 0) fail(errno);
-            copyFd_ = fd, copyPath_ = copyPath;
-            if (::fchmod(copyFd_, mode_) != 0) fail(errno);
-            // Keep the owner where we may; a copy owned by the saving user is fine.
-            [[maybe_unused]] int owned = ::fchown(copyFd_, uid_, gid_);
-            written_ = 0;
-            step_ = Step::Write;
+        case Step::Create:
+            create();
             break;
-        }
         case Step::Write:
             // In pieces, so that a disk that fills up part-way is carried on
             // from the byte that failed once space is freed.
+            injected(SaveStep::Write);
             while (written_ < content_.size()) {
                 std::size_t piece = std::min<std::size_t>(content_.size() - written_, kWritePiece);
                 if (beforeWrite) {
-                    if (int injected = beforeWrite(written_)) fail(injected);
+                    if (int e = beforeWrite(written_)) fail(e, "cannot write " + copyPath_);
                 }
                 ssize_t n = ::pwrite(copyFd_, content_.data() + written_, piece, static_cast<off_t>(written_));
                 if (n < 0) {
                     if (errno == EINTR) continue;
-                    fail(errno);
+                    fail(errno, "cannot write " + copyPath_);
                 }
                 written_ += static_cast<uint64_t>(n);
             }
             step_ = Step::Sync;
             break;
         case Step::Sync:
+            injected(SaveStep::Sync);
             if (::fsync(copyFd_) != 0) {
                 // What reached the disk is unknown after a failed sync:
                 // the retry writes the copy again.
+                int e = errno;
                 written_ = 0;
                 step_ = Step::Write;
-                fail(errno);
+                fail(e, "cannot write " + copyPath_);
             }
             step_ = Step::Rename;
             break;
-        case Step::Rename:
+        case Step::Rename: {
             if (beforeRename) beforeRename();
-            if (::rename(copyPath_.c_str(), path_.c_str()) != 0) fail(errno);
+            injected(SaveStep::Rename);
+            struct stat copied {};
+            if (::fstat(copyFd_, &copied) != 0) fail(errno, "cannot look at " + copyPath_);
+            if (::rename(copyPath_.c_str(), path_.c_str()) != 0) fail(errno, "cannot replace " + path_);
+            copyPath_.clear();  // it is the program file now
+            loaded_ = identityOf(copied);
+            step_ = Step::SyncFolder;
+            break;
+        }
+        case Step::SyncFolder:
+            // Until the folder is synced the rename may not survive a power cut.
+            injected(SaveStep::SyncFolder);
+            if (::fsync(dirFd_) != 0) fail(errno, "cannot sync the folder " + dir_);
             step_ = Step::Finished;
-            ::fsync(dirFd_);
             discard();
             break;
         case Step::Finished:
@@ -239,9 +331,9 @@ void ProgramFilePatch::runStep() {
     }
 }
 
-void patchProgramFile(const std::string& path, uint64_t offset, std::string_view bytes,
-                      const std::function<void()>& beforeRename) {
-    ProgramFilePatch patch(path, offset, std::string(bytes));
-    patch.beforeRename = beforeRename;
+void patchProgramFile(const std::string& path, FileIdentity& loaded, uint32_t tailOffset, uint64_t offset,
+                      std::string_view bytes, const std::function<int(SaveStep)>& beforeStep) {
+    ProgramFilePatch patch(path, loaded, tailOffset, offset, std::string(bytes));
+    patch.beforeStep = beforeStep;
     patch.carryOn();
 }

@@ -99,6 +99,8 @@ struct DocumentTexts {
 struct Failure : std::runtime_error {
     int code;
     explicit Failure(int code) : std::runtime_error("error " + std::to_string(code)), code(code) {}
+    // With what went wrong in words, for a line after the screen has gone.
+    Failure(int code, const std::string& why) : std::runtime_error(why), code(code) {}
 };
 
 namespace ErrorCode {

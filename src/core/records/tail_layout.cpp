@@ -1,6 +1,11 @@
 // Writing the parts of the data tail in its byte layout.
 #include "tail_layout.h"
 
+#include <limits>
+#include <optional>
+
+#include "image_end.h"
+
 namespace {
 
 void appendWord(std::string& out, int16_t word) {
@@ -45,4 +50,26 @@ std::string textSectionBytes(const std::vector<std::string>& lines) {
 
 std::string dataTailBytes(const Settings& settings, const ScoreTables& tables, const std::vector<std::string>& lines) {
     return settingsBytes(settings) + tableBlockBytes(tables) + textSectionBytes(lines);
+}
+
+std::size_t forEachDocumentLine(std::string_view text, const std::function<void(std::string_view)>& line) {
+    std::size_t pos = 0;
+    for (int i = 0; i < kDocumentLines; ++i) {
+        std::size_t end = text.find(kLineEnd, pos);
+        if (end == std::string_view::npos || end - pos > kLongestLine) throw Failure(ErrorCode::InputPastEnd);
+        line(text.substr(pos, end - pos));
+        pos = end + kLineEnd.size();
+    }
+    return pos;
+}
+
+uint32_t locateDataTail(std::string_view file) {
+    const std::optional<uint64_t> start = loadImageEnd(file);
+    if (!start || *start > std::numeric_limits<uint32_t>::max() || file.size() - *start < kTextSectionOffset)
+        throw Failure(ErrorCode::InputPastEnd);
+    std::string_view text = file.substr(*start + kTextSectionOffset);
+    std::string_view rest = text.substr(forEachDocumentLine(text, [](std::string_view) {}));
+    // Only the spare empty line may follow the last one.
+    if (!rest.empty() && rest != kLineEnd) throw Failure(ErrorCode::InputPastEnd);
+    return static_cast<uint32_t>(*start);
 }

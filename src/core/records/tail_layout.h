@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,3 +28,17 @@ std::string textSectionBytes(const std::vector<std::string>& lines);
 
 // A whole tail; lines holds the kDocumentLines lines in storage order.
 std::string dataTailBytes(const Settings& settings, const ScoreTables& tables, const std::vector<std::string>& lines);
+
+// The longest document line, without its line end.
+constexpr std::size_t kLongestLine = 79;
+
+// Calls `line` for each of the kDocumentLines lines at the start of a text
+// section, each ended by a line end and at most kLongestLine bytes long;
+// returns where the last one ended. Throws Failure(62) when a line is
+// missing or too long.
+std::size_t forEachDocumentLine(std::string_view text, const std::function<void(std::string_view)>& line);
+
+// Where the data tail of a whole program file starts: the end of its load
+// image, checked to be followed by a whole tail that ends where the file
+// ends (the spare empty line aside). Throws Failure(62) otherwise.
+uint32_t locateDataTail(std::string_view file);

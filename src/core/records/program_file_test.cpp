@@ -1,0 +1,302 @@
+// The store against damaged and replaced program files: a header or tail
+// that does not hold together is error 62 with nothing written, and a save
+// writes only to the very file that was loaded, keeping what it carries.
+#include "program_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "data_tail.h"
+#include "headless_console.h"
+#include "image_end.h"
+#include "program_file_fixture.h"
+
+namespace {
+
+// A 64-bit little-endian ELF header with three section headers right behind
+// it: the image ends, and the tail starts, at byte 256.
+constexpr std::size_t kElfTail = 256;
+
+void put(std::string& s, std::size_t at, uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+std::string elfProgram(const std::string& tail) {
+    std::string image(kElfTail, '\0');
+    image.replace(0, 4, kElfMagic);
+    image[4] = 2;             // 64-bit
+    image[5] = 1;             // little-endian
+    image[6] = 1;             // version
+    put(image, 0x34, 64, 2);  // header size
+    put(image, 0x28, 64, 8);  // section headers at 64
+    put(image, 0x3A, 64, 2);  // 64 bytes each
+    put(image, 0x3C, 3, 2);   // three of them
+    return image + tail;
+}
+
+// The tail of the MZ fixture: everything behind its header.
+std::string fixtureTail() {
+    return fixtureProgramBytes(Settings{-1, -1, 0x5903, -1}, patternTables(), patternTexts())
+        .substr(kFixtureTailOffset);
+}
+
+struct StoreTest : ::testing::Test {
+    HeadlessConsole h;
+    Program program{h.console};
+    TempDir dir;
+    std::string path = dir.file("ksm");
+
+    void SetUp() override { program.programPath = path; }
+    int failureOf(const std::function<void()>& operation) {
+        try {
+            operation();
+        } catch (const Failure& f) {
+            return f.code;
+        }
+        return 0;
+    }
+    std::vector<std::string> filesInDir() {
+        std::vector<std::string> names;
+        for (auto& e : std::filesystem::directory_iterator(dir.path)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // Whether the path still names the file open on `fd`.
+    bool sameFile(int fd) {
+        struct stat open {
+        }, named{};
+        return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 && open.st_ino == named.st_ino;
+    }
+};
+
+struct HeaderCase {
+    const char* name;
+    std::function<void(std::string&)> damage;
+    int expected;  // the load's failure, 0 for a load
+};
+
+}  // namespace
+
+TEST_F(StoreTest, AProgramFileThatDoesNotHoldTogetherFailsWith62AndIsNotWritten) {
+    const std::string tail = fixtureTail();
+    const HeaderCase cases[] = {
+        {"intact", [](std::string&) {}, 0},
+        {"without the spare empty line", [](std::string& f) { f.resize(f.size() - 2); }, 0},
+        {"section headers at 0", [](std::string& f) { put(f, 0x28, 0, 8); }, 62},
+        {"section headers beyond 4 GiB", [](std::string& f) { put(f, 0x2C, 1, 4); }, 62},
+        {"an end that wraps around",
+         [](std::string& f) {
+             put(f, 0x28, ~uint64_t{0} - 63, 8);
+             put(f, 0x3C, 1, 2);
+         },
+         62},
+        {"section headers past the end of the file", [](std::string& f) { put(f, 0x28, f.size(), 8); }, 62},
+        {"a class neither 32 nor 64 bits", [](std::string& f) { f[4] = 3; }, 62},
+        {"32-bit class on a 64-bit header", [](std::string& f) { f[4] = 1; }, 62},
+        {"big-endian byte order", [](std::string& f) { f[5] = 2; }, 62},
+        {"an unknown byte order", [](std::string& f) { f[5] = 0; }, 62},
+        {"a section header size that is no section header's",
+         [](std::string& f) {
+             put(f, 0x3A, 32, 2);
+             put(f, 0x3C, 6, 2);
+         },
+         62},
+        {"no section headers", [](std::string& f) { put(f, 0x3C, 0, 2); }, 62},
+        {"a header cut short", [](std::string& f) { f.resize(40); }, 62},
+        {"bytes after the spare empty line", [](std::string& f) { f += "more"; }, 62},
+        {"a second spare line", [](std::string& f) { f += "\r\n"; }, 62},
+        {"a document line of 80 characters",
+         [](std::string& f) { f.replace(f.find("document 1 line 1 "), 0, std::string(80, 'x')); }, 62},
+    };
+    for (const HeaderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = elfProgram(tail);
+        c.damage(file);
+        writeFile(path, file);
+        Program loaded{h.console};
+        loaded.programPath = path;
+        EXPECT_EQ(failureOf([&] { loadDataTail(loaded); }), c.expected);
+        if (c.expected == 0) {
+            EXPECT_EQ(loaded.tailOffset, kElfTail);
+            EXPECT_EQ(loaded.settings.linePrinter, 0x5903);
+            EXPECT_EQ(loaded.texts.bookletText, patternTexts().bookletText);
+        }
+        EXPECT_TRUE(readFile(path) == file) << "the file was written";
+    }
+}
+
+TEST_F(StoreTest, APageHeaderOfNoPagesIsDamaged) {
+    std::string file = fixtureProgramBytes(Settings{}, patternTables(), patternTexts());
+    file[4] = 0;  // no pages, yet bytes used in the last one
+    writeFile(path, file);
+    EXPECT_EQ(failureOf([&] { loadDataTail(program); }), 62);
+}
+
+namespace {
+
+struct ReplacedCase {
+    const char* name;
+    // Done to the loaded file before the save; gives what the file holds then.
+    std::function<std::string(const std::string& path, const std::string& loaded)> change;
+    int expected;  // the save's failure
+};
+
+void replaceFile(const std::string& path, const std::string& bytes) {
+    writeFile(path + ".new", bytes);
+    std::filesystem::rename(path + ".new", path);
+}
+
+}  // namespace
+
+TEST_F(StoreTest, ASaveWritesOnlyToTheFileThatWasLoaded) {
+    const std::string tail = fixtureTail();
+    const ReplacedCase cases[] = {
+        {"replaced by a rebuilt file with its tail elsewhere",
+         [&](const std::string& p, const std::string&) {
+             std::string rebuilt = fixtureProgramBytes(Settings{}, patternTables(), patternTexts());
+             replaceFile(p, rebuilt);
+             return rebuilt;
+         },
+         75},
+        {"replaced by an identical copy",
+         [](const std::string& p, const std::string& loaded) {
+             replaceFile(p, loaded);
+             return loaded;
+         },
+         75},
+        {"rewritten in place with its tail elsewhere",
+         [&](const std::string& p, const std::string&) {
+             std::string moved = elfProgram(std::string(16, '\0') + tail);
+             put(moved, 0x3C, 3, 2);
+             put(moved, 0x28, 64 + 16, 8);
+             writeFile(p, moved);
+             return moved;
+         },
+         75},
+        {"rewritten in place and damaged",
+         [](const std::string& p, const std::string& loaded) {
+             std::string damaged = loaded;
+             put(damaged, 0x28, 0, 8);
+             writeFile(p, damaged);
+             return damaged;
+         },
+         62},
+        {"given a second hard link",
+         [](const std::string& p, const std::string& loaded) {
+             std::filesystem::create_hard_link(p, p + ".link");
+             return loaded;
+         },
+         75},
+        {"removed",
+         [](const std::string& p, const std::string&) {
+             std::filesystem::remove(p);
+             return std::string();
+         },
+         53},
+    };
+    for (const ReplacedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path + ".link");
+        const std::string loaded = elfProgram(tail);
+        writeFile(path, loaded);
+        Program p{h.console};
+        p.programPath = path;
+        loadDataTail(p);
+        const std::string now = c.change(path, loaded);
+        p.settings.glittering = 0;
+        p.tables.sitUpsCell(kGirl, 10, 50) = 1234;
+        EXPECT_EQ(failureOf([&] { saveSettings(p); }), c.expected) << "settings";
+        EXPECT_EQ(failureOf([&] { saveTableBlock(p); }), c.expected) << "tables";
+        EXPECT_TRUE(readFile(path) == now) << "the file was written";
+        std::vector<std::string> left = filesInDir();
+        std::erase(left, "ksm.link");
+        EXPECT_EQ(left, now.empty() ? std::vector<std::string>{} : std::vector<std::string>{"ksm"});
+    }
+}
+
+TEST_F(StoreTest, ASaveAfterASaveFindsItsOwnCopy) {
+    writeFile(path, elfProgram(fixtureTail()));
+    loadDataTail(program);
+    program.settings.glittering = 0;
+    saveSettings(program);
+    program.tables.sitUpsCell(kBoy, 12, 40) = -3;
+    saveTableBlock(program);
+    Program reloaded{h.console};
+    reloaded.programPath = path;
+    loadDataTail(reloaded);
+    EXPECT_EQ(reloaded.settings.glittering, 0);
+    EXPECT_EQ(reloaded.tables.sitUpsCell(kBoy, 12, 40), -3);
+}
+
+TEST_F(StoreTest, UnchangedBytesAreNotWritten) {
+    writeFile(path, elfProgram(fixtureTail()));
+    loadDataTail(program);
+    // Held open, the file's inode cannot be handed to a new copy.
+    int original = ::open(path.c_str(), O_RDONLY);
+    saveSettings(program);
+    saveTableBlock(program);
+    EXPECT_TRUE(sameFile(original));
+    program.settings.awardMusic = 0;
+    saveSettings(program);
+    EXPECT_FALSE(sameFile(original));
+    ::close(original);
+}
+
+TEST_F(StoreTest, AReplacedFileKeepsItsOwnerModeAclAndAttributes) {
+    writeFile(path, elfProgram(fixtureTail()));
+    ASSERT_EQ(::chown(path.c_str(), 1234, 5678), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0750), 0);
+    // user::rwx user:4321:rwx group::r-x mask::r-x other::---, in the
+    // kernel's form (version 2, then tag, permissions and id per entry).
+    std::string acl;
+    auto entry = [&](uint16_t tag, uint16_t perm, uint32_t id) {
+        std::string e(8, '\0');
+        put(e, 0, tag, 2);
+        put(e, 2, perm, 2);
+        put(e, 4, id, 4);
+        acl += e;
+    };
+    acl = std::string(4, '\0');
+    put(acl, 0, 2, 4);
+    entry(0x01, 7, ~0u);
+    entry(0x02, 7, 4321);
+    entry(0x04, 5, ~0u);
+    entry(0x10, 5, ~0u);
+    entry(0x20, 0, ~0u);
+    ASSERT_EQ(::setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0), 0)
+        << std::strerror(errno);
+    ASSERT_EQ(::setxattr(path.c_str(), "user.kept", "yes", 3, 0), 0) << std::strerror(errno);
+    auto attributes = [&] {
+        char names[1024];
+        ssize_t n = ::listxattr(path.c_str(), names, sizeof names);
+        std::vector<std::string> all;
+        for (ssize_t i = 0; i < n; i += static_cast<ssize_t>(std::strlen(names + i)) + 1) {
+            char value[256];
+            ssize_t v = ::getxattr(path.c_str(), names + i, value, sizeof value);
+            all.push_back(std::string(names + i) + "=" + std::string(value, v > 0 ? v : 0));
+        }
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    const auto attributesBefore = attributes();
+
+    loadDataTail(program);
+    program.settings.modifiedTables = 0;
+    saveSettings(program);
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, 1234u);
+    EXPECT_EQ(after.st_gid, 5678u);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(attributes(), attributesBefore);
+}

@@ -1,10 +1,11 @@
-// Cell looks: glyphs for every byte, colour pairs for every colour
-// combination at each depth, blanks and blinking.
+// Cell looks: glyphs for every byte, colours for every combination at each
+// depth, blanks and blinking.
+#include "cell_look.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "cell_look.h"
+#include <tuple>
 
 namespace {
 
@@ -14,31 +15,26 @@ ScreenCell cell(int ch, int attr) { return ScreenCell{static_cast<uint8_t>(ch), 
 
 }  // namespace
 
-TEST(CellLook, EveryColourCombinationHasItsOwnPair) {
+TEST(CellLook, EveryColourCombinationLooksDifferent) {
     for (ColourDepth depth : kDepths) {
-        std::set<short> pairs;
+        std::set<std::tuple<short, short, bool>> looks;
         for (int bg = 0; bg < 8; ++bg) {
             for (int fg = 0; fg < 16; ++fg) {
                 SCOPED_TRACE(testing::Message() << "depth " << int(depth) << " fg " << fg << " bg " << bg);
                 CellLook look = lookOf(cell('A', bg * 16 + fg), false, depth);
-                ASSERT_GE(look.pair, 0);
-                ASSERT_LT(look.pair, pairCount(depth));
-                int pairFg = -1, pairBg = -1;
-                pairColours(depth, look.pair, pairFg, pairBg);
-                EXPECT_EQ(pairBg, bg);
+                EXPECT_EQ(look.background, terminalColour(depth, bg));
                 if (depth == ColourDepth::Eight) {
-                    EXPECT_EQ(pairFg, fg & 7);
+                    EXPECT_EQ(look.foreground, terminalColour(depth, fg & 7));
                     EXPECT_EQ(look.bold, fg >= 8);  // bright colours are drawn bold
                 } else {
-                    EXPECT_EQ(pairFg, fg);
+                    EXPECT_EQ(look.foreground, terminalColour(depth, fg));
                     EXPECT_FALSE(look.bold);
                 }
-                pairs.insert(look.pair);
+                EXPECT_FALSE(look.reverse);
+                looks.insert({look.foreground, look.background, look.bold});
             }
         }
-        EXPECT_EQ(static_cast<int>(pairs.size()), pairCount(depth));
-        // Pair 0 is the terminal's default pair: white on black.
-        EXPECT_EQ(lookOf(cell('A', Colour::White), false, depth).pair, 0);
+        EXPECT_EQ(looks.size(), 128u);
     }
 }
 
@@ -48,12 +44,12 @@ TEST(CellLook, PcColoursInTerminalNumbers) {
         int pc, terminal;
     };
     const Case cases[] = {
-        {ColourDepth::Sixteen, Colour::Blue, 4},      {ColourDepth::Sixteen, Colour::Red, 1},
-        {ColourDepth::Sixteen, Colour::Brown, 3},     {ColourDepth::Sixteen, Colour::Yellow, 11},
-        {ColourDepth::Sixteen, Colour::Grey, 8},      {ColourDepth::Sixteen, Colour::BrightWhite, 15},
-        {ColourDepth::Eight, Colour::Yellow, 3},      {ColourDepth::Eight, Colour::LightCyan, 6},
+        {ColourDepth::Sixteen, Colour::Blue, 4},       {ColourDepth::Sixteen, Colour::Red, 1},
+        {ColourDepth::Sixteen, Colour::Brown, 3},      {ColourDepth::Sixteen, Colour::Yellow, 11},
+        {ColourDepth::Sixteen, Colour::Grey, 8},       {ColourDepth::Sixteen, Colour::BrightWhite, 15},
+        {ColourDepth::Eight, Colour::Yellow, 3},       {ColourDepth::Eight, Colour::LightCyan, 6},
         {ColourDepth::Palette256, Colour::Brown, 130}, {ColourDepth::Palette256, Colour::Yellow, 227},
-        {ColourDepth::Palette256, Colour::Black, 16},
+        {ColourDepth::Palette256, Colour::Black, 16},  {ColourDepth::Palette256, Colour::White, 145},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "depth " << int(c.depth) << " colour " << c.pc);
@@ -61,13 +57,14 @@ TEST(CellLook, PcColoursInTerminalNumbers) {
     }
 }
 
-TEST(CellLook, TheDepthFollowsColoursAndPairs) {
-    EXPECT_EQ(depthFor(256, 65536), ColourDepth::Palette256);
-    EXPECT_EQ(depthFor(256, 64), ColourDepth::Eight);  // too few pairs for 16 x 8
-    EXPECT_EQ(depthFor(16, 256), ColourDepth::Sixteen);
-    EXPECT_EQ(depthFor(8, 64), ColourDepth::Eight);
-    EXPECT_EQ(depthFor(8, 63), ColourDepth::None);
-    EXPECT_EQ(depthFor(0, 0), ColourDepth::None);
+TEST(CellLook, TheDepthFollowsTheColours) {
+    EXPECT_EQ(depthFor(256), ColourDepth::Palette256);
+    EXPECT_EQ(depthFor(0x1000000), ColourDepth::Palette256);
+    EXPECT_EQ(depthFor(88), ColourDepth::Sixteen);
+    EXPECT_EQ(depthFor(16), ColourDepth::Sixteen);
+    EXPECT_EQ(depthFor(8), ColourDepth::Eight);
+    EXPECT_EQ(depthFor(2), ColourDepth::None);
+    EXPECT_EQ(depthFor(-1), ColourDepth::None);
 }
 
 TEST(CellLook, GlyphsBlanksAndBlinking) {
@@ -80,6 +77,8 @@ TEST(CellLook, GlyphsBlanksAndBlinking) {
     EXPECT_EQ(lookOf(cell(0xDB, 7), false, d).glyph, U'█');
     // A blank looks the same whatever its foreground, and so do the other blanks.
     CellLook blank = lookOf(cell(' ', 0x4E), false, d);
+    EXPECT_TRUE(blank.blank());
+    EXPECT_EQ(blank.foreground, CellLook::kNoColour);
     EXPECT_EQ(lookOf(cell(' ', 0x41), false, d), blank);
     EXPECT_EQ(lookOf(cell(0x00, 0x42), false, d), blank);
     EXPECT_EQ(lookOf(cell(0xFF, 0x4F), false, d), blank);
@@ -99,5 +98,6 @@ TEST(CellLook, WithoutColourBrightIsBoldAndBackgroundsReverse) {
     CellLook onRed = lookOf(cell('x', 0x4E), false, ColourDepth::None);
     EXPECT_TRUE(onRed.bold);
     EXPECT_TRUE(onRed.reverse);
-    EXPECT_EQ(onRed.pair, 0);
+    EXPECT_EQ(onRed.foreground, CellLook::kNoColour);
+    EXPECT_EQ(onRed.background, CellLook::kNoColour);
 }

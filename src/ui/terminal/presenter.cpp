@@ -1,24 +1,25 @@
-// The curses presenter: looks compared cell by cell, one doupdate a frame.
+// The presenter: frames composed into the window's picture, the writer's
+// bytes for it sent in one write; curses only sets the terminal up, reads the
+// keys and gives the terminal back.
 #include "presenter.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <curses.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
-#include <vector>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "monotonic_clock.h"
-#include "terminfo.h"
 
 namespace {
 
 constexpr double kBlinkHalfPeriod = 0.25;  // the foreground flashes at 2 Hz
 constexpr int kEscDelayMillis = 25;        // Esc alone arrives at once, not after a second
-constexpr const char* kTooSmall = "Please make this window at least 80 columns by 25 rows.";
 // The console's cursor shape is a tall block from this many scan lines up.
 constexpr int kTallCursorLines = 4;
 
@@ -27,22 +28,6 @@ constexpr const char* kBlockShape = "\033[1 q";
 constexpr const char* kUnderlineShape = "\033[3 q";
 constexpr const char* kDefaultShape = "\033[0 q";
 constexpr const char* kKeypadNumeric = "\033>";
-
-// Terminfo padding ("$<5>") means nothing to a terminal emulator.
-std::string withoutPadding(const std::string& s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '$' && i + 1 < s.size() && s[i + 1] == '<') {
-            std::size_t end = s.find('>', i);
-            if (end != std::string::npos) {
-                i = end;
-                continue;
-            }
-        }
-        out += s[i];
-    }
-    return out;
-}
 
 bool termStartsWith(const char* prefix) {
     const char* term = termname();
@@ -65,9 +50,28 @@ void send(const std::string& s) {
     std::fflush(stdout);
 }
 
+// The whole text, however the terminal takes it; a terminal that has gone
+// away takes nothing.
+void writeAll(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd out{STDOUT_FILENO, POLLOUT, 0};
+            poll(&out, 1, 100);
+        } else {
+            return;
+        }
+    }
+}
+
 }  // namespace
 
-TerminalPresenter::TerminalPresenter() {
+TerminalPresenter::TerminalPresenter() : caps_(terminalCapabilities()), writer_(caps_) {
     cbreak();
     noecho();
     nonl();
@@ -78,7 +82,7 @@ TerminalPresenter::TerminalPresenter() {
     set_escdelay(kEscDelayMillis);
     meta(stdscr, TRUE);
     leaveok(stdscr, TRUE);
-    setUpColours();
+    depth_ = depthFor(caps_.colours);
     // The terminal's own default shape comes back with DECSCUSR 0 (terminfo's
     // Se often names a fixed shape instead).
     shapes_ = !terminfoString("Ss").empty() || takesCursorShapes();
@@ -89,6 +93,10 @@ TerminalPresenter::TerminalPresenter() {
                            std::to_string(std::max(COLS, kScreenColumns)) + "t";
         send(grow);
     }
+    // Curses' first update takes the screen over (alternate screen, cleared);
+    // every later byte is the writer's.
+    wnoutrefresh(stdscr);
+    doupdate();
     layOut();
 }
 
@@ -100,22 +108,6 @@ void TerminalPresenter::flowControlOff() {
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
     def_prog_mode();
-}
-
-void TerminalPresenter::setUpColours() {
-    if (!has_colors() || start_color() == ERR) {
-        depth_ = ColourDepth::None;
-        return;
-    }
-    depth_ = depthFor(COLORS, COLOR_PAIRS);
-    if (depth_ == ColourDepth::None) return;
-    assume_default_colors(terminalColour(depth_, Colour::White), terminalColour(depth_, Colour::Black));
-    for (int pair = 1; pair < pairCount(depth_); ++pair) {
-        int fg = 0, bg = 0;
-        pairColours(depth_, pair, fg, bg);
-        init_pair(static_cast<short>(pair), static_cast<short>(terminalColour(depth_, fg)),
-                  static_cast<short>(terminalColour(depth_, bg)));
-    }
 }
 
 // Enabling the function keys also puts many terminals' keypads into
@@ -131,11 +123,20 @@ void TerminalPresenter::afterRead() {
     keypadNumeric();
 }
 
+// Curses has nothing of its own to draw (its windows stay blank): after a
+// resize it would clear the screen at the next key read, over the writer's
+// picture, unless told that nothing is pending.
+void TerminalPresenter::settleCurses() {
+    untouchwin(stdscr);
+    clearok(curscr, FALSE);
+    clearok(stdscr, FALSE);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
 void TerminalPresenter::layOut() {
-    tooSmall_ = LINES < kScreenRows || COLS < kScreenColumns;
-    top_ = tooSmall_ ? 0 : (LINES - kScreenRows) / 2;
-    left_ = tooSmall_ ? 0 : (COLS - kScreenColumns) / 2;
-    drawnValid_ = false;
+    layout_ = layoutFor(LINES, COLS);
+    writer_.reset(layout_.rows, layout_.columns);
 }
 
 void TerminalPresenter::present(const Frame& frame) {
@@ -149,114 +150,65 @@ void TerminalPresenter::present(const Frame& frame) {
 }
 
 void TerminalPresenter::draw() {
-    if (tooSmall_) {
-        drawTooSmall();
+    out_.clear();
+    if (layout_.tooSmall || !cursorVisible_) setCursorMode(CursorMode::Hidden);
+    if (layout_.tooSmall) {
+        composeTooSmall(layout_, depth_, picture_);
+        writer_.draw(picture_, out_);
     } else {
-        drawCells();
-        placeCursor();
-    }
-    wnoutrefresh(stdscr);
-    doupdate();
-}
-
-bool TerminalPresenter::sameBackground(short a, short b) const {
-    if (depth_ == ColourDepth::None) return a == b;
-    int foregroundA = 0, backgroundA = 0, foregroundB = 0, backgroundB = 0;
-    pairColours(depth_, a, foregroundA, backgroundA);
-    pairColours(depth_, b, foregroundB, backgroundB);
-    return backgroundA == backgroundB;
-}
-
-void TerminalPresenter::drawCells() {
-    if (!drawnValid_) werase(stdscr);
-    bool blinkHidden = static_cast<long>(std::floor(monotonicSeconds() / kBlinkHalfPeriod)) % 2 == 1;
-    // A blank shows only its background, so it takes the colour pair of the
-    // cell drawn before it when their backgrounds agree: the glitter fields
-    // then cost no colour change per twinkling star.
-    short previousPair = -1;
-    for (int i = 0; i < kScreenCells; ++i) {
-        CellLook look = lookOf(cells_[i], blinkHidden, depth_);
-        if (drawnValid_ && look == drawn_[i]) continue;
-        drawn_[i] = look;
-        short pair = look.pair;
-        if (look.glyph == U' ' && !look.bold && !look.reverse && previousPair >= 0 &&
-            sameBackground(previousPair, look.pair))
-            pair = previousPair;
-        previousPair = pair;
-        wchar_t text[2] = {static_cast<wchar_t>(look.glyph), L'\0'};
-        attr_t attrs = (look.bold ? A_BOLD : A_NORMAL) | (look.reverse ? A_REVERSE : A_NORMAL);
-        cchar_t cc;
-        setcchar(&cc, text, attrs, pair, nullptr);
-        mvwadd_wch(stdscr, top_ + i / kScreenColumns, left_ + i % kScreenColumns, &cc);
-    }
-    drawnValid_ = true;
-}
-
-void TerminalPresenter::drawTooSmall() {
-    if (drawnValid_) return;  // shown already
-    werase(stdscr);
-    setCursorMode(CursorMode::Hidden);
-    // Word-wrapped into the window, centred on it.
-    std::string text = kTooSmall;
-    std::vector<std::string> rows;
-    int width = std::max(COLS, 1);
-    while (!text.empty()) {
-        std::size_t cut = text.size();
-        if (static_cast<int>(cut) > width) {
-            cut = text.rfind(' ', width);
-            if (cut == std::string::npos || cut == 0) cut = width;
+        bool blinkHidden = static_cast<long>(std::floor(monotonicSeconds() / kBlinkHalfPeriod)) % 2 == 1;
+        composeWindow(layout_, cells_, blinkHidden, depth_, picture_);
+        writer_.draw(picture_, out_);
+        if (cursorVisible_) {
+            writer_.moveCursor(layout_.top + cursorRow_ - 1, layout_.left + cursorColumn_ - 1, out_);
+            setCursorMode(cursorTall_ ? CursorMode::Block : CursorMode::Underline);
         }
-        rows.push_back(text.substr(0, cut));
-        text.erase(0, cut);
-        if (!text.empty() && text[0] == ' ') text.erase(0, 1);
     }
-    int row = std::max((LINES - static_cast<int>(rows.size())) / 2, 0);
-    for (const std::string& line : rows) {
-        if (row >= LINES) break;
-        mvwaddstr(stdscr, row++, std::max((COLS - static_cast<int>(line.size())) / 2, 0), line.c_str());
-    }
-    drawnValid_ = true;
+    flush();
 }
 
-void TerminalPresenter::placeCursor() {
-    if (!cursorVisible_) {
-        setCursorMode(CursorMode::Hidden);
-        leaveok(stdscr, TRUE);
-        return;
-    }
-    setCursorMode(cursorTall_ ? CursorMode::Block : CursorMode::Underline);
-    leaveok(stdscr, FALSE);
-    wmove(stdscr, top_ + cursorRow_ - 1, left_ + cursorColumn_ - 1);
+void TerminalPresenter::flush() {
+    writeAll(out_);
+    out_.clear();
 }
 
 void TerminalPresenter::setCursorMode(CursorMode mode) {
     if (mode == cursorMode_) return;
+    bool wasHidden = cursorMode_ != CursorMode::Underline && cursorMode_ != CursorMode::Block;
     cursorMode_ = mode;
     if (mode == CursorMode::Hidden) {
-        curs_set(0);
+        out_ += caps_.hideCursor;
         return;
     }
     if (shapes_) {
-        curs_set(1);
-        send(mode == CursorMode::Block ? kBlockShape : kUnderlineShape);
-    } else if (mode == CursorMode::Block) {
-        if (curs_set(2) == ERR) curs_set(1);
+        if (wasHidden) out_ += caps_.showCursor;
+        out_ += mode == CursorMode::Block ? kBlockShape : kUnderlineShape;
+    } else if (mode == CursorMode::Block && !caps_.tallCursor.empty()) {
+        out_ += caps_.tallCursor;
     } else {
-        curs_set(1);
+        out_ += caps_.showCursor;
     }
 }
 
 void TerminalPresenter::resized() {
-    werase(stdscr);
+    settleCurses();
     layOut();
-    if (haveFrame_) draw();
+    if (haveFrame_ || layout_.tooSmall) draw();
 }
 
 void TerminalPresenter::bell() { beep(); }
 
+void TerminalPresenter::handBack() {
+    out_ = caps_.resetAttributes + caps_.defaultColours;
+    if (caps_.autoMargins && !caps_.eatsNewline) out_ += caps_.autoMarginsOn;
+    out_ += cursorShapeReset_ + caps_.showCursor;
+    writer_.moveCursor(layout_.rows - 1, 0, out_);
+    flush();
+    cursorMode_ = CursorMode::Unknown;
+}
+
 void TerminalPresenter::suspend() {
-    send(cursorShapeReset_);
-    curs_set(1);
+    handBack();
     endwin();
 }
 
@@ -264,18 +216,16 @@ void TerminalPresenter::resume() {
     doupdate();  // takes the terminal's program modes back
     keypadPending_ = true;
     cursorMode_ = CursorMode::Unknown;
-    clearok(curscr, TRUE);
     resized();  // the window may have changed size meanwhile
 }
 
 void TerminalPresenter::finish() {
-    send(cursorShapeReset_);
-    curs_set(1);
+    handBack();
     endwin();
 }
 
 std::string TerminalPresenter::resetSequence() const {
-    std::string reset = terminfoString("sgr0") + terminfoString("cnorm") + cursorShapeReset_ + terminfoString("rmkx") +
-                        terminfoString("rmcup");
-    return withoutPadding(reset);
+    std::string reset = caps_.resetAttributes + caps_.defaultColours + caps_.showCursor + cursorShapeReset_;
+    if (caps_.autoMargins && !caps_.eatsNewline) reset += caps_.autoMarginsOn;
+    return reset + terminfoString("rmkx") + terminfoString("rmcup");
 }

@@ -1,18 +1,21 @@
-// Puts the console's frames on a curses terminal: code page 437 glyphs in
-// colour, blinking made here, the cursor's visibility and shape, the picture
-// centred in a larger window and a request to enlarge a smaller one. Only
-// cells that look different from what was last drawn are sent.
+// Puts the console's frames on the terminal: code page 437 glyphs in colour,
+// blinking made here, the cursor's visibility and shape, the picture centred
+// in a larger window and a request to enlarge a smaller one. Curses sets the
+// terminal up and reads the keys; the output is the screen writer's, one
+// write per frame, nothing when nothing changed.
 #pragma once
 
-#include <array>
 #include <string>
+#include <vector>
 
 #include "cell_look.h"
 #include "console.h"
+#include "screen_writer.h"
+#include "window_picture.h"
 
 class TerminalPresenter {
 public:
-    // Sets up colours and modes on the curses screen already opened.
+    // Sets up modes on the curses screen already opened.
     TerminalPresenter();
 
     void present(const Frame& frame);
@@ -32,21 +35,21 @@ public:
     std::string resetSequence() const;
     ColourDepth depth() const { return depth_; }
     // The window cannot show the whole screen (and says so).
-    bool tooSmall() const { return tooSmall_; }
+    bool tooSmall() const { return layout_.tooSmall; }
 
 private:
     enum class CursorMode { Unknown, Hidden, Underline, Block };
     void flowControlOff();
-    void setUpColours();
     void keypadNumeric();
+    void settleCurses();
     void layOut();
     void draw();
-    void drawCells();
-    bool sameBackground(short a, short b) const;
-    void drawTooSmall();
-    void placeCursor();
     void setCursorMode(CursorMode mode);
+    // Puts the terminal's pen, cursor and margins back as curses expects them.
+    void handBack();
+    void flush();
 
+    TerminalCapabilities caps_;
     ColourDepth depth_ = ColourDepth::None;
     std::string cursorShapeReset_;  // empty when the terminal takes no shape requests
     bool shapes_ = false;
@@ -59,9 +62,9 @@ private:
     bool cursorTall_ = false;
     bool haveFrame_ = false;
 
-    std::array<CellLook, kScreenCells> drawn_{};
-    bool drawnValid_ = false;
-    bool tooSmall_ = false;
-    int top_ = 0, left_ = 0;
+    WindowLayout layout_;
+    std::vector<CellLook> picture_;
+    ScreenWriter writer_;
+    std::string out_;  // the frame's bytes
     CursorMode cursorMode_ = CursorMode::Unknown;
 };

@@ -1,11 +1,62 @@
-// Terminfo lookups for the presenter.
+// Terminfo lookups for the presenter and the screen writer.
 #include "terminfo.h"
 
 #include <curses.h>
 #include <term.h>
 
+std::string withoutPadding(const std::string& s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '$' && i + 1 < s.size() && s[i + 1] == '<') {
+            std::size_t end = s.find('>', i);
+            if (end != std::string::npos) {
+                i = end;
+                continue;
+            }
+        }
+        out += s[i];
+    }
+    return out;
+}
+
 std::string terminfoString(const char* name) {
     char* s = tigetstr(name);
     if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
-    return s;
+    return withoutPadding(s);
+}
+
+TerminalCapabilities terminalCapabilities() {
+    TerminalCapabilities caps;
+    caps.cursorAddress = terminfoString("cup");
+    caps.columnAddress = terminfoString("hpa");
+    caps.rowAddress = terminfoString("vpa");
+    caps.right = terminfoString("cuf");
+    caps.left = terminfoString("cub");
+    caps.up = terminfoString("cuu");
+    caps.down = terminfoString("cud");
+    caps.right1 = terminfoString("cuf1");
+    caps.left1 = terminfoString("cub1");
+    caps.up1 = terminfoString("cuu1");
+    caps.carriageReturn = terminfoString("cr");
+    caps.foreground = terminfoString("setaf");
+    caps.background = terminfoString("setab");
+    caps.resetAttributes = terminfoString("sgr0");
+    caps.bold = terminfoString("bold");
+    caps.reverse = terminfoString("rev");
+    caps.hideCursor = terminfoString("civis");
+    caps.showCursor = terminfoString("cnorm");
+    caps.tallCursor = terminfoString("cvvis");
+    caps.noAutoMargins = terminfoString("rmam");
+    caps.autoMarginsOn = terminfoString("smam");
+    caps.defaultColours = terminfoString("op");
+    caps.autoMargins = tigetflag("am") > 0;
+    caps.eatsNewline = tigetflag("xenl") > 0;
+    caps.colours = caps.foreground.empty() || caps.background.empty() ? 0 : tigetnum("colors");
+    return caps;
+}
+
+std::string expandCapability(const std::string& capability, int first, int second) {
+    if (capability.empty()) return {};
+    const char* s = tiparm(capability.c_str(), first, second);
+    return s == nullptr ? std::string() : std::string(s);
 }

@@ -1,8 +1,37 @@
-// Strings from the terminal's terminfo entry, kept apart because <term.h>
-// defines a macro for every capability name.
+// The terminal's capabilities from its terminfo entry, kept apart because
+// <term.h> defines a macro for every capability name.
 #pragma once
 
 #include <string>
 
-// The capability `name` ("smkx", "Ss"), or empty when the terminal lacks it.
+// The strings and flags the screen writer uses, padding removed; an empty
+// string is a capability the terminal lacks. Parameterised ones are
+// templates for `expandCapability`.
+struct TerminalCapabilities {
+    std::string cursorAddress;                       // cup: row, column
+    std::string columnAddress;                       // hpa
+    std::string rowAddress;                          // vpa
+    std::string right, left, up, down;               // cuf, cub, cuu, cud: by n
+    std::string right1, left1, up1;                  // cuf1, cub1, cuu1
+    std::string carriageReturn;                      // cr
+    std::string foreground, background;              // setaf, setab
+    std::string resetAttributes, bold, reverse;      // sgr0, bold, rev
+    std::string hideCursor, showCursor, tallCursor;  // civis, cnorm, cvvis
+    std::string noAutoMargins, autoMarginsOn;        // rmam, smam
+    std::string defaultColours;                      // op
+    bool autoMargins = false;                        // am: writing the last column moves to the next row
+    bool eatsNewline = false;                        // xenl: ... but only at the next character
+    int colours = 0;
+};
+
+// The capability `name` ("smkx", "Ss") of the terminal set up by curses, or
+// empty when it lacks it.
 std::string terminfoString(const char* name);
+TerminalCapabilities terminalCapabilities();
+
+// `capability` with its parameters filled in (rows and columns 0-based, as
+// terminfo counts them).
+std::string expandCapability(const std::string& capability, int first, int second = 0);
+
+// Terminfo padding ("$<5>") means nothing to a terminal emulator.
+std::string withoutPadding(const std::string& s);

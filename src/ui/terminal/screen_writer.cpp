@@ -1,0 +1,230 @@
+// The screen writer: cells compared by look, motions and pen changes chosen
+// by their length in bytes, capability strings expanded once and kept.
+#include "screen_writer.h"
+
+#include <algorithm>
+
+namespace {
+
+// Rewriting more unchanged cells than this never beats a motion sequence.
+constexpr int kLongestRewrite = 8;
+// A run of backspaces longer than this never beats a motion sequence.
+constexpr int kLongestBackspaces = 4;
+
+bool isSgr(const std::string& s) {
+    return s.size() > 3 && s.compare(0, 2, "\033[") == 0 && s.back() == 'm' && s.find('\033', 1) == std::string::npos;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+void keepShorter(std::string& best, std::string candidate, bool& found) {
+    if (!found || candidate.size() < best.size()) {
+        best = std::move(candidate);
+        found = true;
+    }
+}
+
+}  // namespace
+
+const std::string& ScreenWriter::Cache::operator()(int n) {
+    if (n < 0) n = 0;
+    if (static_cast<std::size_t>(n) >= values.size()) {
+        values.resize(n + 1);
+        done.resize(n + 1);
+    }
+    if (!done[n]) {
+        values[n] = expandCapability(capability, n);
+        done[n] = true;
+    }
+    return values[n];
+}
+
+ScreenWriter::ScreenWriter(TerminalCapabilities caps) : caps_(std::move(caps)) {
+    right_.capability = caps_.right;
+    left_.capability = caps_.left;
+    up_.capability = caps_.up;
+    down_.capability = caps_.down;
+    columnAddress_.capability = caps_.columnAddress;
+    rowAddress_.capability = caps_.rowAddress;
+    foreground_.capability = caps_.foreground;
+    background_.capability = caps_.background;
+    bool coloursAnsi = caps_.colours <= 0 || (isSgr(foreground_(1)) && isSgr(background_(1)));
+    ansi_ = caps_.resetAttributes.compare(0, 2, "\033[") == 0 && coloursAnsi &&
+            (caps_.bold.empty() || caps_.bold == "\033[1m") && (caps_.reverse.empty() || caps_.reverse == "\033[7m");
+    // A terminal that scrolls on writing its last cell: turn the margins off,
+    // or leave that one cell alone.
+    skipLastCell_ = caps_.autoMargins && !caps_.eatsNewline && caps_.noAutoMargins.empty();
+}
+
+void ScreenWriter::reset(int rows, int columns) {
+    rows_ = rows;
+    columns_ = columns;
+    shown_.assign(static_cast<std::size_t>(rows * columns), CellLook{});
+    known_.assign(shown_.size(), false);
+    addresses_.assign(shown_.size(), std::string());
+    penKnown_ = false;
+    cursorKnown_ = false;
+    fresh_ = true;
+}
+
+const std::string& ScreenWriter::address(int row, int column) {
+    std::string& s = addresses_[row * columns_ + column];
+    if (s.empty()) s = expandCapability(caps_.cursorAddress, row, column);
+    return s;
+}
+
+// Whether the cells [from, to) of `row` can be written again as they are
+// with the pen as it is, and their bytes.
+bool ScreenWriter::rewritable(int row, int from, int to, std::string* bytes) const {
+    if (to - from > kLongestRewrite || !penKnown_) return false;
+    for (int c = from; c < to; ++c) {
+        std::size_t i = row * columns_ + c;
+        if (!known_[i] || !fits(shown_[i])) return false;
+        if (bytes != nullptr) appendUtf8(*bytes, shown_[i].glyph);
+    }
+    return true;
+}
+
+// The shortest way along `row` from column `from` to `to`; false when the
+// terminal offers none.
+bool ScreenWriter::horizontal(int row, int from, int to, std::string& best) const {
+    best.clear();
+    if (from == to) return true;
+    bool found = false;
+    if (!caps_.columnAddress.empty()) keepShorter(best, columnAddress_(to), found);
+    if (to > from) {
+        int n = to - from;
+        if (n == 1 && !caps_.right1.empty()) keepShorter(best, caps_.right1, found);
+        if (!caps_.right.empty()) keepShorter(best, right_(n), found);
+        if (std::string bytes; rewritable(row, from, to, &bytes)) keepShorter(best, bytes, found);
+    } else {
+        int n = from - to;
+        if (n <= kLongestBackspaces && !caps_.left1.empty()) {
+            std::string backs;
+            for (int i = 0; i < n; ++i) backs += caps_.left1;
+            keepShorter(best, backs, found);
+        }
+        if (!caps_.left.empty()) keepShorter(best, left_(n), found);
+    }
+    // Back to the row's start first.
+    if (!caps_.carriageReturn.empty()) {
+        std::string fromStart;
+        if (to == 0) {
+            fromStart = caps_.carriageReturn;
+        } else if (std::string bytes; rewritable(row, 0, to, &bytes)) {
+            fromStart = caps_.carriageReturn + bytes;
+        } else if (to == 1 && !caps_.right1.empty()) {
+            fromStart = caps_.carriageReturn + caps_.right1;
+        } else if (!caps_.right.empty()) {
+            fromStart = caps_.carriageReturn + right_(to);
+        }
+        if (!fromStart.empty()) keepShorter(best, fromStart, found);
+    }
+    return found;
+}
+
+void ScreenWriter::moveCursor(int row, int column, std::string& out) {
+    if (cursorKnown_ && row == row_ && column == column_) return;
+    std::string best = address(row, column);
+    if (cursorKnown_) {
+        std::string vertical;
+        bool found = row == row_;
+        if (row != row_) {
+            if (!caps_.rowAddress.empty()) keepShorter(vertical, rowAddress_(row), found);
+            if (row > row_ && !caps_.down.empty()) keepShorter(vertical, down_(row - row_), found);
+            if (row < row_) {
+                if (row_ - row == 1 && !caps_.up1.empty()) keepShorter(vertical, caps_.up1, found);
+                if (!caps_.up.empty()) keepShorter(vertical, up_(row_ - row), found);
+            }
+        }
+        std::string across;
+        if (found && horizontal(row, column_, column, across) && vertical.size() + across.size() < best.size())
+            best = vertical + across;
+    }
+    out += best;
+    row_ = row;
+    column_ = column;
+    cursorKnown_ = true;
+}
+
+bool ScreenWriter::fits(const CellLook& look) const {
+    if (!penKnown_ || look.background != pen_.background || look.reverse != pen_.reverse) return false;
+    // A blank shows its background alone; reversed, the foreground instead.
+    if (look.blank() && !look.reverse) return true;
+    return look.bold == pen_.bold && (look.blank() || look.foreground == pen_.foreground);
+}
+
+std::string ScreenWriter::colourParameters(Cache& cache, int colour) {
+    const std::string& s = cache(colour);
+    return s.substr(2, s.size() - 3);
+}
+
+void ScreenWriter::setPen(const CellLook& look, std::string& out) {
+    if (fits(look)) return;
+    Pen target = pen_;
+    if (!look.blank() || look.reverse) {
+        target.foreground = look.foreground;
+        target.bold = look.bold;
+    }
+    target.background = look.background;
+    target.reverse = look.reverse;
+    bool turnOff = (pen_.bold && !target.bold) || (pen_.reverse && !target.reverse);
+    if (!penKnown_ || (turnOff && !ansi_)) {
+        out += caps_.resetAttributes;
+        pen_ = Pen{};
+        penKnown_ = true;
+        if (look.blank() && !look.reverse) target.foreground = pen_.foreground;
+        target.bold = target.bold && (!look.blank() || look.reverse);
+    }
+    bool foreground = target.foreground != pen_.foreground && target.foreground != CellLook::kNoColour;
+    bool background = target.background != pen_.background && target.background != CellLook::kNoColour;
+    if (ansi_) {
+        std::string parameters;
+        auto add = [&parameters](const std::string& p) {
+            if (!parameters.empty()) parameters += ';';
+            parameters += p;
+        };
+        if (pen_.bold && !target.bold) add("22");
+        if (pen_.reverse && !target.reverse) add("27");
+        if (target.bold && !pen_.bold) add("1");
+        if (target.reverse && !pen_.reverse) add("7");
+        if (foreground) add(colourParameters(foreground_, target.foreground));
+        if (background) add(colourParameters(background_, target.background));
+        if (!parameters.empty()) out += "\033[" + parameters + "m";
+    } else {
+        if (target.bold && !pen_.bold) out += caps_.bold;
+        if (target.reverse && !pen_.reverse) out += caps_.reverse;
+        if (foreground) out += foreground_(target.foreground);
+        if (background) out += background_(target.background);
+    }
+    pen_ = target;
+}
+
+void ScreenWriter::draw(const std::vector<CellLook>& picture, std::string& out) {
+    if (fresh_ && caps_.autoMargins && !caps_.eatsNewline && !caps_.noAutoMargins.empty()) out += caps_.noAutoMargins;
+    int last = rows_ * columns_ - 1;
+    for (int i = 0; i <= last; ++i) {
+        const CellLook& look = picture[i];
+        if (known_[i] && shown_[i] == look) continue;
+        if (i == last && skipLastCell_) continue;
+        moveCursor(i / columns_, i % columns_, out);
+        setPen(look, out);
+        appendUtf8(out, look.glyph);
+        shown_[i] = look;
+        known_[i] = true;
+        // After the last column terminals differ on where the cursor is.
+        if (++column_ == columns_) cursorKnown_ = false;
+    }
+    fresh_ = false;
+}

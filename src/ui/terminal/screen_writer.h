@@ -1,0 +1,71 @@
+// The terminal output: turns what the terminal shows into the next picture
+// with the fewest bytes it can find. It remembers every cell it drew, the
+// terminal's pen (colours and attributes) and the cursor, and sends only the
+// cells that look different, in screen order: the foreground alone when only
+// it changed, no colour at all for a blank on the pen's background, the
+// cheapest cursor motion (rewriting a few unchanged cells, a relative move
+// or an absolute one), and never a reset between cells. Pure: bytes are
+// appended to a string, so tests need no terminal.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cell_look.h"
+#include "terminfo.h"
+
+class ScreenWriter {
+public:
+    explicit ScreenWriter(TerminalCapabilities caps);
+
+    // A window of `rows` x `columns` whose contents, pen and cursor are
+    // unknown: the next `draw` sends every cell.
+    void reset(int rows, int columns);
+    // Appends to `out` what turns the terminal's picture into `picture`
+    // (rows x columns looks, row-major). Nothing when nothing changed.
+    void draw(const std::vector<CellLook>& picture, std::string& out);
+    // Appends the cheapest motion to (row, column), 0-based.
+    void moveCursor(int row, int column, std::string& out);
+
+    int rows() const { return rows_; }
+    int columns() const { return columns_; }
+
+private:
+    struct Pen {
+        short foreground = CellLook::kNoColour;  // kNoColour: the terminal's default
+        short background = CellLook::kNoColour;
+        bool bold = false;
+        bool reverse = false;
+    };
+    // Expansions of a one-parameter capability, made once each.
+    struct Cache {
+        std::string capability;
+        std::vector<std::string> values;
+        std::vector<bool> done;
+        const std::string& operator()(int n);
+    };
+
+    bool fits(const CellLook& look) const;
+    void setPen(const CellLook& look, std::string& out);
+    const std::string& address(int row, int column);
+    bool horizontal(int row, int from, int to, std::string& best) const;
+    bool rewritable(int row, int from, int to, std::string* bytes) const;
+    std::string colourParameters(Cache& cache, int colour);
+
+    TerminalCapabilities caps_;
+    bool ansi_ = false;  // attributes and colours are ECMA-48 SGR sequences: they can be combined
+    bool skipLastCell_ = false;
+    int rows_ = 0, columns_ = 0;
+    std::vector<CellLook> shown_;
+    std::vector<bool> known_;
+    bool fresh_ = true;  // nothing drawn since the reset
+    bool penKnown_ = false;
+    Pen pen_;
+    bool cursorKnown_ = false;
+    int row_ = 0, column_ = 0;
+
+    // Mutable caches: the option search is logically const.
+    mutable Cache right_, left_, up_, down_, columnAddress_, rowAddress_;
+    Cache foreground_, background_;
+    std::vector<std::string> addresses_;  // cursor addresses by cell, made on demand
+};

@@ -1,0 +1,62 @@
+// The window's picture: margins as black blanks, the screen's looks inside,
+// the too-small message word-wrapped and centred in white on black.
+#include "window_picture.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr const char* kTooSmall = "Please make this window at least 80 columns by 25 rows.";
+
+CellLook blankLook(ColourDepth depth) { return lookOf(ScreenCell{' ', Colour::White}, false, depth); }
+
+}  // namespace
+
+WindowLayout layoutFor(int rows, int columns) {
+    WindowLayout layout;
+    layout.rows = std::max(rows, 1);
+    layout.columns = std::max(columns, 1);
+    layout.tooSmall = rows < kScreenRows || columns < kScreenColumns;
+    if (!layout.tooSmall) {
+        layout.top = (rows - kScreenRows) / 2;
+        layout.left = (columns - kScreenColumns) / 2;
+    }
+    return layout;
+}
+
+void composeWindow(const WindowLayout& layout, const CellArray& cells, bool blinkHidden, ColourDepth depth,
+                   std::vector<CellLook>& picture) {
+    picture.assign(static_cast<std::size_t>(layout.rows * layout.columns), blankLook(depth));
+    for (int r = 0; r < kScreenRows; ++r) {
+        CellLook* row = &picture[(layout.top + r) * layout.columns + layout.left];
+        for (int c = 0; c < kScreenColumns; ++c) row[c] = lookOf(cells[r * kScreenColumns + c], blinkHidden, depth);
+    }
+}
+
+void composeTooSmall(const WindowLayout& layout, ColourDepth depth, std::vector<CellLook>& picture) {
+    picture.assign(static_cast<std::size_t>(layout.rows * layout.columns), blankLook(depth));
+    std::string text = kTooSmall;
+    std::vector<std::string> lines;
+    int width = layout.columns;
+    while (!text.empty()) {
+        std::size_t cut = text.size();
+        if (static_cast<int>(cut) > width) {
+            cut = text.rfind(' ', width);
+            if (cut == std::string::npos || cut == 0) cut = width;
+        }
+        lines.push_back(text.substr(0, cut));
+        text.erase(0, cut);
+        if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+    }
+    int row = std::max((layout.rows - static_cast<int>(lines.size())) / 2, 0);
+    for (const std::string& line : lines) {
+        if (row >= layout.rows) break;
+        int column = std::max((layout.columns - static_cast<int>(line.size())) / 2, 0);
+        for (std::size_t i = 0; i < line.size() && column + static_cast<int>(i) < layout.columns; ++i) {
+            ScreenCell cell{static_cast<uint8_t>(line[i]), Colour::White};
+            picture[row * layout.columns + column + i] = lookOf(cell, false, depth);
+        }
+        ++row;
+    }
+}

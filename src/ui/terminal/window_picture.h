@@ -1,0 +1,22 @@
+// What the whole terminal window shows: the 80 x 25 screen centred on black
+// in a window at least that large, or, in a smaller one, the request to
+// enlarge it. Every cell has explicit colours, margins included, so that a
+// terminal with a light background shows no patchwork.
+#pragma once
+
+#include <vector>
+
+#include "cell_look.h"
+
+struct WindowLayout {
+    int rows = 0, columns = 0;
+    int top = 0, left = 0;  // where the screen's first cell goes, 0-based
+    bool tooSmall = false;
+};
+
+WindowLayout layoutFor(int rows, int columns);
+
+// Fills `picture` with rows x columns looks.
+void composeWindow(const WindowLayout& layout, const CellArray& cells, bool blinkHidden, ColourDepth depth,
+                   std::vector<CellLook>& picture);
+void composeTooSmall(const WindowLayout& layout, ColourDepth depth, std::vector<CellLook>& picture);

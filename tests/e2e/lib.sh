@@ -20,6 +20,7 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
+    [ -s "$E2E_WORK/details" ] && cat "$E2E_WORK/details" >&2
     echo "--- screen ---" >&2
     tm capture-pane -p -t e2e 2>/dev/null >&2 || true
     exit 1
@@ -38,7 +39,7 @@ echo "EXIT=\$?"
 stty -a >"$E2E_WORK/stty.after"
 sleep 600
 SCRIPT
-    tm new-session -d -s e2e -x 80 -y 25 -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM=tmux-256color "bash $script"
+    tm new-session -d -s e2e -x 80 -y 25 -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM="${E2E_TERM:-tmux-256color}" "bash $script"
     tm set -g status off
     tm set -g escape-time 0
     tm resize-window -t e2e -x 80 -y 25

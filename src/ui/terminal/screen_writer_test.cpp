@@ -1,0 +1,194 @@
+// The screen writer's bytes for the cases that cost: a foreground alone, a
+// blank on the pen's background, short gaps rewritten and long ones jumped,
+// colours coming back, frames with nothing new; and, replayed through a
+// terminal emulator, pictures that come out exactly as meant.
+#include "screen_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "vt_screen.h"
+
+namespace {
+
+// tmux-256color's entry, as its terminfo states it.
+TerminalCapabilities tmuxCapabilities() {
+    TerminalCapabilities caps;
+    caps.cursorAddress = "\033[%i%p1%d;%p2%dH";
+    caps.columnAddress = "\033[%i%p1%dG";
+    caps.rowAddress = "\033[%i%p1%dd";
+    caps.right = "\033[%p1%dC";
+    caps.left = "\033[%p1%dD";
+    caps.up = "\033[%p1%dA";
+    caps.down = "\033[%p1%dB";
+    caps.right1 = "\033[C";
+    caps.left1 = "\b";
+    caps.up1 = "\033M";
+    caps.carriageReturn = "\r";
+    caps.foreground = "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+    caps.background = "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
+    caps.resetAttributes = "\033[m\017";
+    caps.bold = "\033[1m";
+    caps.reverse = "\033[7m";
+    caps.autoMargins = true;
+    caps.eatsNewline = true;
+    caps.colours = 256;
+    return caps;
+}
+
+// screen's entry: eight colours, bright ones bold.
+TerminalCapabilities screenCapabilities() {
+    TerminalCapabilities caps = tmuxCapabilities();
+    caps.foreground = "\033[3%p1%dm";
+    caps.background = "\033[4%p1%dm";
+    caps.colours = 8;
+    return caps;
+}
+
+constexpr int kRows = 3, kColumns = 10;
+constexpr uint8_t kYellowOnRed = 0x4E, kCyanOnRed = 0x43, kLightCyanOnRed = 0x4B, kYellowOnBlue = 0x1E;
+constexpr uint8_t kWhiteOnBlack = 0x07, kBrightWhiteOnBlack = 0x0F;
+
+struct Picture {
+    ColourDepth depth = ColourDepth::Palette256;
+    std::vector<CellLook> looks = std::vector<CellLook>(kRows * kColumns, lookOf({' ', kYellowOnRed}, false, depth));
+    Picture& put(int row, int column, std::string_view text, uint8_t attr) {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            looks[row * kColumns + column + i] = lookOf({static_cast<uint8_t>(text[i]), attr}, false, depth);
+        return *this;
+    }
+};
+
+// The bytes of the second frame, after a first one drawn whole.
+std::string change(const Picture& before, const Picture& after, TerminalCapabilities caps = tmuxCapabilities()) {
+    ScreenWriter writer(caps);
+    writer.reset(kRows, kColumns);
+    std::string out;
+    writer.draw(before.looks, out);
+    out.clear();
+    writer.draw(after.looks, out);
+    return out;
+}
+
+}  // namespace
+
+TEST(ScreenWriter, SendsOnlyWhatChangedWithTheFewestBytes) {
+    Picture base;
+    base.put(0, 0, "abcdefghij", kYellowOnRed).put(1, 0, "klmnopqrst", kYellowOnRed);
+    struct Case {
+        const char* name;
+        Picture after;
+        std::string bytes;
+    };
+    Picture fgOnly = base, blankSameBackground = base, shortGap = base, longGap = base, nextRow = base;
+    Picture colourBack = base, backgroundOnly = base, both = base, blankNewForeground = base;
+    fgOnly.put(0, 1, "b", kLightCyanOnRed);
+    blankSameBackground.put(0, 1, " ", kYellowOnRed);
+    shortGap.put(0, 1, "BC", kYellowOnRed).put(0, 4, "E", kYellowOnRed);
+    longGap.put(0, 1, "B", kYellowOnRed).put(0, 8, "I", kYellowOnRed);
+    nextRow.put(0, 8, "I", kYellowOnRed).put(1, 2, "M", kYellowOnRed);
+    colourBack.put(0, 2, "c", kCyanOnRed).put(0, 4, "e", kCyanOnRed).put(0, 3, "D", kYellowOnRed);
+    backgroundOnly.put(1, 3, "n", kYellowOnBlue);
+    both.put(1, 3, "n", kWhiteOnBlack);
+    blankNewForeground.put(2, 4, " ", kCyanOnRed);  // a blank looks the same whatever its foreground
+    const Case cases[] = {
+        {"a foreground alone", fgOnly, "\033[1;2H\033[38;5;87mb"},
+        // The pen stays light cyan: a blank shows only the background.
+        {"a blank on the pen's background", blankSameBackground, "\033[1;2H "},
+        {"a short gap rewritten", shortGap, "\033[1;2HBCdE"},
+        {"a long gap jumped", longGap, "\033[1;2HB\033[9GI"},
+        {"another row", nextRow, "\033[1;9HI\033[2;3HM"},
+        {"a colour and back", colourBack, "\033[1;3H\033[38;5;37mc\033[38;5;227mD\033[38;5;37me"},
+        {"a background alone", backgroundOnly, "\033[2;4H\033[48;5;19mn"},
+        {"both colours in one sequence", both, "\033[2;4H\033[38;5;145;48;5;16mn"},
+        {"a blank's foreground", blankNewForeground, ""},
+        {"nothing", base, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(change(base, c.after), c.bytes);
+    }
+}
+
+TEST(ScreenWriter, TheFirstFrameResetsOnceAndDrawsEveryCellInExplicitColours) {
+    Picture p;
+    p.put(0, 0, "ab", kWhiteOnBlack);
+    ScreenWriter writer(tmuxCapabilities());
+    writer.reset(kRows, kColumns);
+    std::string out;
+    writer.draw(p.looks, out);
+    // One reset, then white on black (not the terminal's default colours),
+    // the blanks on red given their background alone.
+    EXPECT_EQ(out.rfind("\033[1;1H\033[m\017\033[38;5;145;48;5;16mab\033[48;5;124m ", 0), 0u);
+    EXPECT_EQ(out.find("\033[m", 7), std::string::npos);
+    EXPECT_EQ(out.find("39"), std::string::npos);
+    EXPECT_EQ(out.find("49"), std::string::npos);
+    // A reset window is drawn whole again.
+    writer.reset(kRows, kColumns);
+    std::string again;
+    writer.draw(p.looks, again);
+    EXPECT_EQ(again, out);
+}
+
+TEST(ScreenWriter, EightColoursDrawBrightAsBoldAndTurnItOffWithoutAReset) {
+    Picture base;
+    base.depth = ColourDepth::Eight;
+    base.looks.assign(kRows * kColumns, lookOf({' ', kWhiteOnBlack}, false, base.depth));
+    base.put(0, 0, "ab", kWhiteOnBlack);
+    Picture bright = base;
+    bright.put(0, 0, "AB", kBrightWhiteOnBlack);
+    Picture dim = bright;
+    dim.put(0, 0, "a", kWhiteOnBlack);
+    EXPECT_EQ(change(base, bright, screenCapabilities()), "\033[1;1H\033[1mAB");
+    EXPECT_EQ(change(bright, dim, screenCapabilities()), "\033[1;1H\033[22ma");
+    // A terminal whose attributes are not plain SGR needs the reset, and the
+    // colours again after it.
+    TerminalCapabilities odd = screenCapabilities();
+    odd.bold = "\033[1;2m";
+    EXPECT_EQ(change(bright, dim, odd), "\033[1;1H\033[m\017\033[37m\033[40ma");
+}
+
+// Random frames replayed through an emulator come out exactly as meant, with
+// one reset in all and never the terminal's default colours.
+TEST(ScreenWriter, ReplayedFramesShowEveryPicture) {
+    const uint8_t glyphs[] = {' ', '.', '+', 0xF9, 0xFA, 0x07, 0xDB, 'x'};
+    for (ColourDepth depth : {ColourDepth::Palette256, ColourDepth::Eight}) {
+        SCOPED_TRACE(static_cast<int>(depth));
+        std::mt19937 random(7);
+        TerminalCapabilities caps = depth == ColourDepth::Eight ? screenCapabilities() : tmuxCapabilities();
+        const int rows = 6, columns = 17;
+        ScreenWriter writer(caps);
+        writer.reset(rows, columns);
+        VtScreen terminal(rows, columns);
+        std::vector<CellLook> picture(rows * columns, lookOf({' ', kWhiteOnBlack}, false, depth));
+        std::string all;
+        for (int frame = 0; frame < 200; ++frame) {
+            int changes = static_cast<int>(random() % 12);
+            for (int i = 0; i < changes; ++i) {
+                ScreenCell cell{glyphs[random() % 8], static_cast<uint8_t>(random() % 128)};
+                picture[random() % picture.size()] = lookOf(cell, false, depth);
+            }
+            std::string out;
+            writer.draw(picture, out);
+            int row = static_cast<int>(random() % rows), column = static_cast<int>(random() % columns);
+            writer.moveCursor(row, column, out);
+            terminal.feed(out);
+            all += out;
+            ASSERT_EQ(terminal.cursorRow(), row);
+            ASSERT_EQ(terminal.cursorColumn(), column);
+            for (int i = 0; i < rows * columns; ++i) {
+                const VtCell& shown = terminal.cells()[i];
+                const CellLook& meant = picture[i];
+                SCOPED_TRACE(testing::Message() << "frame " << frame << " cell " << i);
+                ASSERT_EQ(shown.glyph, meant.glyph);
+                ASSERT_EQ(shown.background, meant.background);
+                if (!meant.blank()) {
+                    ASSERT_EQ(shown.foreground, meant.foreground);
+                    ASSERT_EQ(shown.bold, meant.bold);
+                }
+            }
+        }
+        EXPECT_EQ(all.find("\033[m", 10), std::string::npos);
+    }
+}

@@ -1,0 +1,65 @@
+// The window's picture: the screen centred with black margins in explicit
+// colours, and the request to enlarge a window that is too small.
+#include "window_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(WindowPicture, TheScreenSitsCentredOnExplicitBlack) {
+    CellArray cells;
+    cells.fill(ScreenCell{'x', 0x4E});
+    const ColourDepth depth = ColourDepth::Palette256;
+    const CellLook black = lookOf({' ', 0x07}, false, depth), screen = lookOf({'x', 0x4E}, false, depth);
+    ASSERT_NE(black.background, CellLook::kNoColour);
+    struct Case {
+        int rows, columns, top, left;
+    };
+    for (const Case& c : {Case{25, 80, 0, 0}, Case{30, 100, 2, 10}, Case{26, 81, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.rows << " x " << c.columns);
+        WindowLayout layout = layoutFor(c.rows, c.columns);
+        EXPECT_FALSE(layout.tooSmall);
+        EXPECT_EQ(layout.top, c.top);
+        EXPECT_EQ(layout.left, c.left);
+        std::vector<CellLook> picture;
+        composeWindow(layout, cells, false, depth, picture);
+        ASSERT_EQ(picture.size(), static_cast<std::size_t>(c.rows * c.columns));
+        int inside = 0;
+        for (int r = 0; r < c.rows; ++r) {
+            for (int col = 0; col < c.columns; ++col) {
+                bool in = r >= c.top && r < c.top + 25 && col >= c.left && col < c.left + 80;
+                inside += in;
+                ASSERT_EQ(picture[r * c.columns + col], in ? screen : black) << r << "," << col;
+            }
+        }
+        EXPECT_EQ(inside, kScreenCells);
+    }
+}
+
+TEST(WindowPicture, ATooSmallWindowAsksToBeEnlarged) {
+    struct Case {
+        int rows, columns;
+        std::vector<std::string> lines;
+        int firstRow;
+    };
+    const Case cases[] = {
+        {24, 80, {"Please make this window at least 80 columns by 25 rows."}, 11},
+        {10, 30, {"Please make this window at", "least 80 columns by 25 rows."}, 4},
+    };
+    for (const Case& c : cases) {
+        WindowLayout layout = layoutFor(c.rows, c.columns);
+        EXPECT_TRUE(layout.tooSmall);
+        std::vector<CellLook> picture;
+        composeTooSmall(layout, ColourDepth::Sixteen, picture);
+        const CellLook black = lookOf({' ', 0x07}, false, ColourDepth::Sixteen);
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            const std::string& line = c.lines[i];
+            int row = c.firstRow + static_cast<int>(i), column = (c.columns - static_cast<int>(line.size())) / 2;
+            for (std::size_t k = 0; k < line.size(); ++k)
+                EXPECT_EQ(picture[row * c.columns + column + k],
+                          lookOf({static_cast<uint8_t>(line[k]), 0x07}, false, ColourDepth::Sixteen));
+        }
+        EXPECT_EQ(picture.front(), black);
+        EXPECT_EQ(picture.back(), black);
+    }
+}

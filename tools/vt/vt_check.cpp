@@ -1,0 +1,49 @@
+// Replays a terminal's recorded output through the emulator and checks what
+// it shows: `vt_check colours ROWS COLUMNS FILE` lists the cells that show a
+// colour of the terminal's own default (a blank's foreground does not count)
+// and fails when there are any; `vt_check text ROWS COLUMNS FILE` prints the
+// screen's text.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "vt_screen.h"
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: vt_check colours|text ROWS COLUMNS FILE\n");
+        return 2;
+    }
+    std::string mode = argv[1];
+    int rows = std::atoi(argv[2]), columns = std::atoi(argv[3]);
+    std::ifstream in(argv[4], std::ios::binary);
+    if (!in || rows <= 0 || columns <= 0) {
+        std::fprintf(stderr, "vt_check: cannot read %s\n", argv[4]);
+        return 2;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    VtScreen screen(rows, columns);
+    screen.feed(bytes);
+    if (mode == "text") {
+        std::cout << screen.text();
+        return 0;
+    }
+    int defaults = 0;
+    std::string map;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const VtCell& cell = screen.at(r, c);
+            bool background = cell.background == VtCell::kDefault;
+            bool foreground = !isBlankGlyph(cell.glyph) && cell.foreground == VtCell::kDefault;
+            defaults += background || foreground;
+            map += background ? 'B' : foreground ? 'F' : '.';
+        }
+        map += '\n';
+    }
+    if (defaults == 0) return 0;
+    std::cout << defaults << " cells in the terminal's default colours (B background, F foreground):\n" << map;
+    return 1;
+}

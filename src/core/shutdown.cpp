@@ -1,5 +1,6 @@
-// The shutdown: the settings written back (a failure there is silently
-// skipped), the closing image, a key, the end.
+// The shutdown: the settings written back (a failure there leaves the screen
+// silent and is told on standard error once the terminal is restored), the
+// closing image, a key, the end.
 #include "data_tail.h"
 #include "images.h"
 #include "program_flow.h"
@@ -7,16 +8,18 @@
 void runShutdown(Program& p) {
     Console& c = p.console;
     Toolkit& tk = p.tools;
+    std::string notSaved;
     try {
         blankScreen(tk);
         saveSettings(p);
-    } catch (const Failure&) {
+    } catch (const Failure& failure) {
         // The settings of this run are lost; the program still ends normally.
+        notSaved = std::string("ksm: the settings were not saved: ") + failure.what() + "\n";
     }
     c.setColour(Colour::White, Colour::Black);
     c.clearScreen();
     drawPackedImage(tk, closingImage, 0, 0);
     c.waitForKey();  // a key typed earlier ends the wait at once
     c.clearScreen();
-    throw ProgramExit{0, {}};
+    throw ProgramExit{0, notSaved};
 }

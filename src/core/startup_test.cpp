@@ -3,6 +3,11 @@
 // closing image, and what reaches the program file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
 
 #include "data_tail.h"
 #include "golden.h"
@@ -116,4 +121,100 @@ TEST_F(StartupTest, AReadOnlyProgramFileStillEndsNormallyAndKeepsNothing) {
     h.backend.typeText("x");
     EXPECT_EQ(run().status, 0);
     EXPECT_EQ(readFile(fixturePath), before);
+}
+
+namespace {
+
+struct NotSavedCase {
+    const char* name;
+    std::function<void(const std::string& path)> change;  // after the start-up
+    bool settingsChanged;
+    bool unprivileged;  // quits as a user without root's rights
+    const char* says;   // in the line on standard error; none when null
+};
+
+// Runs `quit` in a child process that has given up root's rights, and hands
+// back what it returned.
+std::string asUnprivileged(const std::function<std::string()>& quit) {
+    int ends[2];
+    if (::pipe(ends) != 0) return "no pipe";
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(1);
+        std::string said = quit();
+        [[maybe_unused]] ssize_t n = ::write(ends[1], said.data(), said.size());
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+    ::close(ends[0]);
+    ::waitpid(child, nullptr, 0);
+    return said;
+}
+
+}  // namespace
+
+TEST(Shutdown, SettingsThatCannotBeWrittenAreToldOnStandardErrorAfterASilentScreen) {
+    const NotSavedCase cases[] = {
+        {"a read-only program file", [](const std::string& p) { ::chmod(p.c_str(), 0444); }, true, false,
+         "ksm: the settings were not saved: the program file /"},
+        {"a file replaced while the program ran",
+         [](const std::string& p) {
+             std::string bytes = readFile(p);
+             writeFile(p + ".new", bytes);
+             ::rename((p + ".new").c_str(), p.c_str());
+         },
+         true, false, "was replaced while the program ran"},
+        {"a file with a second hard link", [](const std::string& p) { ::link(p.c_str(), (p + ".2").c_str()); }, true,
+         false, "has 2 hard links"},
+        {"a folder that may not be written",
+         [](const std::string& p) {
+             std::string dir = p.substr(0, p.rfind('/'));
+             if (::geteuid() == 0) {
+                 ::chown(p.c_str(), 65534, 65534);
+                 ::chmod(dir.c_str(), 0755);  // root's, and closed to anyone else
+             } else {
+                 ::chmod(dir.c_str(), 0555);
+             }
+         },
+         true, true, "cannot make a new copy of the program file in /"},
+        {"unchanged settings in a read-only file", [](const std::string& p) { ::chmod(p.c_str(), 0444); }, false, false,
+         nullptr},
+    };
+    for (const NotSavedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessConsole h;
+        Program program{h.console};
+        TempDir dir;
+        const std::string path = dir.file("ksm");
+        writeFile(path, fixtureProgramBytes(Settings{-1, 0, 0x5903, -1}, patternTables(), patternTexts()));
+        h.backend.pauseTicks(20);
+        h.backend.typeText(" ");
+        runStartup(program, [&] { return path; });
+        const std::string before = readFile(path);
+        c.change(path);
+        if (c.settingsChanged) program.settings.glittering = -1;
+        h.backend.typeText("x");  // at the closing image
+        auto quit = [&] {
+            try {
+                runShutdown(program);
+            } catch (const ProgramExit& e) {
+                return e.status == 0 ? e.message : "status " + std::to_string(e.status);
+            }
+            return std::string("no end");
+        };
+        const std::string said = c.unprivileged ? asUnprivileged(quit) : quit();
+        ::chmod(dir.path.c_str(), 0700);
+        if (c.says) {
+            EXPECT_NE(said.find(c.says), std::string::npos) << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        } else {
+            EXPECT_EQ(said, "");
+        }
+        EXPECT_TRUE(readFile(path) == before) << "the program file was written";
+        EXPECT_EQ(h.console.cellAt(10, 40), (ScreenCell{' ', 7}));  // the closing image's screen, cleared
+    }
 }

@@ -1,13 +1,16 @@
-// The audio thread: keeps the device a few tens of milliseconds ahead of the
-// clock with rendered samples, recovers from underruns, and gives up quietly
-// (falling back to the bell) when the device fails for good.
+// The audio thread: while notes play, keeps the device a few tens of
+// milliseconds ahead of the clock with rendered samples and recovers from
+// underruns; a quarter of a second after the last note it stops the stream
+// and sleeps until the next one. It gives up quietly (falling back to the
+// bell) when the device fails for good.
 #include "alsa_sound.h"
 
-#include <algorithm>
 #include <alsa/asoundlib.h>
-#include <chrono>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include "monotonic_clock.h"
 
@@ -17,6 +20,7 @@ constexpr unsigned kDeviceLatencyMicros = 80000;  // the device's buffer
 constexpr double kLeadSeconds = 0.03;             // how far the samples run ahead
 constexpr long kChunkFrames = 240;                // 5 ms
 constexpr auto kNap = std::chrono::milliseconds(4);
+constexpr double kQuietBeforeStop = 0.25;  // silence kept running before the stream stops
 
 // The library prints its errors on standard error, over the screen.
 void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
@@ -45,8 +49,8 @@ snd_pcm_t* openDevice(const std::string& name) {
     QuietStderr quiet;
     snd_pcm_t* pcm = nullptr;
     if (snd_pcm_open(&pcm, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
-    bool ok = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, AlsaSound::kSampleRate,
-                                 1, kDeviceLatencyMicros) == 0;
+    bool ok = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, AlsaSound::kSampleRate, 1,
+                                 kDeviceLatencyMicros) == 0;
     // Start playing as soon as anything is written: the thread keeps less
     // than a whole buffer ahead.
     snd_pcm_sw_params_t* sw = nullptr;
@@ -73,7 +77,11 @@ AlsaSound::AlsaSound(std::function<void()> bell, const std::string& device) : be
 AlsaSound::~AlsaSound() { close(); }
 
 void AlsaSound::close() {
-    stop_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wakeUp_.notify_all();
     if (thread_.joinable()) thread_.join();
     if (pcm_ != nullptr) {
         QuietStderr quiet;
@@ -89,12 +97,19 @@ void AlsaSound::tone(int hertz, double seconds) {
         return;
     }
     std::lock_guard lock(mutex_);
+    wake();
     synth_.queueTone(hertz, seconds);
 }
 
 void AlsaSound::playBackground(const std::vector<Note>& notes) {
     std::lock_guard lock(mutex_);
+    wake();
     synth_.playTune(notes);  // replaces a tune still playing: never two at once
+}
+
+void AlsaSound::wake() {
+    if (synth_.idle()) fromSilence_ = true;
+    wakeUp_.notify_one();
 }
 
 void AlsaSound::stopBackground() {
@@ -104,15 +119,46 @@ void AlsaSound::stopBackground() {
 
 void AlsaSound::run() {
     int16_t samples[kChunkFrames];
-    double start = monotonicSeconds();
+    bool running = false;  // the stream is started
+    double start = 0;      // when the first frame written began to play
     long written = 0;
+    double quietSince = -1;  // when the notes ran out, while running
     auto resync = [&] {
         start = monotonicSeconds();
         written = 0;
     };
     while (!stop_) {
+        bool afresh = false, quiet = false;
+        {
+            std::unique_lock lock(mutex_);
+            if (!running) wakeUp_.wait(lock, [this] { return stop_ || !synth_.idle(); });
+            if (stop_) break;
+            afresh = fromSilence_;
+            fromSilence_ = false;
+            quiet = synth_.idle();
+        }
+        double now = monotonicSeconds();
+        // Notes after a silence longer than the lead: the device holds
+        // silence alone, so the stream starts afresh and the notes sound now
+        // rather than behind it.
+        if (!running || (afresh && quietSince >= 0 && now - quietSince > kLeadSeconds)) {
+            snd_pcm_drop(pcm_);
+            if (snd_pcm_prepare(pcm_) < 0) break;
+            running = true;
+            quietSince = -1;
+            resync();
+        }
+        if (!quiet) {
+            quietSince = -1;
+        } else if (quietSince < 0) {
+            quietSince = now;
+        } else if (now - quietSince >= kQuietBeforeStop) {
+            snd_pcm_drop(pcm_);
+            running = false;
+            continue;
+        }
         // Frames due: what the clock has played, plus the lead.
-        long due = static_cast<long>((monotonicSeconds() - start + kLeadSeconds) * kSampleRate) - written;
+        long due = static_cast<long>((now - start + kLeadSeconds) * kSampleRate) - written;
         if (due > 2 * kLeadSeconds * kSampleRate) {  // fell behind (a stall): start afresh
             resync();
             continue;

@@ -1,10 +1,13 @@
 // The tone generator on the sound device: square waves rendered on one audio
-// thread through ALSA. Without a device (no sound card, a remote session)
-// tones ring the terminal bell instead and tunes are silent; nothing fails,
-// waits or prints.
+// thread through ALSA. The stream runs only while something plays: when all
+// is quiet the device is stopped and the thread sleeps, and the next tone
+// starts the stream afresh at once. Without a device (no sound card, a remote
+// session) tones ring the terminal bell instead and tunes are silent;
+// nothing fails, waits or prints.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -33,11 +36,15 @@ public:
 
 private:
     void run();
+    // Called with the lock held, before the notes are queued.
+    void wake();
 
     std::function<void()> bell_;
     _snd_pcm* pcm_ = nullptr;
     std::mutex mutex_;
+    std::condition_variable wakeUp_;
     SquareSynth synth_{kSampleRate};
+    bool fromSilence_ = false;  // the notes queued last came after silence
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> failed_{false};

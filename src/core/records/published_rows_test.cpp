@@ -43,8 +43,12 @@ TEST(PublishedRows, RowsRunOneWayInsideTheCells) {
             for (std::size_t i = 0; i < rows.size(); ++i) {
                 EXPECT_GE(rows[i], shape.low);
                 EXPECT_LE(rows[i], shape.high);
-                if (i > 0 && shape.measure == Measure::MinutesSeconds) EXPECT_LT(rows[i], rows[i - 1]);
-                if (i > 0 && shape.measure != Measure::MinutesSeconds) EXPECT_GT(rows[i], rows[i - 1]);
+                if (i == 0) continue;
+                if (shape.measure == Measure::MinutesSeconds) {
+                    EXPECT_LT(rows[i], rows[i - 1]);
+                } else {
+                    EXPECT_GT(rows[i], rows[i - 1]);
+                }
             }
         }
     }

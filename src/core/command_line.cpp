@@ -4,26 +4,42 @@
 #include <iostream>
 
 #include "program_file.h"
+#include "shown_text.h"
+#include "table_transfer.h"
 #include "version.h"
 
 namespace {
 
-// A text from outside as it may safely reach a terminal: control bytes and
-// bytes beyond ASCII as escapes, at most 40 characters.
-std::string shown(const std::string& text) {
-    static const char hex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : text.substr(0, 40)) {
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
+// "--option FILE" or "--option=FILE", alone on the command line.
+bool takesFile(const std::vector<std::string>& args, const std::string& option, CommandLine& command) {
+    const std::string& first = args[0];
+    std::size_t words = 1;
+    if (first == option) {
+        words = 2;
+        if (args.size() > 1) command.file = args[1];
+    } else if (first.starts_with(option + "=")) {
+        command.file = first.substr(option.size() + 1);
+    } else {
+        return false;
     }
-    if (text.size() > 40) out += "...";
-    return out;
+    if (command.file.empty()) {
+        command.reason = option + " needs a file name";
+    } else if (args.size() > words) {
+        command.reason = "one option at a time";
+    }
+    return true;
+}
+
+int transferTables(const CommandLine& command, std::ostream& out, std::ostream& err, const ProgramLocator& locate) {
+    std::string programPath;
+    try {
+        programPath = locate();
+    } catch (const Failure& f) {
+        err << "ksm: cannot find the program file: error " << f.code << "\n";
+        return 1;
+    }
+    return command.action == CommandLine::ExportTables ? exportTables(programPath, command.file, out, err)
+                                                       : importTables(programPath, command.file, out, err);
 }
 
 }  // namespace
@@ -32,6 +48,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CommandLine command;
     if (args.empty()) return command;
     const std::string& first = args[0];
+    for (auto [option, action] : {std::pair{"--export-tables", CommandLine::ExportTables},
+                                  std::pair{"--import-tables", CommandLine::ImportTables}}) {
+        if (takesFile(args, option, command)) {
+            command.action = command.reason.empty() ? action : CommandLine::Wrong;
+            return command;
+        }
+    }
     command.action = CommandLine::Wrong;
     if (first == "--help" || first == "--version") {
         if (args.size() > 1) {
@@ -40,13 +63,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             command.action = first == "--help" ? CommandLine::Help : CommandLine::Version;
         }
     } else {
-        command.reason = "unknown option '" + shown(first) + "'";
+        command.reason = "unknown option '" + shownText(first) + "'";
     }
     return command;
 }
 
 std::string usageText() {
     return "Usage: ksm\n"
+           "       ksm --export-tables FILE\n"
+           "       ksm --import-tables FILE\n"
            "       ksm --help | --version\n"
            "\n"
            "Scores pupils of the Orvane Program, the school fitness programme, on its\n"
@@ -68,11 +93,16 @@ std::string usageText() {
            "otherwise the lpoptions or server default; CUPS_SERVER names the scheduler.\n"
            "\n"
            "Options:\n"
+           "  --export-tables FILE  write the seven point tables to FILE as CSV: a header\n"
+           "                        row, then one row per table, gender and measurement\n"
+           "                        with the points for the ages 5 to 17, Coll and Meet\n"
+           "  --import-tables FILE  read the seven point tables from such a file into\n"
+           "                        the program file; all or nothing\n"
            "  --help                show this text\n"
            "  --version             show the version\n";
 }
 
-int runCommandLine(const CommandLine& command, std::ostream& out, std::ostream& err, ProgramLocator) {
+int runCommandLine(const CommandLine& command, std::ostream& out, std::ostream& err, ProgramLocator locate) {
     switch (command.action) {
         case CommandLine::Help:
             out << usageText();
@@ -80,6 +110,9 @@ int runCommandLine(const CommandLine& command, std::ostream& out, std::ostream& 
         case CommandLine::Version:
             out << "ksm " << programVersion() << "\n";
             return 0;
+        case CommandLine::ExportTables:
+        case CommandLine::ImportTables:
+            return transferTables(command, out, err, locate);
         default:
             break;
     }

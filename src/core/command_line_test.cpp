@@ -30,6 +30,10 @@ TEST(CommandLine, EachArgumentListAsATable) {
         {{""}, CommandLine::Wrong, 2, false, true, "ksm: unknown option ''"},
         {{"--help", "--version"}, CommandLine::Wrong, 2, false, true, "ksm: one option at a time"},
         {{"--version", "--version"}, CommandLine::Wrong, 2, false, true, "ksm: one option at a time"},
+        {{"--export-tables"}, CommandLine::Wrong, 2, false, true, "ksm: --export-tables needs a file name"},
+        {{"--import-tables="}, CommandLine::Wrong, 2, false, true, "ksm: --import-tables needs a file name"},
+        {{"--import-tables", "a.csv", "b.csv"}, CommandLine::Wrong, 2, false, true, "ksm: one option at a time"},
+        {{"--export-tables=a.csv", "--help"}, CommandLine::Wrong, 2, false, true, "ksm: one option at a time"},
         {{"\x1b]0;owned\x07"}, CommandLine::Wrong, 2, false, true, "ksm: unknown option '\\x1b]0;owned\\x07'"},
     };
     for (const Case& c : cases) {
@@ -43,6 +47,23 @@ TEST(CommandLine, EachArgumentListAsATable) {
         EXPECT_EQ(err.str().ends_with(usageText()), c.usageOnErr);
         EXPECT_EQ(err.str().substr(0, err.str().find('\n')), c.errorLine);
     }
+}
+
+TEST(CommandLine, TheTableOptionsNameTheirFile) {
+    const std::pair<std::vector<std::string>, CommandLine::Action> cases[] = {
+        {{"--export-tables", "out.csv"}, CommandLine::ExportTables},
+        {{"--export-tables=out.csv"}, CommandLine::ExportTables},
+        {{"--import-tables", "--help"}, CommandLine::ImportTables},  // a file may have any name
+    };
+    for (const auto& [arguments, action] : cases) {
+        CommandLine command = parseCommandLine(arguments);
+        EXPECT_EQ(command.action, action);
+        EXPECT_EQ(command.file, arguments.size() == 2 ? arguments[1] : "out.csv");
+    }
+    std::ostringstream out, err;
+    auto lost = []() -> std::string { throw Failure(ErrorCode::FileNotFound); };
+    EXPECT_EQ(runCommandLine(parseCommandLine({"--export-tables", "x.csv"}), out, err, lost), 1);
+    EXPECT_EQ(err.str(), "ksm: cannot find the program file: error 53\n");
 }
 
 TEST(CommandLine, VersionNamesTheReleaseAndTheCommitItWasBuiltFrom) {

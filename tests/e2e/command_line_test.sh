@@ -15,12 +15,32 @@ status=0
 "$E2E_PROGRAM" --help >/dev/full 2>/dev/null || status=$?
 [ $status = 1 ] || fail "help that could not be written exited $status"
 
+# The tables out and back in: the program file byte for byte as it was; a
+# faulty file and a read-only program file are refused and change nothing.
+"$E2E_PROGRAM" --export-tables "$E2E_WORK/tables.csv" >/dev/null </dev/null || fail "export exited $?"
+head -n 1 "$E2E_WORK/tables.csv" | grep -qx "table,gender,measurement,5,6,7,8,9,10,11,12,13,14,15,16,17,Coll,Meet" ||
+    fail "the export's header is $(head -n 1 "$E2E_WORK/tables.csv")"
+"$E2E_PROGRAM" --import-tables "$E2E_WORK/tables.csv" >/dev/null </dev/null || fail "import exited $?"
+cmp -s "$E2E_SOURCE" "$E2E_PROGRAM" || fail "export then import changed the program file"
+sed '3s/,[0-9]*$/,101/' "$E2E_WORK/tables.csv" >"$E2E_WORK/bad.csv"
+status=0
+out=$("$E2E_PROGRAM" --import-tables "$E2E_WORK/bad.csv" 2>&1 </dev/null) || status=$?
+[ $status = 1 ] || fail "a faulty import exited $status"
+grep -qF "bad.csv:3:" <<<"$out" || fail "a faulty import said: $out"
+chmod a-w "$E2E_PROGRAM"
+status=0
+out=$("$E2E_PROGRAM" --import-tables "$E2E_WORK/tables.csv" 2>&1 </dev/null) || status=$?
+chmod u+w "$E2E_PROGRAM"
+[ $status = 1 ] || fail "an import into a read-only program file exited $status"
+grep -qF "may not be written" <<<"$out" || fail "an import into a read-only program file said: $out"
+cmp -s "$E2E_SOURCE" "$E2E_PROGRAM" || fail "a refused import changed the program file"
+
 # On a terminal: each option in turn in one pane, the settings compared
 # around every run, and no switch to the alternate screen in what it wrote.
 script="$E2E_WORK/options.sh"
 cat >"$script" <<SCRIPT
 read -r _
-for option in --help --version --bogus "--help --version"; do
+for option in --help --version --bogus "--help --version" "--export-tables $E2E_WORK/t.csv"; do
     stty -a >"$E2E_WORK/before"
     "$E2E_PROGRAM" \$option >/dev/null 2>&1
     echo "\$option EXIT=\$?"
@@ -35,7 +55,7 @@ tm set -g escape-time 0
 tm pipe-pane -t e2e "cat >>'$E2E_WORK/output.log'"
 keys Enter
 wait_for "DONE"
-for expected in "--help EXIT=0" "--version EXIT=0" "--bogus EXIT=2" "--help --version EXIT=2"; do
+for expected in "--help EXIT=0" "--version EXIT=0" "--bogus EXIT=2" "--help --version EXIT=2" "t.csv EXIT=0"; do
     shows "$expected" || fail "expected $expected"
 done
 hides "CHANGED" || fail "an option changed the terminal's settings"

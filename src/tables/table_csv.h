@@ -1,0 +1,27 @@
+// The seven point tables as one CSV file, so that norms can be handed from
+// one copy of the program to another: a header row, then one row per table,
+// gender and measurement, with the points for the ages 5 to 17, Coll and Meet.
+// Tables and measurements are named as the program shows them (Sit-Ups,
+// Long-Jump; 12, 5'10", 1:05).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ksm.h"
+
+// The first thing wrong in a file, where it stands: line and column from 1.
+struct CsvFault {
+    int line = 0, column = 0;
+    std::string message;
+};
+
+// Every cell, rows in block order, lines ended by LF.
+std::string tablesToCsv(const ScoreTables& tables);
+
+// Reads every cell from such a file; lines may end in LF or CR LF, rows may
+// come in any order, and blank lines may follow the last row. All or nothing: on a fault the tables are left as
+// they were. A file must hold every row once, with whole numbers of points
+// from 0 to 100.
+std::optional<CsvFault> tablesFromCsv(std::string_view text, ScoreTables& tables);

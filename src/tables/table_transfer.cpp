@@ -19,25 +19,24 @@ namespace {
 // The exported file is about 60 KB; anything far larger is not one.
 constexpr std::size_t kMaxCsvBytes = 1 << 20;
 
+struct FailureText {
+    int code;
+    const char* text;
+};
+constexpr FailureText kFailureTexts[] = {
+    {ErrorCode::FileNotFound, "the file is not there"},
+    {ErrorCode::InputPastEnd, "its data tail is cut short or damaged"},
+    {ErrorCode::DiskFull, "the disk is full"},
+    {ErrorCode::PermissionDenied, "the program file may not be written"},
+    {ErrorCode::BadFileName, "the file name is not valid"},
+    {ErrorCode::TooManyFiles, "too many files are open"},
+    {ErrorCode::DiskMediaError, "the disk could not be read or written"},
+};
+
 std::string failureText(int code) {
-    switch (code) {
-        case ErrorCode::FileNotFound:
-            return "the file is not there";
-        case ErrorCode::InputPastEnd:
-            return "its data tail is cut short or damaged";
-        case ErrorCode::DiskFull:
-            return "the disk is full";
-        case ErrorCode::PermissionDenied:
-            return "the program file may not be written";
-        case ErrorCode::BadFileName:
-            return "the file name is not valid";
-        case ErrorCode::TooManyFiles:
-            return "too many files are open";
-        case ErrorCode::DiskMediaError:
-            return "the disk could not be read or written";
-        default:
-            return "the file could not be reached";
-    }
+    for (const FailureText& f : kFailureTexts)
+        if (f.code == code) return f.text;
+    return "the file could not be reached";
 }
 
 std::string failureLine(const Failure& f) { return "error " + std::to_string(f.code) + ", " + failureText(f.code); }
@@ -114,24 +113,32 @@ bool writeCsv(const std::string& path, const std::string& bytes, std::string& wh
     return ok;
 }
 
-// The program state the records need, on a console that is never shown.
+// The program state the records need, on a console that is never shown,
+// loaded from the program file.
 struct OffscreenProgram {
     HeadlessConsole console;
     Program program{console.console};
+
+    // False, with the reason on `err`, when the file cannot be read.
+    bool load(const std::string& programPath, std::ostream& err, std::string_view after) {
+        program.programPath = programPath;
+        try {
+            loadDataTail(program);
+            return true;
+        } catch (const Failure& f) {
+            err << "ksm: cannot read the tables of " << shownText(programPath, 200) << ": " << failureLine(f) << "\n"
+                << after;
+            return false;
+        }
+    }
 };
 
 }  // namespace
 
 int exportTables(const std::string& programPath, const std::string& csvPath, std::ostream& out, std::ostream& err) {
     OffscreenProgram off;
+    if (!off.load(programPath, err, "")) return 1;
     Program& p = off.program;
-    p.programPath = programPath;
-    try {
-        loadDataTail(p);
-    } catch (const Failure& f) {
-        err << "ksm: cannot read the tables of " << shownText(programPath, 200) << ": " << failureLine(f) << "\n";
-        return 1;
-    }
     std::string why;
     if (!writeCsv(csvPath, tablesToCsv(p.tables), why)) {
         err << "ksm: cannot write " << shownText(csvPath, 200) << ": " << why << "\n";
@@ -150,15 +157,8 @@ int importTables(const std::string& programPath, const std::string& csvPath, std
         return 1;
     }
     OffscreenProgram off;
+    if (!off.load(programPath, err, nothing)) return 1;
     Program& p = off.program;
-    p.programPath = programPath;
-    try {
-        loadDataTail(p);
-    } catch (const Failure& f) {
-        err << "ksm: cannot read the tables of " << shownText(programPath, 200) << ": " << failureLine(f) << "\n"
-            << nothing;
-        return 1;
-    }
     if (std::optional<CsvFault> fault = tablesFromCsv(text, p.tables)) {
         err << "ksm: " << shownCsv << ":" << fault->line << ":" << fault->column << ": " << fault->message << "\n"
             << nothing;

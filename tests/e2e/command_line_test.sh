@@ -27,9 +27,11 @@ status=0
 out=$("$E2E_PROGRAM" --import-tables "$E2E_WORK/bad.csv" 2>&1 </dev/null) || status=$?
 [ $status = 1 ] || fail "a faulty import exited $status"
 grep -qF "bad.csv:3:" <<<"$out" || fail "a faulty import said: $out"
+# Other tables: an import of the same ones writes nothing and succeeds.
+awk -F, -v OFS=, 'NR == 3 { $NF = ($NF == 50 ? 51 : 50) } { print }' "$E2E_WORK/tables.csv" >"$E2E_WORK/other.csv"
 chmod a-w "$E2E_PROGRAM"
 status=0
-out=$("$E2E_PROGRAM" --import-tables "$E2E_WORK/tables.csv" 2>&1 </dev/null) || status=$?
+out=$("$E2E_PROGRAM" --import-tables "$E2E_WORK/other.csv" 2>&1 </dev/null) || status=$?
 chmod u+w "$E2E_PROGRAM"
 [ $status = 1 ] || fail "an import into a read-only program file exited $status"
 grep -qF "may not be written" <<<"$out" || fail "an import into a read-only program file said: $out"

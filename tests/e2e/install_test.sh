@@ -12,7 +12,11 @@ make -s -C "$SOURCE_DIR" -o all install BUILD="$BUILD_DIR" PREFIX="$PREFIX" >"$E
 cmp -s "$E2E_SOURCE" "$PREFIX/bin/ksm" || fail "the installed program file differs from the built one"
 [ -x "$PREFIX/bin/ksm" ] || fail "the installed program is not executable"
 page=$(mandoc -T utf8 "$PREFIX/share/man/man1/ksm.1" | sed 's/.\x08//g') || fail "the manual page does not render"
-grep -q "^EXIT STATUS" <<<"$page" || fail "the rendered manual page lacks its sections"
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS" BUGS; do
+    grep -qx "$section" <<<"$page" || fail "the manual page lacks $section"
+done
+release=$("$PREFIX/bin/ksm" --version | cut -d' ' -f2)
+grep -qF "\"ksm $release\"" "$PREFIX/share/man/man1/ksm.1" || fail "the manual page is not of release $release"
 
 E2E_PROGRAM="$PREFIX/bin/ksm"
 start_program

@@ -1,0 +1,158 @@
+// Saving the score tables into a real program file in a temporary directory:
+// the bytes it may change, the failure dialog on a read-only file and on a
+// file that cannot grow, retrying and abandoning.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+
+#include "data_tail.h"
+#include "golden.h"
+#include "headless_console.h"
+#include "key_script.h"
+#include "ksmtbl.h"
+#include "program_file_fixture.h"
+#include "screen_text.h"
+
+namespace {
+
+using namespace Keys;
+
+// A smaller limit on the size of the files this process writes, as a full
+// disk would set, for as long as it lives or until lifted.
+struct FileSizeLimit {
+    rlimit old{};
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);  // writes past it fail instead
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { lift(); }
+    void lift() { ::setrlimit(RLIMIT_FSIZE, &old); }
+};
+
+struct SaveTablesTest : testing::Test {
+    ActingConsole ac;
+    ActingBackend& backend = ac.backend;
+    Console& console = ac.console;
+    Program program{console};
+    // Run as the retry key is taken, as a user who mends the disk before
+    // pressing R would.
+    std::function<void()> mend;
+    TempDir dir;
+    std::string path = dir.file("ksm");
+    std::string before;
+
+    void SetUp() override {
+        backend.onKey = [this](const Key& key) {
+            if ((key.ch == 'R' || key.ch == 'r') && mend) mend();
+        };
+        before = fixtureProgramBytes(Settings{-1, 0, 0x5903, -1}, patternTables(), patternTexts());
+        writeFile(path, before);
+        program.programPath = path;
+        loadDataTail(program);
+        program.tables.sitUpsCell(kGirl, 5, 2) = 99;
+        program.tables.modPullUpsCell(19, 145) = -3;
+    }
+    std::string failureText() const { return screenText(console, 9, 25, 31); }
+    // The bytes the save should leave: the old file with the new block.
+    std::string saved() const {
+        std::string expected = before;
+        expected.replace(kFixtureTailOffset + 8, kTableBlockBytes, tableBlockBytes(program.tables));
+        return expected;
+    }
+    std::vector<std::string> filesInDir() const {
+        std::vector<std::string> names;
+        for (auto& e : std::filesystem::directory_iterator(dir.path)) names.push_back(e.path().filename());
+        return names;
+    }
+};
+
+TEST_F(SaveTablesTest, OnlyTheTableBlockChanges) {
+    saveScoreTables(program);
+    const std::string after = readFile(path);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (i >= kFixtureTailOffset + 8 && i < kFixtureTailOffset + 36368) continue;
+        ASSERT_EQ(after[i], before[i]) << "byte " << i - kFixtureTailOffset << " of the tail";
+    }
+    EXPECT_EQ(after, saved());
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"ksm"});
+    EXPECT_EQ(screenText(console, 10, 1), std::string(80, ' '));  // the wait box is gone
+}
+
+TEST_F(SaveTablesTest, AReadOnlyFileBringsTheDialogOnEverySaveAndEscKeepsItWhole) {
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        KeyScript{}.later(Esc).typeInto(backend);
+        saveScoreTables(program);
+        EXPECT_TRUE(backend.scriptDone());
+        EXPECT_EQ(readFile(path), before);
+        EXPECT_EQ(filesInDir(), std::vector<std::string>{"ksm"});
+        // The dialog's rectangle is blanked and the screen left so.
+        EXPECT_EQ(screenText(console, 10, 20, 41), std::string(41, ' '));
+        EXPECT_EQ(console.cellAt(10, 20).attr, makeAttribute(Colour::Yellow, Colour::Black));
+    }
+    EXPECT_EQ(program.tables.sitUpsCell(kGirl, 5, 2), 99);  // memory keeps the unsaved values
+}
+
+TEST_F(SaveTablesTest, TheFailureDialogGolden) {
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    KeyScript{}.later(Q).typeInto(backend);  // ignored
+    EXPECT_THROW(saveScoreTables(program), ScriptExhausted);
+    EXPECT_EQ(failureText(), "SAVED because of a disk or file");
+    EXPECT_TRUE(matchesGolden(console, "save_tables_failure.txt"));
+}
+
+TEST_F(SaveTablesTest, RetryAfterTheFaultIsMendedCompletesAndALaterSaveSucceeds) {
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    mend = [&] { ::chmod(path.c_str(), 0755); };
+    KeyScript{}.later(Q)(r).typeInto(backend);
+    saveScoreTables(program);
+    EXPECT_TRUE(backend.scriptDone());
+    EXPECT_EQ(readFile(path), saved());
+
+    program.tables.pullUpsCell(kBoy, 12, 7) = 1;
+    saveScoreTables(program);
+    EXPECT_EQ(readFile(path), saved());
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"ksm"});
+}
+
+TEST_F(SaveTablesTest, RetryWhileTheFaultLastsBringsTheDialogBack) {
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    KeyScript{}.later(R).typeInto(backend);
+    EXPECT_THROW(saveScoreTables(program), ScriptExhausted);
+    EXPECT_EQ(failureText(), "SAVED because of a disk or file");
+    EXPECT_EQ(readFile(path), before);
+}
+
+// The copy cannot grow past a limit on file size, as on a full disk: the
+// save fails part-way through the copy and carries on once space is freed.
+TEST_F(SaveTablesTest, ASaveThatFailsPartWayIsCarriedOnAfterSpaceIsFreed) {
+    FileSizeLimit full(kFixtureTailOffset + 20000);  // inside the table block
+    mend = [&] { full.lift(); };
+    KeyScript{}.later(R).typeInto(backend);
+    saveScoreTables(program);
+    EXPECT_TRUE(backend.scriptDone());
+    EXPECT_EQ(readFile(path), saved());
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"ksm"});
+}
+
+TEST_F(SaveTablesTest, AbandoningAPartWaySaveKeepsTheOldFileWhole) {
+    {
+        FileSizeLimit full(kFixtureTailOffset + 20000);
+        KeyScript{}.later(Esc).typeInto(backend);
+        saveScoreTables(program);
+    }
+    EXPECT_TRUE(backend.scriptDone());
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"ksm"});
+}
+
+}  // namespace

@@ -2,14 +2,13 @@
 // the bytes it may change, the failure dialog on a read-only file and on a
 // file that cannot grow, retrying and abandoning.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 
 #include "data_tail.h"
+#include "file_size_limit.h"
 #include "golden.h"
 #include "headless_console.h"
 #include "key_script.h"
@@ -20,21 +19,6 @@
 namespace {
 
 using namespace Keys;
-
-// A smaller limit on the size of the files this process writes, as a full
-// disk would set, for as long as it lives or until lifted.
-struct FileSizeLimit {
-    rlimit old{};
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);  // writes past it fail instead
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        rlimit small = old;
-        small.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() { lift(); }
-    void lift() { ::setrlimit(RLIMIT_FSIZE, &old); }
-};
 
 struct SaveTablesTest : testing::Test {
     ActingConsole ac;

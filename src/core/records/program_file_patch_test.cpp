@@ -7,24 +7,29 @@
 #include <filesystem>
 #include <vector>
 
-#include "program_file.h"
+#include "data_tail.h"
+#include "file_size_limit.h"
+#include "headless_console.h"
 #include "program_file_fixture.h"
-#include "records.h"
 
 namespace {
 
 struct ProgramFilePatchTest : testing::Test {
+    HeadlessConsole hc;
+    Program program{hc.console};
     TempDir dir;
-    std::string path = dir.file("ksm");
-    // Large enough to be written in several pieces.
-    std::string before = std::string(300000, 'a');
-    std::string bytes = std::string(1000, 'b');
-    static constexpr uint64_t kOffset = 150000;
+    std::string before;
 
-    void SetUp() override { writeFile(path, before); }
+    void SetUp() override {
+        before = fixtureProgramBytes(Settings{}, patternTables(), patternTexts());
+        program.programPath = dir.file("ksm");
+        writeFile(program.programPath, before);
+        loadDataTail(program);
+        program.tables.pushUpsCell(kBoy, 19, 60) = 1234;  // near the end of the block
+    }
     std::string patched() const {
         std::string expected = before;
-        expected.replace(kOffset, bytes.size(), bytes);
+        expected.replace(kFixtureTailOffset + 8, kTableBlockBytes, tableBlockBytes(program.tables));
         return expected;
     }
     std::size_t filesInDir() const {
@@ -42,50 +47,52 @@ int failureOf(ProgramFilePatch& patch) {
 }
 
 TEST_F(ProgramFilePatchTest, AFullDiskPartWayIsCarriedOnFromTheByteThatFailed) {
-    ProgramFilePatch patch(path, kOffset, bytes);
+    constexpr uint64_t kRoom = kFixtureTailOffset + 20000;
+    ProgramFilePatch patch = tableBlockPatch(program);
     std::vector<uint64_t> writes;
-    bool full = true;
     patch.beforeWrite = [&](uint64_t at) {
         writes.push_back(at);
-        return at > 0 && full ? ENOSPC : 0;
+        return 0;
     };
-    EXPECT_EQ(failureOf(patch), ErrorCode::DiskFull);
-    EXPECT_EQ(failureOf(patch), ErrorCode::DiskFull);  // still full
-    EXPECT_EQ(readFile(path), before);
-    EXPECT_EQ(filesInDir(), 2u);  // the file and its unfinished copy
-
-    full = false;
+    {
+        FileSizeLimit full(kRoom);
+        EXPECT_EQ(failureOf(patch), ErrorCode::DiskFull);
+        EXPECT_EQ(failureOf(patch), ErrorCode::DiskFull);  // still full
+        EXPECT_EQ(readFile(program.programPath), before);
+        EXPECT_EQ(filesInDir(), 2u);  // the file and its unfinished copy
+    }
     EXPECT_EQ(failureOf(patch), 0);
     EXPECT_TRUE(patch.finished());
-    EXPECT_EQ(readFile(path), patched());
+    EXPECT_EQ(readFile(program.programPath), patched());
     EXPECT_EQ(filesInDir(), 1u);
-    // Every piece was written once: the retries start where the failure was.
+    // The first write stopped at the limit; every later one starts there or
+    // beyond, so nothing before the failure was written twice.
     ASSERT_GE(writes.size(), 4u);
     EXPECT_EQ(writes[0], 0u);
-    EXPECT_EQ(writes[1], writes[2]);
-    EXPECT_EQ(writes[2], writes[3]);
+    for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(writes[i], kRoom);
     for (std::size_t i = 4; i < writes.size(); ++i) EXPECT_GT(writes[i], writes[i - 1]);
 }
 
 TEST_F(ProgramFilePatchTest, AGivenUpPatchLeavesTheFileAsItWasAndNoCopy) {
     {
-        ProgramFilePatch patch(path, kOffset, bytes);
-        patch.beforeWrite = [](uint64_t at) { return at > 0 ? EIO : 0; };
+        ProgramFilePatch patch = tableBlockPatch(program);
+        patch.beforeWrite = [](uint64_t) { return EIO; };
         EXPECT_EQ(failureOf(patch), ErrorCode::DiskMediaError);
+        EXPECT_EQ(filesInDir(), 2u);
     }
-    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(readFile(program.programPath), before);
     EXPECT_EQ(filesInDir(), 1u);
 }
 
 TEST_F(ProgramFilePatchTest, DiskErrorsKeepTheirCodes) {
-    const std::pair<int, int> cases[] = {{ENOSPC, 61}, {EDQUOT, 61}, {EACCES, 70}, {EIO, 72}, {EBADF, 75}};
+    const std::pair<int, int> cases[] = {{ENOSPC, 61}, {EDQUOT, 61}, {EFBIG, 61}, {EACCES, 70}, {EIO, 72}};
     for (auto [errnoValue, code] : cases) {
-        ProgramFilePatch patch(path, kOffset, bytes);
+        ProgramFilePatch patch = tableBlockPatch(program);
         patch.beforeWrite = [errnoValue = errnoValue](uint64_t) { return errnoValue; };
         EXPECT_EQ(failureOf(patch), code) << errnoValue;
         EXPECT_FALSE(isPrinterFailure(code));
     }
-    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(readFile(program.programPath), before);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ bool takesFile(const std::vector<std::string>& args, const std::string& option, 
     return true;
 }
 
-int transferTables(const CommandLine& command, std::ostream& out, std::ostream& err, const ProgramLocator& locate) {
+int transferTables(const CommandLine& command, std::ostream& err, const ProgramLocator& locate) {
     std::string programPath;
     try {
         programPath = locate();
@@ -38,8 +38,8 @@ int transferTables(const CommandLine& command, std::ostream& out, std::ostream& 
         err << "ksm: cannot find the program file: error " << f.code << "\n";
         return 1;
     }
-    return command.action == CommandLine::ExportTables ? exportTables(programPath, command.file, out, err)
-                                                       : importTables(programPath, command.file, out, err);
+    return command.action == CommandLine::ExportTables ? exportTables(programPath, command.file, err)
+                                                       : importTables(programPath, command.file, err);
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ int runCommandLine(const CommandLine& command, std::ostream& out, std::ostream& 
             return 0;
         case CommandLine::ExportTables:
         case CommandLine::ImportTables:
-            return transferTables(command, out, err, locate);
+            return transferTables(command, err, locate);
         default:
             break;
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "version.h"
@@ -71,8 +72,9 @@ TEST(CommandLine, VersionNamesTheReleaseAndTheCommitItWasBuiltFrom) {
     ASSERT_EQ(runCommandLine(parseCommandLine({"--version"}), out, err, neverLocated), 0);
     EXPECT_EQ(out.str(), std::string("ksm ") + programVersion() + "\n");
     EXPECT_TRUE(out.str().starts_with("ksm 1.0.0")) << out.str();
-    // The sources are a git checkout here, so the commit is known.
-    EXPECT_NE(out.str().find("(commit "), std::string::npos) << out.str();
+    // Built from a git checkout, the commit is known; from bare sources it is not.
+    const bool checkout = std::filesystem::exists(std::string(KSM_SOURCE_DIR) + "/.git");
+    EXPECT_EQ(out.str().find("(commit ") != std::string::npos, checkout) << out.str();
     EXPECT_EQ(err.str(), "");
 }
 

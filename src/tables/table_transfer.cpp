@@ -135,7 +135,7 @@ struct OffscreenProgram {
 
 }  // namespace
 
-int exportTables(const std::string& programPath, const std::string& csvPath, std::ostream& out, std::ostream& err) {
+int exportTables(const std::string& programPath, const std::string& csvPath, std::ostream& err) {
     OffscreenProgram off;
     if (!off.load(programPath, err, "")) return 1;
     Program& p = off.program;
@@ -144,11 +144,10 @@ int exportTables(const std::string& programPath, const std::string& csvPath, std
         err << "ksm: cannot write " << shownText(csvPath, 200) << ": " << why << "\n";
         return 1;
     }
-    out << "The seven point tables are written to " << shownText(csvPath, 200) << ".\n";
     return 0;
 }
 
-int importTables(const std::string& programPath, const std::string& csvPath, std::ostream& out, std::ostream& err) {
+int importTables(const std::string& programPath, const std::string& csvPath, std::ostream& err) {
     const std::string shownCsv = shownText(csvPath, 200);
     const std::string nothing = "ksm: nothing was imported; the program file is unchanged\n";
     std::string text, why;
@@ -171,6 +170,5 @@ int importTables(const std::string& programPath, const std::string& csvPath, std
             << nothing;
         return 1;
     }
-    out << "The seven point tables of " << shownCsv << " are now in " << shownText(programPath, 200) << ".\n";
     return 0;
 }

@@ -6,8 +6,9 @@
 #include <iosfwd>
 #include <string>
 
-// Each gives the exit status, 0 done or 1 failed, with the reason on `err`.
-int exportTables(const std::string& programPath, const std::string& csvPath, std::ostream& out, std::ostream& err);
+// Each gives the exit status, 0 done (silently, so that the export may go to
+// standard output) or 1 failed, with the reason on `err`.
+int exportTables(const std::string& programPath, const std::string& csvPath, std::ostream& err);
 // All or nothing: after a fault in the file or a failed write, the program
 // file is as it was, byte for byte.
-int importTables(const std::string& programPath, const std::string& csvPath, std::ostream& out, std::ostream& err);
+int importTables(const std::string& programPath, const std::string& csvPath, std::ostream& err);

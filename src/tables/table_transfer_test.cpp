@@ -27,21 +27,20 @@ ScoreTables pointTables(int seed) {
 struct Transfer : ::testing::Test {
     TempDir dir;
     std::string program = dir.file("ksm"), csv = dir.file("tables.csv");
-    std::ostringstream out, err;
+    std::ostringstream err;
     Settings settings{-1, 0, 0x5903, -1};
 
     std::string programWith(const ScoreTables& tables) { return fixtureProgramBytes(settings, tables, patternTexts()); }
     int importFile() {
-        out.str("");
         err.str("");
-        return importTables(program, csv, out, err);
+        return importTables(program, csv, err);
     }
 };
 
 TEST_F(Transfer, ExportThenImportOfTheDeliveredTablesLeavesTheProgramFileByteForByte) {
     const std::string delivered = readFile(std::string(KSM_BINARY_DIR) + "/ksm");
     writeFile(program, delivered);
-    ASSERT_EQ(exportTables(program, csv, out, err), 0) << err.str();
+    ASSERT_EQ(exportTables(program, csv, err), 0) << err.str();
     ASSERT_EQ(importFile(), 0) << err.str();
     EXPECT_TRUE(readFile(program) == delivered);
     EXPECT_EQ(err.str(), "");
@@ -50,11 +49,10 @@ TEST_F(Transfer, ExportThenImportOfTheDeliveredTablesLeavesTheProgramFileByteFor
 TEST_F(Transfer, ImportBringsAnotherCopysTablesAndNothingElse) {
     const std::string source = programWith(pointTables(1));
     writeFile(program, source);
-    ASSERT_EQ(exportTables(program, csv, out, err), 0) << err.str();
+    ASSERT_EQ(exportTables(program, csv, err), 0) << err.str();
     writeFile(program, programWith(pointTables(2)));
     ASSERT_EQ(importFile(), 0) << err.str();
     EXPECT_TRUE(readFile(program) == source);
-    EXPECT_NE(out.str().find("are now in"), std::string::npos);
 }
 
 struct BadFile {
@@ -66,7 +64,7 @@ struct BadFile {
 
 TEST_F(Transfer, EveryFaultyFileIsRefusedWithItsLineAndColumnAndChangesNothing) {
     writeFile(program, programWith(pointTables(1)));
-    ASSERT_EQ(exportTables(program, csv, out, err), 0);
+    ASSERT_EQ(exportTables(program, csv, err), 0);
     std::vector<std::string> good;
     {
         std::istringstream in(readFile(csv));
@@ -140,7 +138,6 @@ TEST_F(Transfer, EveryFaultyFileIsRefusedWithItsLineAndColumnAndChangesNothing) 
         EXPECT_NE(err.str().find("ksm: " + csv + ":" + c.where), std::string::npos) << err.str();
         EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
         EXPECT_NE(err.str().find("nothing was imported"), std::string::npos);
-        EXPECT_EQ(out.str(), "");
         const std::string message = err.str();
         EXPECT_TRUE(std::all_of(message.begin(), message.end(), [](char c) { return c == '\n' || c >= ' '; }))
             << "the message must not carry control bytes";
@@ -151,7 +148,7 @@ TEST_F(Transfer, EveryFaultyFileIsRefusedWithItsLineAndColumnAndChangesNothing) 
 TEST_F(Transfer, AFileWithWindowsLineEndsIsAccepted) {
     const std::string source = programWith(pointTables(1));
     writeFile(program, source);
-    ASSERT_EQ(exportTables(program, csv, out, err), 0);
+    ASSERT_EQ(exportTables(program, csv, err), 0);
     std::string text = readFile(csv), windows;
     for (char c : text) windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
     writeFile(csv, windows);
@@ -162,7 +159,7 @@ TEST_F(Transfer, AFileWithWindowsLineEndsIsAccepted) {
 
 TEST_F(Transfer, AReadOnlyProgramFileIsLeftAsItWasWithAClearMessage) {
     writeFile(program, programWith(pointTables(1)));
-    ASSERT_EQ(exportTables(program, csv, out, err), 0);
+    ASSERT_EQ(exportTables(program, csv, err), 0);
     const std::string before = programWith(pointTables(2));
     writeFile(program, before);
     ::chmod(program.c_str(), 0444);
@@ -176,13 +173,13 @@ TEST_F(Transfer, AReadOnlyProgramFileIsLeftAsItWasWithAClearMessage) {
 
 TEST_F(Transfer, FilesThatCannotBeReadOrWrittenAreSaidSo) {
     writeFile(program, programWith(pointTables(1)));
-    EXPECT_EQ(importTables(program, dir.file("absent.csv"), out, err), 1);
+    EXPECT_EQ(importTables(program, dir.file("absent.csv"), err), 1);
     EXPECT_NE(err.str().find("cannot read " + dir.file("absent.csv") + ": No such file or directory"),
               std::string::npos);
-    EXPECT_EQ(exportTables(program, dir.file("no/such/folder.csv"), out, err), 1);
+    EXPECT_EQ(exportTables(program, dir.file("no/such/folder.csv"), err), 1);
     EXPECT_NE(err.str().find("cannot write " + dir.file("no/such/folder.csv")), std::string::npos);
     writeFile(program, programWith(pointTables(1)).substr(0, 5000));
-    EXPECT_EQ(exportTables(program, csv, out, err), 1);
+    EXPECT_EQ(exportTables(program, csv, err), 1);
     EXPECT_NE(err.str().find("error 62, its data tail is cut short or damaged"), std::string::npos) << err.str();
 }
 

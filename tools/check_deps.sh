@@ -3,7 +3,7 @@
 # installs the missing ones when run as root, otherwise names them.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config libncurses-dev libasound2-dev libgtest-dev tmux procps mandoc)
+packages=(g++ cmake ninja-build pkg-config libncurses-dev libasound2-dev libcups2-dev libgtest-dev tmux procps mandoc cups)
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

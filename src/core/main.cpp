@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "command_line.h"
+#include "cups_printer.h"
 #include "program_file.h"
 #include "program_flow.h"
 #include "terminal_session.h"
@@ -18,7 +19,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     Console console(terminal->backend(), terminal->sound());
+    CupsPrinter printer;
     Program program(console);
+    program.printer = &printer;
     ProgramExit end;
     try {
         runProgram(program, locateProgramFile);

@@ -31,10 +31,10 @@ struct PrintBoxes : ::testing::Test {
         return s;
     }
     void esc() { h.backend.type(27, Scan::Esc); }
-    // The whole entry form run, as the printer gets it.
+    // The whole scoring sheet run, as the printer gets it.
     std::string wholeRun() {
         std::string bytes = program.printerSetup;
-        for (const std::string& line : program.texts.entryFormText) bytes += line + "\r\n";
+        for (const std::string& line : program.texts.scoringSheetText) bytes += line + "\r\n";
         return bytes + "\x0c";
     }
 };
@@ -126,7 +126,7 @@ TEST_F(PrintBoxes, EscDuringTheFirstLineSendsThatLineAndOneFormFeed) {
     h.backend.typeText("P");
     esc();
     printTrialRun(program);
-    EXPECT_EQ(printer.bytes(), program.printerSetup + program.texts.entryFormText[0] + "\r\n\x0c");
+    EXPECT_EQ(printer.bytes(), program.printerSetup + program.texts.scoringSheetText[0] + "\r\n\x0c");
     EXPECT_EQ(h.console.cellAt(9, 12), (ScreenCell{' ', 0x0E}));  // box erased
 }
 

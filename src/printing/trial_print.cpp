@@ -1,5 +1,5 @@
-// The trial print run: confirmation, status box, set-up string, the entry
-// form's lines each followed by the cancel check, one form feed.
+// The trial print run: confirmation, status box, set-up string, the scoring
+// sheet's lines each followed by the cancel check, one form feed.
 #include "trial_print.h"
 
 #include "print_boxes.h"
@@ -7,12 +7,12 @@
 
 void printTrialRun(Program& p) {
     if (askToBeginPrint(p, PrintBox::Forms) == PrintChoice::Cancel) return;
-    showPrintingBox(p, PrintBox::Forms, " PRINTING ENTRY FORM  ");
+    showPrintingBox(p, PrintBox::Forms, " PRINTING SCORE SHEET ");
     try {
         PrinterChannel channel(p);
         channel.sendSetup();
         showPrintingCopy(p, 1, 1);
-        for (const std::string& line : p.texts.entryFormText) {
+        for (const std::string& line : p.texts.scoringSheetText) {
             channel.sendLine(line);
             if (cancelRequested(p)) cancelPrintRun(p, channel);
         }

@@ -1,4 +1,4 @@
-// One copy of the entry form through the forms box: the print run that main
+// One copy of the student scoring sheet through the forms box: the print run that main
 // menu item 4 offers until the print menus take its place.
 #pragma once
 

@@ -1,0 +1,124 @@
+# Helpers for the end-to-end tests that print: a private CUPS scheduler on a
+# socket of its own, started and stopped by the test, with one raw queue whose
+# backend (ours) keeps every job's bytes and can play a printer out of paper.
+# Source after lib.sh; needs root (cupsd runs its jobs as lp).
+
+CUPS_DIR="$E2E_WORK/cups"
+CUPS_PID=""
+trap 'cups_stop; cleanup' EXIT
+
+# The backend: with $CUPS_DIR/out-of-paper present it reports media-empty and
+# fails the job, otherwise it copies the job to $CUPS_DIR/out/job-ID.
+cups_write_backend() {
+    cat >"$1" <<BACKEND
+#!/bin/bash
+[ \$# -eq 0 ] && { echo 'direct ksmcapture "Unknown" "ksm test capture"'; exit 0; }
+if [ -e "$CUPS_DIR/out-of-paper" ]; then
+    echo "STATE: +media-empty-error" >&2
+    echo "ERROR: out of paper" >&2
+    exit 1
+fi
+echo "STATE: -media-empty-error" >&2
+cat "\${6:--}" >"$CUPS_DIR/out/job-\$1.tmp" && mv "$CUPS_DIR/out/job-\$1.tmp" "$CUPS_DIR/out/job-\$1"
+BACKEND
+    chmod 755 "$1"
+}
+
+# Starts the scheduler and makes queue $1 (default ksm) the default
+# destination; CUPS_SERVER points the program and the tools at it.
+cups_start() {
+    local queue=${1:-ksm}
+    mkdir -p "$CUPS_DIR"/{bin,spool,cache,state,tmp,log,out}
+    chmod 755 "$E2E_WORK" "$CUPS_DIR"
+    chmod 1777 "$CUPS_DIR/out" "$CUPS_DIR/tmp"
+    local f
+    for f in /usr/lib/cups/*; do
+        [ "$(basename "$f")" = backend ] || ln -s "$f" "$CUPS_DIR/bin/"
+    done
+    mkdir -p "$CUPS_DIR/bin/backend"
+    for f in /usr/lib/cups/backend/*; do ln -s "$f" "$CUPS_DIR/bin/backend/"; done
+    cups_write_backend "$CUPS_DIR/bin/backend/ksmcapture"
+    cat >"$CUPS_DIR/cupsd.conf" <<CONF
+Listen $CUPS_DIR/cups.sock
+LogLevel debug
+Browsing No
+WebInterface No
+DefaultAuthType None
+JobRetryInterval 1
+PreserveJobFiles Yes
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+CONF
+    cat >"$CUPS_DIR/cups-files.conf" <<CONF
+User lp
+Group lp
+SystemGroup root
+ServerRoot $CUPS_DIR
+RequestRoot $CUPS_DIR/spool
+CacheDir $CUPS_DIR/cache
+StateDir $CUPS_DIR/state
+TempDir $CUPS_DIR/tmp
+ServerBin $CUPS_DIR/bin
+AccessLog $CUPS_DIR/log/access_log
+ErrorLog $CUPS_DIR/log/error_log
+PageLog $CUPS_DIR/log/page_log
+CONF
+    cupsd -f -c "$CUPS_DIR/cupsd.conf" -s "$CUPS_DIR/cups-files.conf" &
+    CUPS_PID=$!
+    export CUPS_SERVER="$CUPS_DIR/cups.sock"
+    wait_until "for the scheduler" cups_running
+    lpadmin -p "$queue" -E -v "ksmcapture:$CUPS_DIR/out"
+    lpadmin -d "$queue"
+    CUPS_QUEUE=$queue
+}
+
+cups_running() { lpstat -r 2>/dev/null | grep -q "scheduler is running"; }
+
+cups_stop() {
+    [ -n "$CUPS_PID" ] || return 0
+    kill "$CUPS_PID" 2>/dev/null || true
+    wait "$CUPS_PID" 2>/dev/null || true
+    CUPS_PID=""
+}
+
+# Adds queue $1 with CUPS's text-only driver, so that CUPS renders what it
+# gets, and makes it the default destination.
+cups_add_rendering_queue() {
+    lpadmin -p "$1" -E -v "ksmcapture:$CUPS_DIR/out" -m drv:///cupsfilters.drv/textonly.ppd 2>/dev/null
+    lpadmin -d "$1"
+    CUPS_QUEUE=$1
+}
+
+# The document of job $1 as the scheduler received it (kept in its spool).
+cups_spooled_document() { echo "$CUPS_DIR/spool/d$(printf %05d "$1")-001"; }
+
+# The number of jobs the backend has written.
+cups_job_count() { find "$CUPS_DIR/out" -name 'job-*' ! -name '*.tmp' | wc -l; }
+
+cups_has_jobs() { [ "$(cups_job_count)" -ge "$1" ]; }
+
+# Waits for the n-th job file and prints its path.
+cups_wait_for_job() {
+    local n=$1
+    wait_until "for job $n to reach the printer" cups_has_jobs "$n"
+    find "$CUPS_DIR/out" -name 'job-*' ! -name '*.tmp' | sort -t- -k2 -n | sed -n "${n}p"
+}
+
+cups_alerts() { lpstat -l -p "$CUPS_QUEUE" | sed -n 's/^[[:space:]]*Alerts: //p'; }
+cups_reports() { [ "$(cups_alerts)" = "$1" ]; }
+
+# The printer runs out of paper: a job ("paper out", one line) fails with
+# media-empty and waits to be retried, as CUPS does by default.
+cups_paper_out() {
+    touch "$CUPS_DIR/out-of-paper"
+    echo "paper out" | lp -d "$CUPS_QUEUE" -o raw -t "paper out" >/dev/null
+    wait_until "for the queue to report out of paper" cups_reports media-empty-error
+}
+
+# Paper loaded: the waiting job goes through and the queue is clear again.
+cups_paper_in() {
+    rm -f "$CUPS_DIR/out-of-paper"
+    wait_until "for the queue to clear" cups_reports none
+}

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Printing through the real program and a real scheduler: the job arrives
+# byte for byte as the printer channel makes it; a queue out of paper brings
+# the problem box, Retry once the paper is in completes the run, Main Menu
+# drops it and returns to the main menu; a queue with a driver gets the run as
+# UTF-8 text for CUPS to render.
+source "$(dirname "$0")/lib.sh"
+[ "$(id -u)" -eq 0 ] || { echo "SKIP: the private scheduler runs its jobs as lp and needs root"; exit 77; }
+source "$(dirname "$0")/cups_lib.sh"
+GOLDEN="$(cd "$(dirname "$0")/../golden" && pwd)"
+
+cups_start
+start_program
+to_main_menu
+
+# "Printing Menu": the student scoring sheet, once, on the line printer the
+# delivered settings choose.
+keys Down Down Down Enter
+wait_for "TO BEGIN PRINT"
+keys p
+job=$(cups_wait_for_job 1)
+cmp "$job" "$GOLDEN/print_scoring_sheet_form.bin" || fail "the job differs from the channel's bytes"
+wait_gone "PLEASE WAIT"
+
+# Out of paper: the run does not start; Retry with the paper in completes it.
+cups_paper_out
+keys Enter
+wait_for "TO BEGIN PRINT"
+keys p
+wait_for "<R>=Retry <Esc>=Main Menu"
+wait_for "A problem accured while"
+keys r  # still out of paper: the box comes back
+wait_for "<R>=Retry <Esc>=Main Menu"
+[ "$(cups_job_count)" -eq 1 ] || fail "a job went out while the printer was out of paper"
+cups_paper_in  # the waiting job goes through as job 2
+keys r
+job=$(cups_wait_for_job 3)
+cmp "$job" "$GOLDEN/print_scoring_sheet_form.bin" || fail "the retried run differs"
+wait_gone "PROBLEM"
+wait_gone "PLEASE WAIT"
+
+# Out of paper again; Main Menu abandons the run.
+cups_paper_out
+keys Enter
+wait_for "TO BEGIN PRINT"
+keys p
+wait_for "<R>=Retry <Esc>=Main Menu"
+keys Escape
+wait_gone "PROBLEM"
+wait_for "MAIN MENU"
+# The highlight is back on the first item: one Enter runs Compute Scores.
+keys Enter
+wait_for "COMPUTE SCORES"
+keys Escape
+wait_for "MAIN MENU"
+cups_paper_in
+[ "$(cups_job_count)" -eq 4 ] || fail "the abandoned run left a job behind"
+
+# A queue with a driver gets the run as UTF-8 text without the set-up string.
+cups_add_rendering_queue text
+keys Down Down Down Enter
+wait_for "TO BEGIN PRINT"
+keys p
+cups_wait_for_job 5 >/dev/null
+tail -c +10 "$GOLDEN/print_scoring_sheet_form.bin" | iconv -f CP437 -t UTF-8 >"$E2E_WORK/rendered.txt"
+cmp "$(cups_spooled_document 5)" "$E2E_WORK/rendered.txt" || fail "the rendering queue got other text"
+wait_gone "PLEASE WAIT"
+quit_program

@@ -66,7 +66,7 @@ TEST_F(PrintRestart, MainMenuInTheProblemBoxStartsTheMenuAfreshOnItsFirstItem) {
     EXPECT_TRUE(program.tools.glitterA.active);
     ASSERT_EQ(printer.runs.size(), 1u);
     EXPECT_TRUE(printer.runs[0].ended);  // the job ended as it stood, no form feed
-    EXPECT_EQ(printer.bytes(), program.printerSetup + program.texts.scoringSheetText[0] + "\r\n");
+    EXPECT_EQ(printer.bytes(), program.printerSetup + program.texts.entryFormText[0] + "\r\n");
 }
 
 TEST_F(PrintRestart, TheQuitAfterTheRestartStillWritesTheSettings) {

@@ -1,6 +1,6 @@
-// The print-run boxes and the trial run on the headless console: the three
-// confirmation and status variants, the keys each box takes, the cancel rule
-// during printing, and the problem box over the status box.
+// The print-run boxes on the headless console: the three confirmation and
+// status variants, the keys each box takes, the cancel rule during printing,
+// and the problem box over the status box.
 #include "print_boxes.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +11,27 @@
 #include "printer_channel.h"
 #include "printer_setup.h"
 #include "program_file_fixture.h"
-#include "trial_print.h"
 
 namespace {
+
+// A print run in the calling order every print routine follows: one copy of
+// the scoring sheet through the forms box.
+void printOneSheet(Program& p) {
+    if (askToBeginPrint(p, PrintBox::Forms) == PrintChoice::Cancel) return;
+    showPrintingBox(p, PrintBox::Forms, " PRINTING SCORE SHEET ");
+    try {
+        PrinterChannel channel(p);
+        channel.sendSetup();
+        showPrintingCopy(p, 1, 1);
+        for (const std::string& line : p.texts.scoringSheetText) {
+            channel.sendLine(line);
+            if (cancelRequested(p)) cancelPrintRun(p, channel);
+        }
+        channel.formFeed();
+    } catch (const PrintRunCancelled&) {
+    }
+    erasePrintBox(p, PrintBox::Forms);
+}
 
 struct PrintBoxes : ::testing::Test {
     HeadlessConsole h;
@@ -95,12 +113,12 @@ TEST_F(PrintBoxes, OnlyPOrEscAnswersTheConfirmation) {
     h.backend.type(13, Scan::Enter);
     h.backend.typeText("xq");
     h.backend.type(0, Scan::F1);
-    EXPECT_THROW(printTrialRun(program), ScriptExhausted);  // still asking
+    EXPECT_THROW(printOneSheet(program), ScriptExhausted);  // still asking
     EXPECT_TRUE(matchesGolden(h.console, "print_forms_box.txt"));
     EXPECT_TRUE(printer.runs.empty());
 
     h.backend.typeText("p");  // as P does
-    printTrialRun(program);
+    printOneSheet(program);
     EXPECT_EQ(printer.bytes(), wholeRun());
     EXPECT_EQ(printer.runs.size(), 1u);
     EXPECT_TRUE(printer.runs[0].ended);
@@ -109,7 +127,7 @@ TEST_F(PrintBoxes, OnlyPOrEscAnswersTheConfirmation) {
 TEST_F(PrintBoxes, EscAtTheConfirmationSendsNothingAndEndsPrintAll) {
     program.printAllMode = true;
     esc();
-    printTrialRun(program);
+    printOneSheet(program);
     EXPECT_TRUE(printer.runs.empty());  // not even the set-up string, no job
     EXPECT_FALSE(program.printAllMode);
     EXPECT_EQ(text(9, 12, 17), std::string(17, ' '));
@@ -117,7 +135,7 @@ TEST_F(PrintBoxes, EscAtTheConfirmationSendsNothingAndEndsPrintAll) {
 
 TEST_F(PrintBoxes, AKeyOtherThanEscDuringPrintingIsSwallowed) {
     h.backend.typeText("Px");
-    printTrialRun(program);
+    printOneSheet(program);
     EXPECT_EQ(printer.bytes(), wholeRun());
     EXPECT_EQ(h.console.pollKey(), "");  // the menu afterwards does not see it
 }
@@ -125,7 +143,7 @@ TEST_F(PrintBoxes, AKeyOtherThanEscDuringPrintingIsSwallowed) {
 TEST_F(PrintBoxes, EscDuringTheFirstLineSendsThatLineAndOneFormFeed) {
     h.backend.typeText("P");
     esc();
-    printTrialRun(program);
+    printOneSheet(program);
     EXPECT_EQ(printer.bytes(), program.printerSetup + program.texts.scoringSheetText[0] + "\r\n\x0c");
     EXPECT_EQ(h.console.cellAt(9, 12), (ScreenCell{' ', 0x0E}));  // box erased
 }
@@ -134,7 +152,7 @@ TEST_F(PrintBoxes, TheProblemBoxComesOverTheStatusBoxAndGoesAgain) {
     program.settings.glittering = -1;
     printer.failAt(3, ErrorCode::OutOfPaper);  // the second line
     h.backend.typeText("P");
-    EXPECT_THROW(printTrialRun(program), ScriptExhausted);
+    EXPECT_THROW(printOneSheet(program), ScriptExhausted);
     EXPECT_TRUE(matchesGolden(h.console, "printer_problem_box.txt"));
     const Rect guarded = program.tools.glitterA.protectedRect;
     EXPECT_EQ(guarded.top, 6);

@@ -9,24 +9,39 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/cups_lib.sh"
 GOLDEN="$(cd "$(dirname "$0")/../golden" && pwd)"
 
+# From the PRINT MENU's "Forms Menu": one student scoring sheet, up to the
+# confirmation box, then P.
+print_one_sheet() {
+    keys Enter
+    wait_for "PRINT FORMS MENU"
+    keys Down Enter
+    wait_for "HOW MANY?"
+    keys 1 Enter
+    wait_for "TO BEGIN PRINT"
+    keys p
+}
+
+# From the main menu's first item to the PRINT MENU's "Forms Menu".
+to_forms_item() {
+    keys Down Down Down Enter
+    wait_for "PRINT MENU"
+    keys Down  # from "Main Menu" round to "Forms Menu"
+}
+
 cups_start
 start_program
 to_main_menu
 
-# "Printing Menu": the student scoring sheet, once, on the line printer the
-# delivered settings choose.
-keys Down Down Down Enter
-wait_for "TO BEGIN PRINT"
-keys p
+# One scoring sheet on the line printer the delivered settings choose.
+to_forms_item
+print_one_sheet
 job=$(cups_wait_for_job 1)
 cmp "$job" "$GOLDEN/print_scoring_sheet_form.bin" || fail "the job differs from the channel's bytes"
 wait_gone "PLEASE WAIT"
 
 # Out of paper: the run does not start; Retry with the paper in completes it.
 cups_paper_out
-keys Enter
-wait_for "TO BEGIN PRINT"
-keys p
+print_one_sheet
 wait_for "<R>=Retry <Esc>=Main Menu"
 wait_for "A problem accured while"
 keys r  # still out of paper: the box comes back
@@ -41,9 +56,7 @@ wait_gone "PLEASE WAIT"
 
 # Out of paper again; Main Menu abandons the run.
 cups_paper_out
-keys Enter
-wait_for "TO BEGIN PRINT"
-keys p
+print_one_sheet
 wait_for "<R>=Retry <Esc>=Main Menu"
 keys Escape
 wait_gone "PROBLEM"
@@ -58,11 +71,12 @@ cups_paper_in
 
 # A queue with a driver gets the run as UTF-8 text without the set-up string.
 cups_add_rendering_queue text
-keys Down Down Down Enter
-wait_for "TO BEGIN PRINT"
-keys p
+to_forms_item
+print_one_sheet
 cups_wait_for_job 5 >/dev/null
 tail -c +10 "$GOLDEN/print_scoring_sheet_form.bin" | iconv -f CP437 -t UTF-8 >"$E2E_WORK/rendered.txt"
 cmp "$(cups_spooled_document 5)" "$E2E_WORK/rendered.txt" || fail "the rendering queue got other text"
 wait_gone "PLEASE WAIT"
+keys Escape  # leaves the PRINT MENU
+wait_for "MAIN MENU"
 quit_program

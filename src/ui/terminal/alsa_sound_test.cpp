@@ -3,6 +3,7 @@
 #include "alsa_sound.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -33,9 +34,16 @@ TEST(AlsaSound, WithoutADeviceTonesRingTheBellQuietlyAndAtOnce) {
 
 namespace {
 
+// Per process: several builds' tests may run at once on one machine.
+std::string soundFile(const char* name) {
+    return testing::TempDir() + name + "." + std::to_string(::getpid()) + ".raw";
+}
+
+// The samples the file device wrote; the file goes.
 std::vector<int16_t> samplesIn(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
     std::vector<int16_t> s(bytes.size() / 2);
     std::memcpy(s.data(), bytes.data(), s.size() * 2);
     return s;
@@ -46,7 +54,7 @@ std::vector<int16_t> samplesIn(const std::string& path) {
 // ALSA's file device records only what the stream plays: a stream that ran
 // on while nothing sounds would fill it with the whole wait's silence.
 TEST(AlsaSound, TheStreamStopsWhenQuietAndStartsAtOnceForTheNextTone) {
-    std::string path = testing::TempDir() + "ksm_idle_sound.raw";
+    std::string path = soundFile("ksm_idle_sound");
     std::remove(path.c_str());
     const double gap = 1.0;
     {
@@ -76,7 +84,7 @@ TEST(AlsaSound, TheStreamStopsWhenQuietAndStartsAtOnceForTheNextTone) {
 }
 
 TEST(AlsaSound, TonesReachTheDeviceOneAfterAnother) {
-    std::string path = testing::TempDir() + "ksm_sound.raw";
+    std::string path = soundFile("ksm_sound");
     std::remove(path.c_str());
     int bells = 0;
     {
@@ -87,10 +95,7 @@ TEST(AlsaSound, TonesReachTheDeviceOneAfterAnother) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     EXPECT_EQ(bells, 0);
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<int16_t> s(bytes.size() / 2);
-    std::memcpy(s.data(), bytes.data(), s.size() * 2);
+    std::vector<int16_t> s = samplesIn(path);
     auto first = std::find_if(s.begin(), s.end(), [](int16_t v) { return v != 0; });
     ASSERT_NE(first, s.end());
     long start = first - s.begin();

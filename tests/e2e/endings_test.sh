@@ -1,6 +1,8 @@
 # Every way the program can end leaves the terminal as it was: the error trap
-# of a cut program file, SIGTERM, SIGHUP and a crash signal; and a program
-# started without a terminal says so and stops.
+# of a cut program file, every signal whose default ends a process (ended by
+# that signal), a crash signal, SIGPIPE and SIGXFSZ ignored, a file size limit
+# at the quit; and a program started without a terminal, or on one that
+# cannot address the cursor, says so and stops.
 source "$(dirname "$0")/lib.sh"
 intact="$E2E_WORK/ksm.intact"
 cp -p "$E2E_PROGRAM" "$intact"
@@ -21,17 +23,47 @@ keys Space
 expect_clean_exit 1
 cmp "$cut" "$E2E_PROGRAM" || fail "the error trap wrote to the program file"
 
-# Signals that end the program, at the main menu.
+# Signals at the main menu: each row is the signal and the exit status it
+# ends the program with, or "ignored" when the program goes on.
 cp -p "$intact" "$E2E_PROGRAM"
-for signal in TERM HUP SEGV; do
+for row in TERM:143 HUP:129 INT:130 USR1:138 USR2:140 ALRM:142 VTALRM:154 RTMIN:162 SEGV:139 \
+    PIPE:ignored XFSZ:ignored; do
+    signal=${row%%:*} status=${row#*:}
     restart_program
     to_main_menu
     kill -s "$signal" "$(program_pid)"
-    case $signal in
-        TERM) expect_clean_exit 143 ;;
-        HUP) expect_clean_exit 129 ;;
-        SEGV) expect_clean_exit 139 ;;
-    esac
+    if [ "$status" = ignored ]; then
+        quit_program  # it still answers
+    else
+        expect_clean_exit "$status"
+    fi
     cmp "$intact" "$E2E_PROGRAM" || fail "SIG$signal changed the program file"
+done
+
+# A file size limit below the program file's size: the settings cannot be
+# written at quit, which is said on standard error; no copy is left.
+real="$E2E_PROGRAM"
+E2E_PROGRAM="$E2E_WORK/limited"
+printf '#!/bin/bash\nulimit -f 2000\nexec "%s"\n' "$real" >"$E2E_PROGRAM"
+chmod +x "$E2E_PROGRAM"
+restart_program
+to_main_menu
+keys Up Up Enter
+wait_for "SETTINGS MENU"
+keys Up Up Enter
+wait_for "Printer: Lazer"
+keys Escape
+wait_for "MAIN MENU"
+quit_program
+wait_for "ksm: the settings were not saved: cannot write"
+cmp "$intact" "$real" || fail "the limited save changed the program file"
+[ -z "$(find "$E2E_WORK" -name '.ksm.save-*')" ] || fail "a copy was left behind"
+
+# A terminal type without cursor addressing is refused, as an unknown one is.
+for type in dumb no-such-terminal; do
+    printf '#!/bin/bash\nTERM=%s exec "%s"\n' "$type" "$real" >"$E2E_PROGRAM"
+    restart_program
+    expect_clean_exit 1
+    shows "the terminal type \"$type\"" || fail "no clear message for TERM=$type"
 done
 echo "endings: ok"

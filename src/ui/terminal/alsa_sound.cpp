@@ -13,6 +13,7 @@
 #include <chrono>
 
 #include "monotonic_clock.h"
+#include "terminal_signals.h"
 
 namespace {
 
@@ -70,6 +71,9 @@ snd_pcm_t* openDevice(const std::string& name) {
 
 AlsaSound::AlsaSound(std::function<void()> bell, const std::string& device) : bell_(std::move(bell)) {
     snd_lib_error_set_handler(ignoreAlsaError);
+    // The audio threads (ours and any the library starts) leave the
+    // asynchronous signals to the main flow.
+    terminal_signals::AsynchronousSignalsBlocked blocked;
     pcm_ = openDevice(device);
     if (pcm_ != nullptr) thread_ = std::thread([this] { run(); });
 }

@@ -2,21 +2,24 @@
 // signals: a clean end, a suspension with the terminal given back meanwhile.
 #include "terminal_session.h"
 
+#include <curses.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <curses.h>
-#include <langinfo.h>
 #include <thread>
-#include <unistd.h>
 
 #include "alsa_sound.h"
 #include "keyboard.h"
 #include "monotonic_clock.h"
 #include "presenter.h"
 #include "terminal_signals.h"
+#include "terminal_type.h"
 
 namespace {
 
@@ -76,11 +79,26 @@ std::unique_ptr<TerminalSession> TerminalSession::open(std::string& whyNot) {
     std::setlocale(LC_ALL, "");
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 
+    if (std::string why = whyTerminalTypeUnusable(term); !why.empty()) {
+        whyNot = why;
+        return nullptr;
+    }
+
     std::unique_ptr<TerminalSession> session(new TerminalSession);
     TerminalSession* s = session.get();
-    tcgetattr(STDIN_FILENO, &s->saved_);
+    // The modes to restore at the end: without them a zeroed state would be
+    // "restored".
+    if (tcgetattr(STDIN_FILENO, &s->saved_) != 0) {
+        s->closed_ = true;
+        whyNot = std::string("the terminal's settings cannot be read: ") + std::strerror(errno);
+        return nullptr;
+    }
     // Before curses starts, so that it leaves these signals to us.
-    terminal_signals::install("", s->saved_);
+    if (!terminal_signals::install("", s->saved_)) {
+        s->closed_ = true;
+        whyNot = std::string("the signal handlers cannot be installed: ") + std::strerror(errno);
+        return nullptr;
+    }
     s->screen_ = newterm(nullptr, stdout, stdin);
     if (s->screen_ == nullptr) {
         terminal_signals::uninstall();
@@ -134,7 +152,7 @@ void TerminalSession::handleSignals() {
 
 void TerminalSession::end(int signal) {
     close();
-    std::exit(128 + signal);
+    terminal_signals::endBy(signal);
 }
 
 void TerminalSession::suspend() {

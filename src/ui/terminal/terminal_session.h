@@ -3,9 +3,10 @@
 // end, suspend or crash the program, and leaves the terminal as it was found.
 #pragma once
 
+#include <termios.h>
+
 #include <memory>
 #include <string>
-#include <termios.h>
 
 #include "console.h"
 
@@ -17,7 +18,8 @@ struct screen;
 class TerminalSession {
 public:
     // The session, or null with the reason in `whyNot` (standard input or
-    // output not a terminal, an unknown terminal type). One at a time.
+    // output not a terminal, an unknown terminal type or one that cannot
+    // address the cursor). One at a time.
     static std::unique_ptr<TerminalSession> open(std::string& whyNot);
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
@@ -27,8 +29,8 @@ public:
     Sound& sound();
     // Restores the terminal: curses ended, the saved modes back, the cursor
     // shown in its usual shape, the alternate screen left. Idempotent; also
-    // run at exit and on SIGTERM, SIGHUP and SIGINT (which then end the
-    // program with status 128 + the signal).
+    // run at exit and on every signal whose default action ends the program,
+    // which it then ends by that signal.
     void close();
 
 private:

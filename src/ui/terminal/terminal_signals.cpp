@@ -3,20 +3,28 @@
 // text and restore the saved terminal modes, then re-raise.
 #include "terminal_signals.h"
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <csignal>
+#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace terminal_signals {
 namespace {
 
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT};
+// The signals whose default action ends the process and that arrive from
+// outside (SIGALRM among them, which the watchdog uses too); the real-time
+// signals are added at install.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGUSR2, SIGALRM,  SIGVTALRM,
+                                  SIGPROF, SIGIO,  SIGPWR, SIGXCPU, SIGQUIT, SIGSTKFLT};
 constexpr int kSuspendSignals[] = {SIGTSTP, SIGCONT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+// Raised by the program itself: the process cannot go on.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
+constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 constexpr unsigned kWatchdogSeconds = 3;  // a busy main flow gets this long to end
 
 // Fixed storage: the handlers may not allocate.
@@ -30,6 +38,12 @@ int pipeEnds[2] = {-1, -1};
 std::atomic<unsigned> pending{0};
 std::atomic<int> endingSignal{0};
 static_assert(std::atomic<unsigned>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+
+template <typename Visit>
+void forEachEndingSignal(Visit visit) {
+    for (int sig : kEndingSignals) visit(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) visit(sig);
+}
 
 void restoreTerminal() {
     std::size_t length = resetLength.load();
@@ -49,21 +63,31 @@ void wake() {
     errno = saved;
 }
 
+// Async-signal-safe: the default action back, the signal unblocked, raised.
+[[noreturn]] void dieBy(int sig) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(sig, &action, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    raise(sig);
+    _exit(128 + sig);
+}
+
 void onEnding(int sig) {
     int expected = 0;
     if (!endingSignal.compare_exchange_strong(expected, sig)) {
-        // A second ending signal: the main flow is stuck; end here.
+        // A second ending signal (or the watchdog): the main flow is stuck;
+        // end here by the first one.
         restoreTerminal();
-        _exit(128 + expected);
+        dieBy(expected);
     }
     pending.fetch_or(kEnd);
     alarm(kWatchdogSeconds);
     wake();
-}
-
-void onWatchdog(int) {
-    restoreTerminal();
-    _exit(128 + endingSignal.load());
 }
 
 void onSuspend(int sig) {
@@ -78,12 +102,12 @@ void onCrash(int sig) {
     raise(sig);
 }
 
-void setHandler(int sig, void (*handler)(int), int flags) {
-    struct sigaction action{};
+bool setHandler(int sig, void (*handler)(int), int flags) {
+    struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = flags;
-    sigaction(sig, &action, nullptr);
+    return sigaction(sig, &action, nullptr) == 0;
 }
 
 }  // namespace
@@ -95,26 +119,32 @@ void setResetSequence(const std::string& resetSequence) {
     resetLength.store(length);
 }
 
-void install(const std::string& resetSequence, const termios& saved) {
+bool install(const std::string& resetSequence, const termios& saved) {
     setResetSequence(resetSequence);
     savedModes = saved;
     if (pipeEnds[0] < 0 && pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) != 0) pipeEnds[0] = pipeEnds[1] = -1;
     pending.store(0);
     endingSignal.store(0);
-    for (int sig : kEndingSignals) setHandler(sig, onEnding, SA_RESTART);
-    for (int sig : kSuspendSignals) setHandler(sig, onSuspend, SA_RESTART);
-    for (int sig : kCrashSignals) setHandler(sig, onCrash, SA_RESETHAND | SA_NODEFER);
-    setHandler(SIGALRM, onWatchdog, 0);
     installed = true;
+    bool ok = true;
+    forEachEndingSignal([&](int sig) { ok = setHandler(sig, onEnding, SA_RESTART) && ok; });
+    for (int sig : kSuspendSignals) ok = setHandler(sig, onSuspend, SA_RESTART) && ok;
+    for (int sig : kCrashSignals) ok = setHandler(sig, onCrash, SA_RESETHAND | SA_NODEFER) && ok;
+    for (int sig : kIgnoredSignals) ok = setHandler(sig, SIG_IGN, 0) && ok;
+    if (!ok) {
+        int e = errno;
+        uninstall();
+        errno = e;
+    }
+    return ok;
 }
 
 void uninstall() {
     if (!installed) return;
-    for (int sig : kEndingSignals) signal(sig, SIG_DFL);
+    alarm(0);
+    forEachEndingSignal([](int sig) { signal(sig, SIG_DFL); });
     for (int sig : kSuspendSignals) signal(sig, SIG_DFL);
     for (int sig : kCrashSignals) signal(sig, SIG_DFL);
-    alarm(0);
-    signal(SIGALRM, SIG_DFL);
     installed = false;
 }
 
@@ -133,10 +163,23 @@ void stopHere() {
     sigset_t stop;
     sigemptyset(&stop);
     sigaddset(&stop, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
     raise(SIGTSTP);  // returns once continued
     setHandler(SIGTSTP, onSuspend, SA_RESTART);
     pending.fetch_and(~kContinue);  // this continuation is the resume itself
 }
+
+void endBy(int signal) { dieBy(signal); }
+
+AsynchronousSignalsBlocked::AsynchronousSignalsBlocked() {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    forEachEndingSignal([&](int sig) { sigaddset(&blocked, sig); });
+    for (int sig : kSuspendSignals) sigaddset(&blocked, sig);
+    sigaddset(&blocked, SIGWINCH);
+    pthread_sigmask(SIG_BLOCK, &blocked, &previous_);
+}
+
+AsynchronousSignalsBlocked::~AsynchronousSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 }  // namespace terminal_signals

@@ -1,24 +1,31 @@
-// Signals while the terminal is ours. Ending (SIGTERM, SIGHUP, SIGINT) and
-// suspending (SIGTSTP, SIGCONT) are noted and handed to the main flow, which
-// restores the terminal properly; crash signals restore it on the spot with
-// async-signal-safe calls only, then die by the default action.
+// Signals while the terminal is ours. Every signal whose default action
+// would end the process is noted and handed to the main flow, which restores
+// the terminal properly and then ends the process by that same signal;
+// suspending (SIGTSTP, SIGCONT) is handed over the same way; crash signals
+// restore the terminal on the spot with async-signal-safe calls only, then
+// die by the default action. SIGPIPE and SIGXFSZ are ignored, so that a
+// write fails with an error instead of killing the program.
 #pragma once
 
-#include <string>
+#include <signal.h>
 #include <termios.h>
+
+#include <string>
 
 namespace terminal_signals {
 
 // What `takePending` reports.
 constexpr unsigned kEnd = 1, kSuspend = 2, kContinue = 4;
 
-// Installs the handlers. `resetSequence` is written to standard output and
-// `saved` restored on standard input when a crash signal arrives, or when
-// the main flow has not ended within a few seconds of an ending signal.
-void install(const std::string& resetSequence, const termios& saved);
+// Installs the handlers; false (with errno set) when one could not be.
+// `resetSequence` is written to standard output and `saved` restored on
+// standard input when a crash signal arrives, or when the main flow has not
+// ended within a few seconds of an ending signal.
+bool install(const std::string& resetSequence, const termios& saved);
 // Updates the crash-time reset text (the terminal's modes may change).
 void setResetSequence(const std::string& resetSequence);
-// The default actions again, and the watchdog of an ending signal stopped.
+// The default actions again (SIGPIPE and SIGXFSZ stay ignored), and the
+// watchdog of an ending signal stopped.
 void uninstall();
 
 // Readable while a noted signal waits to be taken.
@@ -30,5 +37,23 @@ unsigned takePending(int& endSignal);
 // Stops the process until SIGCONT: the stop signal's default action, with
 // the handler put back afterwards.
 void stopHere();
+
+// Ends the process by `signal`'s default action (after the terminal has been
+// restored); exits with 128 + signal should the signal not end it.
+[[noreturn]] void endBy(int signal);
+
+// Blocks the asynchronous signals in the calling thread while it lives, so
+// that the threads started meanwhile, which inherit the mask, leave them to
+// the main flow.
+class AsynchronousSignalsBlocked {
+public:
+    AsynchronousSignalsBlocked();
+    ~AsynchronousSignalsBlocked();
+    AsynchronousSignalsBlocked(const AsynchronousSignalsBlocked&) = delete;
+    AsynchronousSignalsBlocked& operator=(const AsynchronousSignalsBlocked&) = delete;
+
+private:
+    sigset_t previous_;
+};
 
 }  // namespace terminal_signals

@@ -6,10 +6,9 @@
 #include <iconv.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "cups_state.h"
+#include "print_fixture.h"
 #include "printer_setup.h"
 #include "records.h"
 #include "rendered_text.h"
@@ -45,8 +44,7 @@ TEST(CupsState, AJobTheSchedulerGaveUpIsADeviceFault) {
 }
 
 TEST(RenderedText, TheRawRunWithoutTheSetUpStringInUtf8ByteForByte) {
-    std::ifstream in(std::string(KSM_SOURCE_DIR) + "/tests/golden/print_scoring_sheet_form.bin", std::ios::binary);
-    const std::string raw{std::istreambuf_iterator<char>(in), {}};
+    const std::string raw = goldenBytes("print_scoring_sheet_form.bin");
     const std::string setup = buildPrinterSetup(-1);
     ASSERT_EQ(raw.substr(0, setup.size()), setup);
     const std::string body = raw.substr(setup.size());

@@ -11,6 +11,7 @@
 #include "printer_channel.h"
 #include "printer_setup.h"
 #include "program_file_fixture.h"
+#include "screen_text.h"
 
 namespace {
 
@@ -43,11 +44,7 @@ struct PrintBoxes : ::testing::Test {
         program.texts = patternTexts();
         blankScreen(program.tools);
     }
-    std::string text(int r, int c, int n) {
-        std::string s;
-        for (int i = 0; i < n; ++i) s.push_back(static_cast<char>(h.console.cellAt(r, c + i).ch));
-        return s;
-    }
+    std::string text(int r, int c, int n) { return screenText(h.console, r, c, n); }
     void esc() { h.backend.type(27, Scan::Esc); }
     // The whole scoring sheet run, as the printer gets it.
     std::string wholeRun() {

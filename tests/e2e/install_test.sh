@@ -21,21 +21,17 @@ grep -qF "\"ksm $release\"" "$PREFIX/share/man/man1/ksm.1" || fail "the manual p
 E2E_PROGRAM="$PREFIX/bin/ksm"
 start_program
 to_main_menu
-keys Up Up Enter
-wait_for "SETTINGS MENU"
+open_settings_menu
 wait_for "Printer: Line Printer"
 keys Up Up Enter
 wait_for "Printer: Lazer"
-keys Escape
-wait_for "MAIN MENU"
+close_settings_menu
 quit_program
 restart_program
 to_main_menu
-keys Up Up Enter
-wait_for "SETTINGS MENU"
+open_settings_menu
 wait_for "Printer: Lazer"
-keys Escape
-wait_for "MAIN MENU"
+close_settings_menu
 quit_program
 cmp -s "$E2E_SOURCE" "$PREFIX/bin/ksm" && fail "the installed program file was not written"
 

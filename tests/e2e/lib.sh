@@ -90,6 +90,18 @@ to_main_menu() {
     wait_for "MAIN MENU"
 }
 
+# From the main menu to the settings menu ("Program Settings", two up from
+# the bottom), and back.
+open_settings_menu() {
+    keys Up Up Enter
+    wait_for "SETTINGS MENU"
+}
+close_settings_menu() {
+    keys Escape
+    wait_gone "SETTINGS MENU"
+    wait_for "MAIN MENU"
+}
+
 # From the main menu through "Quit Program" and the closing image to the end.
 quit_program() {
     keys Escape Enter  # Esc moves the highlight to "Quit Program"

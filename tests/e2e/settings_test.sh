@@ -11,23 +11,18 @@ for item in "Compute Scores" "About the ORV Program" "Exercise Descriptions" "Pr
             "Edit Score Table" "Program Settings" "Quit Program"; do
     screen | grep -qF "$item" || fail "main menu lacks $item"
 done
-keys Up Up Enter
-wait_for "SETTINGS MENU"
+open_settings_menu
 screen | grep -qF "Printer: Line Printer" || fail "03 59 should read as the line printer"
 keys Up Up Enter
 wait_for "Printer: Lazer"
-keys Escape
-wait_gone "SETTINGS MENU"
-wait_for "MAIN MENU"
+close_settings_menu
 quit_program
 [ "$(settings_words)" = "ff ff ff ff 00 00 ff ff" ] || fail "stored settings are $(settings_words)"
 
 restart_program
 to_main_menu
-keys Up Up Enter
-wait_for "SETTINGS MENU"
+open_settings_menu
 wait_for "Printer: Lazer"
-keys Escape
-wait_for "MAIN MENU"
+close_settings_menu
 quit_program
 echo "settings: ok"

@@ -11,6 +11,7 @@ namespace {
 constexpr int kPrintAllForms = 1, kFirstForm = 2, kLastForm = 5, kBack = 6;
 constexpr Rect kCopiesBox{7, 10, 14, 26};
 constexpr int kCopiesWidth = 3;
+constexpr int kSolidFrame = 0, kBlank = 3;
 
 struct Form {
     std::vector<std::string> DocumentTexts::*text;
@@ -28,12 +29,12 @@ const Form kForms[] = {
 // The copies prompt; 0 when Esc ended it. A typed count is rounded half to
 // even, and a text without digits counts as 0.
 int askCopies(Toolkit& tk) {
-    drawBox(tk, kCopiesBox.top, kCopiesBox.left, kCopiesBox.bottom, kCopiesBox.right, 0);
+    drawBox(tk, kCopiesBox.top, kCopiesBox.left, kCopiesBox.bottom, kCopiesBox.right, kSolidFrame);
     printAt(tk, 9, 14, "HOW MANY?");
     printAt(tk, 13, 12, "<ESC>=Cancel");
     tk.console.moveCursor(11, 17);
     FieldResult field = editField(tk, "", kCopiesWidth, FieldKind::Number, ":1:");
-    drawBox(tk, kCopiesBox.top, kCopiesBox.left, kCopiesBox.bottom, kCopiesBox.right, 3);
+    drawBox(tk, kCopiesBox.top, kCopiesBox.left, kCopiesBox.bottom, kCopiesBox.right, kBlank);
     if (field.exitKey == Scan::Esc) return 0;
     return static_cast<int>(roundHalfEven(readLeadingNumber(field.value)));
 }

@@ -134,8 +134,10 @@ struct CupsPrinter::Session {
         ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
         ipp_t* response = cupsDoRequest(status, request, "/");
-        ipp_attribute_t* state = response ? ippFindAttribute(response, "job-state", IPP_TAG_ENUM) : nullptr;
-        const int jobState = state ? ippGetInteger(state, 0) : IppState::JobAborted;
+        if (!response) throw Failure(ErrorCode::DeviceIo);  // the scheduler is gone
+        // A scheduler that keeps the job's state private tells nothing here.
+        ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
+        const int jobState = state ? ippGetInteger(state, 0) : IppState::JobPending;
         ippDelete(response);
         if (int code = jobFailure(jobState)) {
             dropJob();

@@ -8,6 +8,7 @@
 #include "capture_printer.h"
 #include "golden.h"
 #include "headless_console.h"
+#include "print_menus.h"
 #include "printer_channel.h"
 #include "printer_setup.h"
 #include "program_file_fixture.h"
@@ -15,23 +16,10 @@
 
 namespace {
 
-// A print run in the calling order every print routine follows: one copy of
-// the scoring sheet through the forms box.
-void printOneSheet(Program& p) {
-    if (askToBeginPrint(p, PrintBox::Forms) == PrintChoice::Cancel) return;
-    showPrintingBox(p, PrintBox::Forms, " PRINTING SCORE SHEET ");
-    try {
-        PrinterChannel channel(p);
-        channel.sendSetup();
-        showPrintingCopy(p, 1, 1);
-        for (const std::string& line : p.texts.scoringSheetText) {
-            channel.sendLine(line);
-            if (cancelRequested(p)) cancelPrintRun(p, channel);
-        }
-        channel.formFeed();
-    } catch (const PrintRunCancelled&) {
-    }
-    erasePrintBox(p, PrintBox::Forms);
+// One print run of the booklet, the routine that always asks.
+void printBooklet(Program& p) {
+    PrinterChannel channel(p);
+    printBookletRoutine(p, channel);
 }
 
 struct PrintBoxes : ::testing::Test {
@@ -46,10 +34,10 @@ struct PrintBoxes : ::testing::Test {
     }
     std::string text(int r, int c, int n) { return screenText(h.console, r, c, n); }
     void esc() { h.backend.type(27, Scan::Esc); }
-    // The whole scoring sheet run, as the printer gets it.
+    // The whole booklet run, as the printer gets it.
     std::string wholeRun() {
         std::string bytes = program.printerSetup;
-        for (const std::string& line : program.texts.scoringSheetText) bytes += line + "\r\n";
+        for (const std::string& line : program.texts.bookletText) bytes += line + "\r\n";
         return bytes + "\x0c";
     }
 };
@@ -110,12 +98,12 @@ TEST_F(PrintBoxes, OnlyPOrEscAnswersTheConfirmation) {
     h.backend.type(13, Scan::Enter);
     h.backend.typeText("xq");
     h.backend.type(0, Scan::F1);
-    EXPECT_THROW(printOneSheet(program), ScriptExhausted);  // still asking
-    EXPECT_TRUE(matchesGolden(h.console, "print_forms_box.txt"));
+    EXPECT_THROW(printBooklet(program), ScriptExhausted);  // still asking
+    EXPECT_TRUE(matchesGolden(h.console, "print_booklet_box.txt"));
     EXPECT_TRUE(printer.runs.empty());
 
     h.backend.typeText("p");  // as P does
-    printOneSheet(program);
+    printBooklet(program);
     EXPECT_EQ(printer.bytes(), wholeRun());
     EXPECT_EQ(printer.runs.size(), 1u);
     EXPECT_TRUE(printer.runs[0].ended);
@@ -124,7 +112,7 @@ TEST_F(PrintBoxes, OnlyPOrEscAnswersTheConfirmation) {
 TEST_F(PrintBoxes, EscAtTheConfirmationSendsNothingAndEndsPrintAll) {
     program.printAllMode = true;
     esc();
-    printOneSheet(program);
+    printBooklet(program);
     EXPECT_TRUE(printer.runs.empty());  // not even the set-up string, no job
     EXPECT_FALSE(program.printAllMode);
     EXPECT_EQ(text(9, 12, 17), std::string(17, ' '));
@@ -132,7 +120,7 @@ TEST_F(PrintBoxes, EscAtTheConfirmationSendsNothingAndEndsPrintAll) {
 
 TEST_F(PrintBoxes, AKeyOtherThanEscDuringPrintingIsSwallowed) {
     h.backend.typeText("Px");
-    printOneSheet(program);
+    printBooklet(program);
     EXPECT_EQ(printer.bytes(), wholeRun());
     EXPECT_EQ(h.console.pollKey(), "");  // the menu afterwards does not see it
 }
@@ -140,8 +128,8 @@ TEST_F(PrintBoxes, AKeyOtherThanEscDuringPrintingIsSwallowed) {
 TEST_F(PrintBoxes, EscDuringTheFirstLineSendsThatLineAndOneFormFeed) {
     h.backend.typeText("P");
     esc();
-    printOneSheet(program);
-    EXPECT_EQ(printer.bytes(), program.printerSetup + program.texts.scoringSheetText[0] + "\r\n\x0c");
+    printBooklet(program);
+    EXPECT_EQ(printer.bytes(), program.printerSetup + program.texts.bookletText[0] + "\r\n\x0c");
     EXPECT_EQ(h.console.cellAt(9, 12), (ScreenCell{' ', 0x0E}));  // box erased
 }
 
@@ -149,7 +137,7 @@ TEST_F(PrintBoxes, TheProblemBoxComesOverTheStatusBoxAndGoesAgain) {
     program.settings.glittering = -1;
     printer.failAt(3, ErrorCode::OutOfPaper);  // the second line
     h.backend.typeText("P");
-    EXPECT_THROW(printOneSheet(program), ScriptExhausted);
+    EXPECT_THROW(printBooklet(program), ScriptExhausted);
     EXPECT_TRUE(matchesGolden(h.console, "printer_problem_box.txt"));
     const Rect guarded = program.tools.glitterA.protectedRect;
     EXPECT_EQ(guarded.top, 6);

@@ -2,7 +2,7 @@
 # scheduler: a form in two copies and the pull-ups table arrive as one job
 # each, byte for byte as the golden files say, first for the line printer and
 # then, after the printer is switched in the settings menu with nothing
-# restarted, for the laser printer.
+# restarted, for the laser printer; between them the booklet run as one job.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/cups_lib.sh"
 
@@ -65,6 +65,17 @@ keys Down Down Down Enter  # "Printing Menu"
 wait_for "PRINT MENU"
 print_form_and_table "$LINE_PRINTER_SETUP" 1
 
+# The booklet run: booklet, the four forms and the twelve table pages, asked
+# for once and sent as one job.
+keys Up Enter  # from "Point Scoring Tables" to "ORV Program Booklet"
+wait_for "TO BEGIN PRINT"
+keys p
+job=$(cups_wait_for_job 3)
+cmp <(head -c 1024 "$job") "$GOLDEN/print_booklet_run_first_kb.bin" >&2 || fail "the booklet run starts otherwise"
+cmp <(tail -c 1024 "$job") "$GOLDEN/print_booklet_run_last_kb.bin" >&2 || fail "the booklet run ends otherwise"
+wait_gone "PLEASE WAIT"
+wait_for "ORV Program Booklet"
+
 keys Escape  # back to the main menu, then the printer switched
 wait_for "MAIN MENU"
 keys Down Down Enter
@@ -75,7 +86,7 @@ keys Escape
 wait_for "MAIN MENU"
 keys Up Up Enter
 wait_for "PRINT MENU"
-print_form_and_table "$LASER_SETUP" 3
+print_form_and_table "$LASER_SETUP" 4
 
 keys Escape
 wait_for "MAIN MENU"

@@ -1,6 +1,7 @@
 # make        builds build/ksm, the program file with its data tail
 # make run    builds and runs it
 # make test   builds and runs every test
+# make bench  builds and measures the program's standing cost (not a test)
 # make install [PREFIX=/usr/local] [DESTDIR=]   installs the program and its
 #              manual page; make uninstall removes them again
 BUILD := build
@@ -9,7 +10,7 @@ BINDIR = $(DESTDIR)$(PREFIX)/bin
 MANDIR = $(DESTDIR)$(PREFIX)/share/man/man1
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 
-.PHONY: all run test deps clean install uninstall
+.PHONY: all run test bench deps clean install uninstall
 
 all: deps
 	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -G "$(GENERATOR)"
@@ -20,6 +21,11 @@ run: all
 
 test: all
 	ctest --test-dir $(BUILD) --output-on-failure --parallel 8
+
+bench: all
+	@tools/bench/bench_deps.sh
+	cmake --build $(BUILD) --target ksm_bench
+	tools/bench/run_bench.sh $(BUILD)
 
 deps:
 	@tools/check_deps.sh

@@ -5,27 +5,11 @@
 
 #include <algorithm>
 
+#include "cp437.h"
+
 namespace {
 
 constexpr unsigned char kEsc = 0x1B, kBel = 0x07;
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 }  // namespace
 
@@ -410,7 +394,7 @@ void VtScreen::sgr() {
 
 std::string VtScreen::rowText(int row) const {
     std::string out;
-    for (int c = 0; c < columns_; ++c) appendUtf8(out, at(row, c).glyph);
+    for (int c = 0; c < columns_; ++c) cp437::appendUtf8(out, at(row, c).glyph);
     return out;
 }
 

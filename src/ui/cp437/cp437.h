@@ -117,5 +117,7 @@ std::string toUtf8(std::string_view bytes);
 
 // One glyph as UTF-8.
 std::string glyphUtf8(uint8_t byte);
+// Appends the UTF-8 bytes of `c` to `out`.
+void appendUtf8(std::string& out, char32_t c);
 
 }  // namespace cp437

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "cp437.h"
+
 namespace {
 
 // Rewriting more unchanged cells than this never beats a motion sequence.
@@ -13,19 +15,6 @@ constexpr int kLongestBackspaces = 4;
 
 bool isSgr(const std::string& s) {
     return s.size() > 3 && s.compare(0, 2, "\033[") == 0 && s.back() == 'm' && s.find('\033', 1) == std::string::npos;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 void keepShorter(std::string& best, std::string candidate, bool& found) {
@@ -91,7 +80,7 @@ bool ScreenWriter::rewritable(int row, int from, int to, std::string* bytes) con
     for (int c = from; c < to; ++c) {
         std::size_t i = row * columns_ + c;
         if (!known_[i] || !fits(shown_[i])) return false;
-        if (bytes != nullptr) appendUtf8(*bytes, shown_[i].glyph);
+        if (bytes != nullptr) cp437::appendUtf8(*bytes, shown_[i].glyph);
     }
     return true;
 }
@@ -220,7 +209,7 @@ void ScreenWriter::draw(const std::vector<CellLook>& picture, std::string& out) 
         if (i == last && skipLastCell_) continue;
         moveCursor(i / columns_, i % columns_, out);
         setPen(look, out);
-        appendUtf8(out, look.glyph);
+        cp437::appendUtf8(out, look.glyph);
         shown_[i] = look;
         known_[i] = true;
         // After the last column terminals differ on where the cursor is.

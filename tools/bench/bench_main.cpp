@@ -1,0 +1,67 @@
+// The benchmark's helper, run by tools/bench/run_bench.sh:
+//   ksm_bench record FILE                   standard input to FILE as timed chunks
+//   ksm_bench output FILE ROWS COLUMNS FROM TO
+//                                           bytes and changed-cell bound a second
+//   ksm_bench timings PROGRAM               start to title, Esc to redrawn menu
+//   ksm_bench save PROGRAM                  one table save
+// Figures are printed as "name value" lines for the script to lay out.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "changed_cell_bound.h"
+#include "pty_timings.h"
+#include "table_save_timing.h"
+
+namespace {
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double worst(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: ksm_bench record FILE | output FILE ROWS COLUMNS FROM TO | timings PROGRAM | save "
+                 "PROGRAM\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return usage();
+    std::string command = argv[1];
+    try {
+        if (command == "record") return recordOutput(argv[2]);
+        if (command == "output" && argc == 7) {
+            OutputFigures f = measureOutput(readRecord(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                                            std::atof(argv[5]), std::atof(argv[6]));
+            std::printf("bytes_per_second %.0f\nbound_per_second %.0f\nframes %ld\n", f.bytes / f.seconds,
+                        f.bound / f.seconds, f.frames);
+            return 0;
+        }
+        if (command == "timings") {
+            ProgramTimings t = measureTimings(argv[2], 10);
+            std::printf("start_to_title_ms %.1f\nstart_to_ready_ms %.1f\n", t.startToTitle * 1000,
+                        t.startToReady * 1000);
+            std::printf("esc_to_menu_median_ms %.1f\nesc_to_menu_worst_ms %.1f\n", median(t.escToMenu) * 1000,
+                        worst(t.escToMenu) * 1000);
+            return 0;
+        }
+        if (command == "save") {
+            std::vector<double> s = timeTableSaves(argv[2], 20);
+            std::printf("table_save_median_ms %.1f\ntable_save_worst_ms %.1f\n", median(s) * 1000, worst(s) * 1000);
+            return 0;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ksm_bench: %s\n", e.what());
+        return 1;
+    }
+    return usage();
+}

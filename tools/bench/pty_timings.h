@@ -1,0 +1,18 @@
+// Times the program as an instructor meets it, on a pseudo-terminal of our
+// own read through the emulator (no terminal emulator's own delays): from
+// start to the title screen, and from Esc in Compute Scores to the main menu
+// drawn again.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ProgramTimings {
+    double startToTitle = 0;  // the title image with "Please Wait..." on it
+    double startToReady = 0;  // "PLEASE PRESS ANY KEY..." after the half-second hold
+    std::vector<double> escToMenu;
+};
+
+// Runs a copy of `program`; throws std::runtime_error when a screen does not
+// come within seconds.
+ProgramTimings measureTimings(const std::string& program, int rounds);

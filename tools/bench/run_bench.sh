@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# make bench: the program's standing cost and its response times, measured.
+# The program waits at the main menu with glittering on for 10 s in tmux at
+# 80 x 25, beside `cmatrix -b` in the same tmux server over the same seconds;
+# printed: each one's share of a processor core, their ratio, the bytes a
+# second the program sends, the changed-cell bound worked out from its
+# recorded output, and their ratio; then the time from start to the title
+# screen, from Esc in Compute Scores to the redrawn main menu, and of a
+# table save. A benchmark, not a test: it judges nothing, the figures are
+# for reading against the targets beside them.
+set -euo pipefail
+
+BUILD=${1:-build}
+PROGRAM="$BUILD/ksm"
+BENCH="$BUILD/ksm_bench"
+MEASURED=10
+
+work=$(mktemp -d /tmp/ksm-bench.XXXXXX)
+socket="ksm-bench-$$"
+tm() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+    tm kill-server 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+cp -p "$PROGRAM" "$work/ksm"
+
+# Nanoseconds of processor time of every thread of the process.
+cpu_ns() { awk '{ total += $1 } END { print total }' /proc/"$1"/task/*/schedstat; }
+now() { date +%s.%N; }
+wait_for_text() {
+    local deadline=$((SECONDS + 20))
+    until tm capture-pane -p -t "$1" | grep -qF -- "$2"; do
+        [ $SECONDS -lt $deadline ] || { echo "bench: timed out waiting for \"$2\"" >&2; exit 1; }
+        sleep 0.05
+    done
+}
+
+# The program waits for Enter so that its output is recorded from its first byte.
+tm new-session -d -s ksm -x 80 -y 25 -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM=tmux-256color \
+    "read -r _; exec '$work/ksm'"
+tm set -g status off
+tm set -g escape-time 0
+tm resize-window -t ksm -x 80 -y 25
+tm pipe-pane -t ksm "exec '$BENCH' record '$work/ksm.rec'"
+tm new-session -d -s matrix -x 80 -y 25 -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM=tmux-256color "exec cmatrix -b"
+tm resize-window -t matrix -x 80 -y 25
+tm send-keys -t ksm Enter
+wait_for_text ksm "PLEASE PRESS ANY KEY TO BEGIN PROGRAM"
+tm send-keys -t ksm Space
+wait_for_text ksm "MAIN MENU"
+sleep 1  # the menu's first frames and cmatrix's first screens are not the standing cost
+
+ksm_pid=$(tm display -p -t ksm '#{pane_pid}')
+matrix_pid=$(tm display -p -t matrix '#{pane_pid}')
+ksm_before=$(cpu_ns "$ksm_pid")
+matrix_before=$(cpu_ns "$matrix_pid")
+from=$(now)
+sleep "$MEASURED"
+ksm_after=$(cpu_ns "$ksm_pid")
+matrix_after=$(cpu_ns "$matrix_pid")
+to=$(now)
+tm pipe-pane -t ksm
+tm kill-server
+sleep 0.2  # the recorder's last chunk
+
+eval "$("$BENCH" output "$work/ksm.rec" 25 80 "$from" "$to" | sed 's/ /=/')"
+eval "$("$BENCH" timings "$PROGRAM" | sed 's/ /=/')"
+eval "$("$BENCH" save "$PROGRAM" | sed 's/ /=/')"
+
+read -r ksm_share matrix_share share_ratio bytes_ratio < <(awk -v k0="$ksm_before" -v k1="$ksm_after" \
+    -v m0="$matrix_before" -v m1="$matrix_after" -v f="$from" -v t="$to" -v b="$bytes_per_second" \
+    -v c="$bound_per_second" 'BEGIN {
+        s = (t - f) * 1e9; k = (k1 - k0) / s * 100; m = (m1 - m0) / s * 100
+        printf "%.2f %.2f %.2f %.2f\n", k, m, (m > 0 ? k / m : 0), (c > 0 ? b / c : 0) }')
+
+cpu=$(lscpu 2>/dev/null | sed -n 's/^Model name: *//p' | head -n 1)
+echo
+echo "ksm benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), ${cpu:-unknown processor} ($(nproc) cores), $(uname -sr)"
+echo "main menu with glittering, ${MEASURED} s in tmux $(tmux -V | cut -d' ' -f2) at 80 x 25, beside cmatrix -b"
+echo
+printf '| %-44s | %12s | %-18s |\n' "figure" "measured" "target"
+printf '|%s|%s|%s|\n' "----------------------------------------------" "--------------" "--------------------"
+row() { printf '| %-44s | %12s | %-18s |\n' "$1" "$2" "$3"; }
+row "program, share of one core" "$ksm_share %" "under 1 %"
+row "cmatrix -b, share of one core" "$matrix_share %" ""
+row "program / cmatrix" "$share_ratio" "at most 0.67"
+row "bytes a second to the terminal" "$bytes_per_second" ""
+row "changed-cell bound, bytes a second" "$bound_per_second" ""
+row "bytes / bound" "$bytes_ratio" "at most 1.3"
+row "start to title screen" "$start_to_title_ms ms" "under 30 ms"
+row "start to key prompt (0.49 s hold included)" "$start_to_ready_ms ms" ""
+row "Esc to redrawn main menu, median of 10" "$esc_to_menu_median_ms ms" "under 30 ms"
+row "Esc to redrawn main menu, worst of 10" "$esc_to_menu_worst_ms ms" ""
+row "table save, median of 20" "$table_save_median_ms ms" ""
+row "table save, worst of 20" "$table_save_worst_ms ms" ""

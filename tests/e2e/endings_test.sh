@@ -44,7 +44,7 @@ done
 # written at quit, which is said on standard error; no copy is left.
 real="$E2E_PROGRAM"
 E2E_PROGRAM="$E2E_WORK/limited"
-printf '#!/bin/bash\nulimit -f 2000\nexec "%s"\n' "$real" >"$E2E_PROGRAM"
+printf '#!/bin/bash\nulimit -f 100\nexec "%s"\n' "$real" >"$E2E_PROGRAM"
 chmod +x "$E2E_PROGRAM"
 restart_program
 to_main_menu

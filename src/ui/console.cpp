@@ -171,11 +171,12 @@ std::string Console::pollKey() {
 }
 
 void Console::queueKeysUntil(double deadline) {
-    // Keys typed during a timed wait are kept for later reads.
+    // Keys typed during a timed wait are kept for later reads, as many as a
+    // PC's keyboard buffer held; the rest are dropped.
     while (backend_.now() < deadline) {
         auto key = backend_.nextKey(deadline);
         if (!key) break;
-        queue_.push_back(*key);
+        if (queue_.size() < kKeyBufferSize) queue_.push_back(*key);
     }
 }
 

@@ -125,6 +125,9 @@ private:
     int id_ = 0;
 };
 
+// Keystrokes that may wait to be read, as in a PC's keyboard buffer.
+constexpr std::size_t kKeyBufferSize = 15;
+
 class Console {
 public:
     Console(ConsoleBackend& backend, Sound& sound);

@@ -131,3 +131,17 @@ TEST(ConsoleSound, AToneTakesItsTicksAndKeepsTypedKeys) {
     EXPECT_NEAR(h.sound.events[0].seconds, 5 / kTicksPerSecond, 1e-9);
     EXPECT_EQ(h.console.pollKey(), "k");
 }
+
+// A paste of thousands of keys while the program is busy leaves as many as a
+// PC's keyboard buffer held, so that a key typed afterwards acts at once.
+TEST(ConsoleKeys, AtMostFifteenKeysWaitAndTheRestAreDropped) {
+    HeadlessConsole h;
+    h.backend.typeText(std::string(10000, 'a'));
+    h.console.playTone(500, 1);  // busy while the paste arrives
+    h.backend.type(KeyChar::Esc, Scan::Esc);
+    std::string key;
+    int waiting = 0;
+    while ((key = h.console.pollKey()) == "a") ++waiting;
+    EXPECT_EQ(waiting, 15);
+    EXPECT_EQ(key, "\x1b");
+}

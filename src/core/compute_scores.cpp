@@ -15,7 +15,6 @@ namespace {
 constexpr std::string_view kAwardTune = "MBT180O2C8E8MNG4G4G4G4G4.>C8MN<G4";
 constexpr int kAwardTotal = 250;
 constexpr std::string_view kExitKeys = ":1:";  // Esc only
-constexpr char kEscCharacter = 27;
 
 constexpr int kFrameRow = 4, kFrameColumn = 20;
 constexpr int kPanelRow = 7, kPanelColumn = 22;
@@ -188,7 +187,7 @@ bool finishPupil(Visit& v) {
     printAt(v.tk, kPromptRow, kTitleColumn, "COMPUTE SCORES");
     v.total = 0;
     drawFrame(v);
-    if (key == std::string(1, kEscCharacter)) {
+    if (isEscKey(key)) {
         leaveScreen(v);
         return false;
     }

@@ -8,7 +8,6 @@ namespace {
 
 constexpr int kSolidFrame = 0, kBlank = 3;
 constexpr int kBoxTop = 8, kBoxBottom = 13, kBoxLeft = 10;
-constexpr char kEsc = '\x1b';
 
 struct BoxTexts {
     int right;
@@ -55,7 +54,7 @@ PrintChoice askToBeginPrint(Program& p, PrintBox box) {
             continue;
         }
         if (key == "P" || key == "p") return PrintChoice::Begin;
-        if (key.size() == 1 && key[0] == kEsc) {
+        if (isEscKey(key)) {
             p.printAllMode = false;
             erasePrintBox(p, box);
             return PrintChoice::Cancel;
@@ -117,7 +116,7 @@ ProblemChoice printerProblemBox(Program& p) {
             choice = ProblemChoice::Retry;
             break;
         }
-        if (key.size() == 1 && key[0] == kEsc) {
+        if (isEscKey(key)) {
             choice = ProblemChoice::MainMenu;
             break;
         }

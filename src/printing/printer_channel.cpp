@@ -11,7 +11,6 @@ namespace {
 
 constexpr char kLineEnd[] = "\r\n";
 constexpr char kFormFeed = '\x0c';
-constexpr char kEsc = '\x1b';
 
 }  // namespace
 
@@ -75,7 +74,7 @@ void PrinterChannel::formFeed() { send(std::string_view(&kFormFeed, 1), PrintPar
 
 bool cancelRequested(Program& program) {
     const std::string key = program.console.pollKey();
-    return key.size() == 1 && key[0] == kEsc;
+    return isEscKey(key);
 }
 
 void cancelPrintRun(Program& program, PrinterChannel& channel) {

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint8_t kBackspace = 8, kEnter = 13;
 constexpr int kCursorFirstLine = 1, kCursorLastLine = 13;
 constexpr std::string_view kNumberCharacters = "+-.0123456789";
 
@@ -72,7 +71,7 @@ FieldResult editField(Toolkit& tk, std::string value, int width, int kind, std::
             beep(tk);
             continue;
         }
-        if (key.ch == kBackspace) {
+        if (key.ch == KeyChar::Backspace) {
             if (p == 0) {
                 beep(tk);
                 continue;
@@ -92,7 +91,7 @@ FieldResult editField(Toolkit& tk, std::string value, int width, int kind, std::
                 ++p;
             }
         }
-    } while (key.ch != kEnter);
+    } while (key.ch != KeyChar::Enter);
 
     trimTrailing(value);
     con.setColour(Colour::Yellow, Colour::Red);

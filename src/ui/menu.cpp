@@ -10,7 +10,6 @@ namespace {
 
 constexpr auto kHelpText = cp("Highlight a menu selection then press enter <──┘    ");
 constexpr int kHelpTicksPerStep = 2;
-constexpr uint8_t kEnter = 13;
 
 // A space, the item and spaces up to `barWidth` characters: the bar's cells.
 std::string barText(const std::string& item, int barWidth) {
@@ -65,10 +64,11 @@ MenuResult runMenu(Toolkit& tk, const std::vector<std::string>& items, int row, 
             break;
         }
         con.setColour(Colour::Yellow, Colour::Red);
-        if (key.ch != kEnter) printAt(tk, row + previous - 1, column - 1, barText(items[previous - 1], barWidth));
+        if (key.ch != KeyChar::Enter)
+            printAt(tk, row + previous - 1, column - 1, barText(items[previous - 1], barWidth));
         if (selection < 1) selection = n;
         if (selection > n) selection = 1;
-    } while (key.ch != kEnter);
+    } while (key.ch != KeyChar::Enter);
 
     stopHelpLine(tk);
     restoreWindow(tk);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace Scan {
 constexpr uint8_t Esc = 1, Backspace = 14, Tab = 15, Enter = 28, Space = 57;
@@ -17,6 +18,11 @@ constexpr uint8_t Insert = 82, Delete = 83;
 namespace KeyChar {
 constexpr uint8_t Backspace = 8, Tab = 9, Enter = 13, Esc = 27, Del = 127;
 }  // namespace KeyChar
+
+// Is this key, as the console's pollKey gives it, Esc?
+inline bool isEscKey(std::string_view polled) {
+    return polled.size() == 1 && static_cast<uint8_t>(polled[0]) == KeyChar::Esc;
+}
 
 // The scan code of the key that types this printable ASCII character, with or
 // without Shift; 0 for any other character.

@@ -41,6 +41,7 @@ cups_start() {
     cat >"$CUPS_DIR/cupsd.conf" <<CONF
 Listen $CUPS_DIR/cups.sock
 LogLevel debug
+AccessLogLevel all
 Browsing No
 WebInterface No
 DefaultAuthType None

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages the build and the tests need are present:
-# installs the missing ones when run as root, otherwise names them.
+# installs the missing ones when run as root, otherwise names them. Given
+# package names, looks after those instead (the benchmark's own).
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libasound2-dev libcups2-dev libgtest-dev tmux procps mandoc cups)
+[ $# -gt 0 ] && packages=("$@")
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         for (int c = 0; c < columns; ++c) {
             const VtCell& cell = screen.at(r, c);
             bool background = cell.background == VtCell::kDefault;
-            bool foreground = !isBlankGlyph(cell.glyph) && cell.foreground == VtCell::kDefault;
+            bool foreground = cell.foreground == VtCell::kDefault;
             defaults += background || foreground;
             map += background ? 'B' : foreground ? 'F' : '.';
         }

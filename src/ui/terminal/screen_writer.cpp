@@ -53,6 +53,8 @@ ScreenWriter::ScreenWriter(TerminalCapabilities caps) : caps_(std::move(caps)) {
             (caps_.bold.empty() || caps_.bold == "\033[1m") && (caps_.reverse.empty() || caps_.reverse == "\033[7m");
     // A terminal that scrolls on writing its last cell: turn the margins off,
     // or leave that one cell alone.
+    if (caps_.colours > 0)
+        blankForeground_ = static_cast<short>(terminalColour(depthFor(caps_.colours), Colour::White));
     skipLastCell_ = caps_.autoMargins && !caps_.eatsNewline && caps_.noAutoMargins.empty();
 }
 
@@ -173,7 +175,8 @@ void ScreenWriter::setPen(const CellLook& look, std::string& out) {
         out += caps_.resetAttributes;
         pen_ = Pen{};
         penKnown_ = true;
-        if (look.blank() && !look.reverse) target.foreground = pen_.foreground;
+        // Never the terminal's own foreground, not even under a blank.
+        if (look.blank() && !look.reverse) target.foreground = blankForeground_;
         target.bold = target.bold && (!look.blank() || look.reverse);
     }
     bool foreground = target.foreground != pen_.foreground && target.foreground != CellLook::kNoColour;

@@ -55,6 +55,7 @@ private:
     TerminalCapabilities caps_;
     bool ansi_ = false;  // attributes and colours are ECMA-48 SGR sequences: they can be combined
     bool skipLastCell_ = false;
+    short blankForeground_ = CellLook::kNoColour;  // what a blank sets when the pen has no foreground
     int rows_ = 0, columns_ = 0;
     std::vector<CellLook> shown_;
     std::vector<bool> known_;

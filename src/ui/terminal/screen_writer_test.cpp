@@ -183,6 +183,7 @@ TEST(ScreenWriter, ReplayedFramesShowEveryPicture) {
                 SCOPED_TRACE(testing::Message() << "frame " << frame << " cell " << i);
                 ASSERT_EQ(shown.glyph, meant.glyph);
                 ASSERT_EQ(shown.background, meant.background);
+                ASSERT_NE(shown.foreground, VtCell::kDefault);  // not even under a blank
                 if (!meant.blank()) {
                     ASSERT_EQ(shown.foreground, meant.foreground);
                     ASSERT_EQ(shown.bold, meant.bold);

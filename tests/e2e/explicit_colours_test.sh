@@ -20,20 +20,25 @@ resize_and_check() {
     wait_until "for every cell of the $columns x $rows window in explicit colours" explicit "$rows" "$columns" "$log"
 }
 
-start_program
-wait_for "PLEASE PRESS ANY KEY TO BEGIN PROGRAM"
-wait_until "for the title screen in explicit colours" explicit 25 80 "$E2E_WORK/output.log"
-keys Space
-wait_for "MAIN MENU"
-wait_until "for the main menu in explicit colours" explicit 25 80 "$E2E_WORK/output.log"
+# The whole round at 256 colours, then at 8 (where bright colours are bold).
+for term in tmux-256color screen; do
+    E2E_TERM=$term
+    rm -f "$E2E_WORK"/*.log
+    restart_program
+    wait_for "PLEASE PRESS ANY KEY TO BEGIN PROGRAM"
+    wait_until "for the title screen in explicit colours ($term)" explicit 25 80 "$E2E_WORK/output.log"
+    keys Space
+    wait_for "MAIN MENU"
+    wait_until "for the main menu in explicit colours ($term)" explicit 25 80 "$E2E_WORK/output.log"
 
-resize_and_check 30 100
-wait_for "MAIN MENU"
-resize_and_check 41 121
-resize_and_check 20 70
-wait_for "Please make this window at least 80 columns by 25 rows."
-resize_and_check 27 90
-wait_for "MAIN MENU"
-resize_and_check 25 80
-rm -f "$E2E_WORK/details"
-quit_program
+    resize_and_check 30 100
+    wait_for "MAIN MENU"
+    resize_and_check 41 121
+    resize_and_check 20 70
+    wait_for "Please make this window at least 80 columns by 25 rows."
+    resize_and_check 27 90
+    wait_for "MAIN MENU"
+    resize_and_check 25 80
+    rm -f "$E2E_WORK/details"
+    quit_program
+done

@@ -29,6 +29,12 @@ void runMainMenu(Program& p) {
                 runComputeScores(p);
                 blankScreen(tk);
                 break;
+            case 2:
+                showAboutPages(tk);
+                break;
+            case 3:
+                showExercisePages(tk);
+                break;
             case 4:
                 runPrintMenu(p);
                 break;
@@ -41,9 +47,6 @@ void runMainMenu(Program& p) {
             case 7:
                 stopAllEffects(tk);
                 return;
-            default:
-                // The information pages are not part of this build yet.
-                break;
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -133,3 +134,14 @@ DecodedImage decodePackedImage(PackedImage image);
 // Draws with the top-left cell at (row, column); 0 means the stored value.
 void drawPackedImage(Toolkit& tk, PackedImage image, int row, int column);
 void setImageTarget(Toolkit& tk, CellBuffer* target);
+
+// The information page viewers: run until Esc and return with the screen
+// blank (white on black) and yellow on red as the current colour.
+void showAboutPages(Toolkit& tk);
+void showExercisePages(Toolkit& tk);
+// The viewer over any page list, page 1 first.
+void showPages(Toolkit& tk, std::span<const PackedImage> pages);
+// The two transitions from a page built off the screen, with the pause
+// after each step.
+void openPageFromCentre(Toolkit& tk, const CellBuffer& page, const MachineInfo& machine);
+void closePageFromEdges(Toolkit& tk, const CellBuffer& page, const MachineInfo& machine);

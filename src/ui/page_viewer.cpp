@@ -1,0 +1,84 @@
+// The information page viewers: one page at a time, full-screen, built off
+// the screen and brought on through a transition: PgDn opens the next page
+// from the centre, PgUp closes the previous one in from the edges.
+#include <algorithm>
+
+#include "images.h"
+#include "ksmtools.h"
+
+namespace {
+
+constexpr int kPauseSteps = 40;  // delay units per step, in pause lengths
+constexpr int kRetraceDivisor = 16;
+
+void copyCells(Toolkit& tk, const CellBuffer& from, int row, int left, int right) {
+    for (int c = left; c <= right; ++c) tk.console.putCell(row, c, from.at(row, c));
+}
+
+void pauseStep(Toolkit& tk, long pauseLength) { tk.console.pause(kPauseSteps * pauseLength); }
+
+}  // namespace
+
+void openPageFromCentre(Toolkit& tk, const CellBuffer& page, const MachineInfo& machine) {
+    constexpr int rows = kScreenRows, columns = kScreenColumns;
+    const long pauseLength = machine.retraceSync ? machine.pauseLength / kRetraceDivisor : machine.pauseLength;
+    int top = rows / 2, left = columns / 2, height = 2, width = 2;
+    const int step = columns / rows + 1;
+    for (;;) {
+        for (int r = top; r < top + height; ++r) copyCells(tk, page, r, left, left + width - 1);
+        pauseStep(tk, pauseLength);
+        if (top <= 2) break;
+        --top;
+        if (left <= step) break;
+        left -= step;
+        width = std::min(width + 2 * step, columns);
+        height = std::min(height + 2, rows);
+    }
+    for (int r = 1; r <= rows; ++r) copyCells(tk, page, r, 1, columns);
+    pauseStep(tk, pauseLength);
+}
+
+void closePageFromEdges(Toolkit& tk, const CellBuffer& page, const MachineInfo& machine) {
+    constexpr int rows = kScreenRows, columns = kScreenColumns;
+    const int strip = (columns / 13) / 2;
+    for (int i = 1; i <= rows / 2 + 1; ++i) {
+        copyCells(tk, page, i, 1, columns);
+        copyCells(tk, page, rows + 1 - i, 1, columns);
+        for (int r = i + 1; r <= rows - i; ++r) {
+            copyCells(tk, page, r, strip * (i - 1) + 1, strip * i);
+            copyCells(tk, page, r, columns - strip * i + 1, columns - strip * (i - 1));
+        }
+        pauseStep(tk, machine.pauseLength);
+    }
+}
+
+void showPages(Toolkit& tk, std::span<const PackedImage> pages) {
+    CellBuffer buffer;
+    const MachineInfo machine = tk.console.probeMachine();
+    stopAllEffects(tk);
+    const int lastPage = static_cast<int>(pages.size());
+    int page = 1, previousPage = 0, lastKey = 0;
+    for (;;) {
+        // Page 1 goes straight to the screen; later pages into the buffer.
+        drawPackedImage(tk, pages[page - 1], 0, 0);
+        setImageTarget(tk, nullptr);
+        if (lastKey == Scan::PgUp && previousPage > 1) closePageFromEdges(tk, buffer, machine);
+        if (lastKey == Scan::PgDn && previousPage < lastPage) openPageFromCentre(tk, buffer, machine);
+        lastKey = tk.console.readKey().scan;
+        previousPage = page;
+        setImageTarget(tk, &buffer);
+        if (lastKey == Scan::Esc) break;
+        if (lastKey == Scan::PgUp)
+            page = std::max(page - 1, 1);
+        else if (lastKey == Scan::PgDn)
+            page = std::min(page + 1, lastPage);
+        else
+            beep(tk);
+    }
+    blankScreen(tk);
+    setImageTarget(tk, nullptr);
+}
+
+void showAboutPages(Toolkit& tk) { showPages(tk, aboutPages); }
+
+void showExercisePages(Toolkit& tk) { showPages(tk, exercisePages); }

@@ -1,0 +1,191 @@
+// The information page viewers: the two transitions step by step as they
+// reach the display, the keys (PgUp, PgDn, Esc, the beep), keys typed during
+// a transition, the glitter stopped on entry, and the blank screen on exit.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "headless_console.h"
+#include "ksmtools.h"
+
+namespace {
+
+// Records every distinct frame the console shows, as the display would.
+class FrameRecorder : public HeadlessBackend {
+public:
+    void present(const Frame& frame) override {
+        HeadlessBackend::present(frame);
+        if (frames.empty() || frames.back() != frame.cells) frames.push_back(frame.cells);
+    }
+    std::vector<CellArray> frames;
+};
+
+struct Viewer {
+    FrameRecorder backend;
+    RecordingSound sound;
+    Console console{backend, sound};
+    Toolkit tk{console};
+    void key(uint8_t scan) { backend.type(0, scan); }
+    int beeps() const {
+        int n = 0;
+        for (const SoundEvent& e : sound.events) n += e.kind == SoundEvent::Tone && e.hertz == 500;
+        return n;
+    }
+};
+
+// A full-screen page filled with one letter, packed with stored streams.
+std::string filledPage(char letter) {
+    std::string page{1, 1, 80, 25, 0};
+    for (char fill : {letter, static_cast<char>(0x1F)}) {
+        page += {0, static_cast<char>(2000 & 0xFF), static_cast<char>(2000 >> 8)};
+        page.append(2000, fill);
+    }
+    return page;
+}
+
+const std::string kPages[] = {filledPage('1'), filledPage('2'), filledPage('3')};
+const PackedImage kPageList[] = {kPages[0], kPages[1], kPages[2]};
+
+// The letter shown everywhere on the frame, or 0 when it is mixed.
+char pageOn(const CellArray& cells) {
+    for (const ScreenCell& c : cells)
+        if (c.ch != cells[0].ch) return 0;
+    return static_cast<char>(cells[0].ch);
+}
+
+// Which cells of each frame show `letter`, as a predicate per step.
+template <class Covered>
+void expectSteps(const std::vector<CellArray>& frames, char letter, int steps, Covered covered) {
+    ASSERT_EQ(static_cast<int>(frames.size()), steps);
+    for (int step = 0; step < steps; ++step)
+        for (int r = 1; r <= kScreenRows; ++r)
+            for (int c = 1; c <= kScreenColumns; ++c)
+                ASSERT_EQ(frames[step][(r - 1) * kScreenColumns + c - 1].ch == letter, covered(step, r, c))
+                    << "step " << step + 1 << " at " << r << "," << c;
+}
+
+struct Rectangle {
+    int top, left, rows, columns;
+};
+
+}  // namespace
+
+TEST(PageTransitions, TheOpeningGrowsFromTheCentreInElevenSteps) {
+    Viewer v;
+    CellBuffer page;
+    page.cells.fill(ScreenCell{'N', 0x1F});
+    double start = v.backend.now();
+    openPageFromCentre(v.tk, page, MachineInfo{});
+    const Rectangle rects[] = {{12, 40, 2, 2},  {11, 36, 4, 10}, {10, 32, 6, 18}, {9, 28, 8, 26},
+                               {8, 24, 10, 34}, {7, 20, 12, 42}, {6, 16, 14, 50}, {5, 12, 16, 58},
+                               {4, 8, 18, 66},  {3, 4, 20, 74},  {1, 1, 25, 80}};
+    expectSteps(v.backend.frames, 'N', 11, [&](int step, int r, int c) {
+        const Rectangle& q = rects[step];
+        return r >= q.top && r < q.top + q.rows && c >= q.left && c < q.left + q.columns;
+    });
+    // Each step is followed by 40 x 1000 delay units of a microsecond.
+    EXPECT_NEAR(v.backend.now() - start, 11 * 0.040, 0.001);
+}
+
+TEST(PageTransitions, TheClosingComesInFromTheEdgesInThirteenSteps) {
+    Viewer v;
+    CellBuffer page;
+    page.cells.fill(ScreenCell{'P', 0x1F});
+    double start = v.backend.now();
+    closePageFromEdges(v.tk, page, MachineInfo{});
+    // After step i: rows 1 to i and 26 - i to 25 whole, and in the rows
+    // between them the strips of three columns so far from either side.
+    expectSteps(v.backend.frames, 'P', 13, [](int step, int r, int c) {
+        int i = step + 1;
+        return r <= i || r >= 26 - i || c <= 3 * i || c >= 81 - 3 * i;
+    });
+    EXPECT_NEAR(v.backend.now() - start, 13 * 0.040, 0.001);
+}
+
+TEST(PageTransitions, RetraceShortensOnlyTheOpeningPause) {
+    MachineInfo cga;
+    cga.retraceSync = true;
+    cga.pauseLength = 250;
+    CellBuffer page;
+    Viewer v;
+    double start = v.backend.now();
+    openPageFromCentre(v.tk, page, cga);
+    EXPECT_NEAR(v.backend.now() - start, 11 * 40 * (250 / 16) * 1e-6, 1e-4);
+    start = v.backend.now();
+    closePageFromEdges(v.tk, page, cga);
+    EXPECT_NEAR(v.backend.now() - start, 13 * 40 * 250 * 1e-6, 1e-4);
+}
+
+TEST(PageViewer, PagesForwardAndBackThroughTheirTransitions) {
+    Viewer v;
+    for (uint8_t scan : {Scan::PgDn, Scan::PgDn, Scan::PgUp, Scan::Esc}) v.key(scan);
+    showPages(v.tk, kPageList);
+    const auto& f = v.backend.frames;
+    // Page 1 at once, 11 steps to page 2, 11 to page 3, 13 back to page 2.
+    // (The blank screen left behind is shown by the caller's next wait.)
+    ASSERT_EQ(f.size(), 1u + 11 + 11 + 13);
+    EXPECT_EQ(pageOn(f[0]), '1');
+    EXPECT_EQ(pageOn(f[11]), '2');
+    EXPECT_EQ(pageOn(f[22]), '3');
+    EXPECT_EQ(pageOn(f[35]), '2');
+    EXPECT_EQ(v.beeps(), 0);
+}
+
+TEST(PageViewer, TheEndsOfThePageListAndOtherKeysChangeNothing) {
+    Viewer v;
+    // PgUp on page 1, PgDn twice to the last page and once more past it,
+    // then a letter, an arrow and F1, which beep.
+    for (uint8_t scan : {Scan::PgUp, Scan::PgDn, Scan::PgDn, Scan::PgDn}) v.key(scan);
+    v.backend.typeText("a");
+    v.key(Scan::Down);
+    v.key(Scan::F1);
+    v.key(Scan::Esc);
+    showPages(v.tk, kPageList);
+    const auto& f = v.backend.frames;
+    ASSERT_EQ(f.size(), 1u + 11 + 11);
+    EXPECT_EQ(pageOn(f[0]), '1');
+    EXPECT_EQ(pageOn(f[22]), '3');
+    EXPECT_EQ(v.beeps(), 3);
+    for (const SoundEvent& e : v.sound.events) EXPECT_NEAR(e.seconds, 1 / kTicksPerSecond, 1e-9);
+}
+
+TEST(PageViewer, EscLeavesABlankScreenAndTheStandardColour) {
+    Viewer v;
+    v.key(Scan::PgDn);
+    v.key(Scan::Esc);
+    v.console.setColour(Colour::LightCyan, Colour::Blue);
+    showPages(v.tk, kPageList);
+    for (const ScreenCell& c : v.console.cells()) ASSERT_EQ(c, (ScreenCell{' ', 0x07}));
+    EXPECT_EQ(v.console.foreground(), Colour::Yellow);
+    EXPECT_EQ(v.console.background(), Colour::Red);
+    EXPECT_EQ(v.tk.imageTarget, nullptr);
+    EXPECT_EQ(v.beeps(), 0);
+}
+
+TEST(PageViewer, AKeyTypedDuringATransitionIsKeptForTheNextRead) {
+    Viewer v;
+    // Esc arrives while page 2 is still opening: the opening runs its eleven
+    // steps and the viewer then reads the Esc.
+    v.key(Scan::PgDn);
+    v.key(Scan::Esc);
+    showPages(v.tk, kPageList);
+    EXPECT_TRUE(v.backend.scriptDone());
+    const auto& f = v.backend.frames;
+    ASSERT_EQ(f.size(), 1u + 11);
+    EXPECT_EQ(pageOn(f[11]), '2');
+}
+
+TEST(PageViewer, OpeningStopsTheGlitterBeforePageOneAppears) {
+    Viewer v;
+    startGlitter(v.tk, GlitterId::A, 1, 1, 25, 39, Colour::Black, 10, 1);
+    startGlitter(v.tk, GlitterId::B, 1, 40, 25, 80, Colour::Black, 10, 1);
+    v.console.waitTicks(20);
+    v.backend.frames.clear();
+    v.backend.pauseTicks(40);  // page 1 stays up for 40 ticks
+    v.key(Scan::Esc);
+    showPages(v.tk, kPageList);
+    EXPECT_FALSE(v.tk.glitterA.active);
+    EXPECT_FALSE(v.tk.glitterB.active);
+    ASSERT_EQ(v.backend.frames.size(), 1u);  // page 1 whole, and nothing moving on it
+    EXPECT_EQ(pageOn(v.backend.frames[0]), '1');
+}

@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
                         t.startToReady * 1000);
             std::printf("esc_to_menu_median_ms %.1f\nesc_to_menu_worst_ms %.1f\n", median(t.escToMenu) * 1000,
                         worst(t.escToMenu) * 1000);
+            std::printf("enter_to_scores_median_ms %.1f\n", median(t.enterToScores) * 1000);
             return 0;
         }
         if (command == "save") {

@@ -113,8 +113,12 @@ ProgramTimings measureTimings(const std::string& program, int rounds) {
         session.type(" ");
         session.waitUntil(menu, "the main menu");
         for (int i = 0; i < rounds; ++i) {
+            session.settle(200);
+            double entered = now();
             session.type("\r");
-            session.waitUntil([](const std::string& s) { return has(s, "<ESC> When Done"); }, "Compute Scores");
+            timings.enterToScores.push_back(
+                session.waitUntil([](const std::string& s) { return has(s, "<ESC> When Done"); }, "Compute Scores") -
+                entered);
             session.settle(200);
             double pressed = now();
             session.type("\033");

@@ -11,6 +11,7 @@ struct ProgramTimings {
     double startToTitle = 0;  // the title image with "Please Wait..." on it
     double startToReady = 0;  // "PLEASE PRESS ANY KEY..." after the half-second hold
     std::vector<double> escToMenu;
+    std::vector<double> enterToScores;  // a redraw without Esc's wait: Compute Scores from the menu
 };
 
 // Runs a copy of `program`; throws std::runtime_error when a screen does not

@@ -102,9 +102,31 @@ close_settings_menu() {
     wait_for "MAIN MENU"
 }
 
+# The background colour in force where the text starts on the screen.
+background_at() {
+    tm capture-pane -e -p -t e2e | grep -F -- "$1" | head -n 1 | sed "s/$1.*//" |
+        grep -oE '\[(48;5;[0-9]+|4[0-7]|10[0-7])m' | tail -n 1
+}
+
+# The main menu's highlight bar stands on "Quit Program": its background is
+# neither that of "Compute Scores" nor that of "Program Settings".
+quit_highlighted() {
+    local quit
+    quit=$(background_at "Quit Program")
+    [ "$quit" != "$(background_at "Compute Scores")" ] && [ "$quit" != "$(background_at "Program Settings")" ]
+}
+
+# Esc at the main menu moves the highlight to "Quit Program". The next key is
+# sent once it has, since ESC followed at once by a key is Alt with it.
+highlight_quit() {
+    keys Escape
+    wait_until 'for the highlight on "Quit Program"' quit_highlighted
+}
+
 # From the main menu through "Quit Program" and the closing image to the end.
 quit_program() {
-    keys Escape Enter  # Esc moves the highlight to "Quit Program"
+    highlight_quit
+    keys Enter
     wait_for "(PRESS ANY KEY)"
     keys Space
     expect_clean_exit 0

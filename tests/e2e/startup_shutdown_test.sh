@@ -19,7 +19,8 @@ done
 keys x
 wait_for "MAIN MENU"
 wait_for "Quit Program"
-keys Escape Enter
+highlight_quit
+keys Enter
 wait_for "(PRESS ANY KEY)"
 screen | grep -qF "THIS COMPUTER PROGRAM WAS WRITTEN BY" || fail "no closing image"
 keys q

@@ -44,7 +44,7 @@ keys Escape
 wait_for "TABLE MENU"
 keys Up Enter                   # "Main Menu"
 wait_for "MAIN MENU"
-keys Escape                     # the highlight to "Quit Program"
+highlight_quit
 score_girl_of_ten_with_two_sit_ups
 quit_program
 
@@ -57,7 +57,7 @@ diffs=$( (cmp -l "$original" "$E2E_PROGRAM" || true) | awk '{print $1 - 1, $3}' 
 
 restart_program
 to_main_menu
-keys Escape
+highlight_quit
 score_girl_of_ten_with_two_sit_ups
 quit_program
 echo "table maintenance: ok"

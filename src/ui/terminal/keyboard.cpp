@@ -1,43 +1,82 @@
-// The key wait: curses reads without delay, poll sleeps on standard input
-// and the signal pipe until the deadline, resizes are handled on the way.
+// The key wait: curses reads characters without delay and without its own
+// key decoding, the decoder makes keys of them, poll sleeps on standard
+// input and the signal pipe until the deadline or until the rest of a
+// sequence is due; resizes are handled on the way.
 #include "keyboard.h"
 
-#include <cmath>
 #include <curses.h>
 #include <poll.h>
 #include <unistd.h>
 
-#include "key_map.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 #include "monotonic_clock.h"
 #include "presenter.h"
+#include "terminal_type.h"
+
+namespace {
+
+// The rest of a sequence whose introducer has come may trail behind a slow
+// link by more than the Esc delay.
+constexpr double kSequenceDelay = 0.25;
+
+}  // namespace
 
 TerminalKeyboard::TerminalKeyboard(TerminalPresenter& presenter, int wakeFd, std::function<void()> handleSignals,
                                    std::function<void()> lost)
-    : presenter_(presenter), wakeFd_(wakeFd), handleSignals_(std::move(handleSignals)), lost_(std::move(lost)) {}
+    : presenter_(presenter),
+      wakeFd_(wakeFd),
+      handleSignals_(std::move(handleSignals)),
+      lost_(std::move(lost)),
+      described_(terminfoKeySequences()),
+      escDelay_(escDelaySeconds(std::getenv("ESCDELAY"))) {
+    // Curses would turn any sequence it does not know into Esc and more.
+    keypad(stdscr, FALSE);
+}
+
+void TerminalKeyboard::readAvailable() {
+    for (;;) {
+        wint_t value = 0;
+        int status = wget_wch(stdscr, &value);
+        presenter_.afterRead();
+        if (status == ERR) return;
+        if (status == KEY_CODE_YES) {
+            if (value == KEY_RESIZE) presenter_.resized();
+            continue;
+        }
+        pending_.push_back(static_cast<char32_t>(value));
+        lastArrival_ = monotonicSeconds();
+    }
+}
 
 std::optional<Key> TerminalKeyboard::next(double deadline) {
     for (;;) {
         handleSignals_();
-        // The screen reads without delay (nodelay), but still waits the
-        // short Esc delay for the rest of a key's sequence.
-        wint_t value = 0;
-        int status = wget_wch(stdscr, &value);
-        presenter_.afterRead();
-        if (status == KEY_CODE_YES && value == KEY_RESIZE) {
-            presenter_.resized();
-            continue;
-        }
-        if (status != ERR) {
+        readAvailable();
+        double wakeAt = deadline;
+        while (!pending_.empty()) {
+            DecodedKey decoded = decodeKey(pending_, false, described_);
+            if (decoded.length == 0) {
+                // The start of a longer key: wait for the rest a while, then
+                // take what came as it stands.
+                double due = lastArrival_ + (decoded.sequenceBegun ? std::max(escDelay_, kSequenceDelay) : escDelay_);
+                if (monotonicSeconds() < due) {
+                    wakeAt = std::min(deadline, due);
+                    break;
+                }
+                decoded = decodeKey(pending_, true, described_);
+            }
+            pending_.erase(0, std::max<std::size_t>(decoded.length, 1));
             // Keys typed while the screen cannot be seen are dropped, as are
             // keys with no PC meaning.
-            auto key = mapTerminalKey(status == KEY_CODE_YES, static_cast<int>(value));
-            if (key && !presenter_.tooSmall()) return key;
-            continue;
+            if (decoded.key && !presenter_.tooSmall()) return decoded.key;
         }
-        double left = deadline - monotonicSeconds();
-        if (left <= 0) return std::nullopt;
+        double now = monotonicSeconds();
+        if (now >= deadline) return std::nullopt;
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-        int timeout = static_cast<int>(std::ceil(left * 1000.0));
+        int timeout = static_cast<int>(std::ceil(std::max(wakeAt - now, 0.0) * 1000.0));
         if (poll(fds, wakeFd_ >= 0 ? 2 : 1, timeout) > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
             lost_();  // the terminal hung up
             return std::nullopt;

@@ -1,11 +1,15 @@
 // Keys from the curses terminal, waited for without spinning until a
-// deadline, as PC keystrokes.
+// deadline, as PC keystrokes. Curses reads the characters; the escape
+// sequences are decoded here, so that no sequence acts as Esc.
 #pragma once
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "console.h"
+#include "key_sequences.h"
 
 class TerminalPresenter;
 
@@ -22,8 +26,15 @@ public:
     std::optional<Key> next(double deadline);
 
 private:
+    // Takes what the terminal has sent so far; false when it hung up.
+    void readAvailable();
+
     TerminalPresenter& presenter_;
     int wakeFd_;
     std::function<void()> handleSignals_;
     std::function<void()> lost_;
+    std::vector<KeySequence> described_;  // the terminal description's keys
+    std::u32string pending_;              // characters not yet decoded
+    double lastArrival_ = 0;              // when the last of them came
+    double escDelay_;
 };

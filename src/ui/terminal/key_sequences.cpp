@@ -1,0 +1,306 @@
+// Decoding terminal input into PC keystrokes: control sequence introducer
+// (ESC [) and single shift (ESC O) sequences parsed by their structure, the
+// terminal description's own sequences tried first, strings the terminal
+// sends about itself skipped whole.
+#include "key_sequences.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "key_map.h"
+
+namespace {
+
+constexpr char32_t kEscape = 0x1B, kBell = 0x07;
+constexpr std::size_t kLongestSequence = 64, kLongestString = 512;
+constexpr double kDefaultEscDelay = 0.025;
+
+// The cursor block and editing keys, and their PC scan codes plain, with
+// Ctrl and with Alt (0 where the PC has none).
+enum class BlockKey { Up, Down, Left, Right, Home, End, PgUp, PgDn, Insert, Delete, Centre };
+struct BlockScans {
+    uint8_t plain, ctrl, alt;
+};
+constexpr BlockScans kBlockScans[] = {
+    {Scan::Up, 141, 152},     {Scan::Down, 145, 160},   {Scan::Left, 115, 155}, {Scan::Right, 116, 157},
+    {Scan::Home, 119, 151},   {Scan::End, 117, 159},    {Scan::PgUp, 132, 153}, {Scan::PgDn, 118, 161},
+    {Scan::Insert, 146, 162}, {Scan::Delete, 147, 163}, {Scan::Centre, 143, 0},
+};
+
+struct Modifiers {
+    bool shift = false, alt = false, ctrl = false;
+};
+
+// The xterm modifier parameter: 1 + the sum of shift 1, alt 2, ctrl 4,
+// meta 8 (taken as alt).
+Modifiers modifiersOf(int parameter, bool alt) {
+    int bits = std::max(parameter - 1, 0);
+    return {(bits & 1) != 0, alt || (bits & 10) != 0, (bits & 4) != 0};
+}
+
+Key blockKey(BlockKey key, Modifiers m) {
+    const BlockScans& s = kBlockScans[static_cast<int>(key)];
+    if (m.alt && s.alt != 0) return Key{0, s.alt};
+    if (m.ctrl) return Key{0, s.ctrl};
+    return Key{0, s.plain};  // with Shift too, as on a PC
+}
+
+// F1 to F12.
+Key functionKey(int n, Modifiers m) {
+    const bool high = n > 10;
+    const int i = high ? n - 11 : n - 1;
+    uint8_t base = high ? Scan::F11 : Scan::F1;
+    if (m.alt) {
+        base = high ? Scan::AltF11 : Scan::AltF1;
+    } else if (m.ctrl) {
+        base = high ? Scan::CtrlF11 : Scan::CtrlF1;
+    } else if (m.shift) {
+        base = high ? Scan::ShiftF11 : Scan::ShiftF1;
+    }
+    return Key{0, static_cast<uint8_t>(base + i)};
+}
+
+// Alt with a character: the key's scan code with no character, as a PC's
+// keyboard gives it.
+std::optional<Key> altKey(char32_t c) {
+    constexpr std::u32string_view kDigitRow = U"1234567890-=";
+    constexpr uint8_t kAltDigitRow = 120;
+    if (c >= 1 && c <= 26 && c != '\t' && c != '\r' && c != '\n' && c != 8) c = 'a' + c - 1;  // Ctrl+Alt
+    if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
+    if (auto at = kDigitRow.find(c); at != std::u32string_view::npos)
+        return Key{0, static_cast<uint8_t>(kAltDigitRow + at)};
+    switch (c) {
+        case '\r':
+        case '\n':
+            return Key{0, Scan::Enter};
+        case 8:
+        case 0x7F:
+            return Key{0, Scan::Backspace};
+        case '\t':
+            return Key{0, 165};
+        case kEscape:
+            return Key{0, Scan::Esc};
+        default:
+            break;
+    }
+    if (c < 0x7F) {
+        if (uint8_t scan = printableScanCode(static_cast<char>(c)); scan != 0) return Key{0, scan};
+    }
+    return std::nullopt;
+}
+
+DecodedKey taken(std::size_t length, std::optional<Key> key) { return {length, key, false}; }
+DecodedKey waitFor(bool begun) { return {0, std::nullopt, begun}; }
+
+// The numeric parameters of a sequence; nothing when it holds other
+// parameter bytes (a private marker such as '<' or '?').
+std::optional<std::vector<int>> parameters(std::u32string_view text) {
+    std::vector<int> values{0};
+    bool given = false;
+    for (char32_t c : text) {
+        if (c == ';') {
+            values.push_back(0);
+        } else if (c >= '0' && c <= '9') {
+            values.back() = std::min(values.back() * 10 + static_cast<int>(c - '0'), 9999);
+            given = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!given && values.size() == 1) values.clear();
+    return values;
+}
+
+int parameterOr(const std::vector<int>& values, std::size_t at, int fallback) {
+    return at < values.size() && values[at] != 0 ? values[at] : fallback;
+}
+
+// The keys of the VT220's numbered sequences (ESC [ n ~), rxvt's among them.
+std::optional<Key> numberedKey(int n, Modifiers m) {
+    static constexpr BlockKey kEditing[] = {BlockKey::Home, BlockKey::Insert, BlockKey::Delete, BlockKey::End,
+                                            BlockKey::PgUp, BlockKey::PgDn,   BlockKey::Home,   BlockKey::End};
+    if (n >= 1 && n <= 8) return blockKey(kEditing[n - 1], m);
+    // F1-F5 at 11-15, F6-F10 at 17-21, F11 and F12 at 23 and 24.
+    static constexpr int kFunctions[] = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
+    for (int f = 0; f < 12; ++f)
+        if (kFunctions[f] == n) return functionKey(f + 1, m);
+    // rxvt's shifted F3-F10.
+    static constexpr int kShifted[] = {25, 26, 28, 29, 31, 32, 33, 34};
+    for (int f = 0; f < 8; ++f) {
+        if (kShifted[f] == n) {
+            Modifiers shifted = m;
+            shifted.shift = true;
+            return functionKey(f + 3, shifted);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<BlockKey> letterKey(char32_t final) {
+    switch (final) {
+        case 'A':
+            return BlockKey::Up;
+        case 'B':
+            return BlockKey::Down;
+        case 'C':
+            return BlockKey::Right;
+        case 'D':
+            return BlockKey::Left;
+        case 'H':
+            return BlockKey::Home;
+        case 'F':
+            return BlockKey::End;
+        case 'E':
+        case 'G':
+            return BlockKey::Centre;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<Key> csiKey(std::u32string_view parameterText, char32_t final, bool alt) {
+    std::optional<std::vector<int>> values = parameters(parameterText);
+    if (!values) return std::nullopt;
+    const Modifiers m = modifiersOf(parameterOr(*values, 1, 1), alt);
+    if (auto key = letterKey(final)) return blockKey(*key, m);
+    if (final >= 'P' && final <= 'S') return functionKey(static_cast<int>(final - 'P') + 1, m);
+    if (final >= 'a' && final <= 'd') {  // rxvt's shifted arrows
+        static constexpr BlockKey kArrows[] = {BlockKey::Up, BlockKey::Down, BlockKey::Right, BlockKey::Left};
+        return blockKey(kArrows[final - 'a'], {true, alt, false});
+    }
+    if (final == 'Z') return Key{0, Scan::Tab};  // Shift+Tab
+    const int n = parameterOr(*values, 0, 0);
+    switch (final) {
+        case '~':
+            return numberedKey(n, m);
+        case '$':
+            return numberedKey(n, {true, alt, false});  // rxvt: Shift
+        case '^':
+            return numberedKey(n, {false, alt, true});  // rxvt: Ctrl
+        case '@':
+            return numberedKey(n, {true, alt, true});  // rxvt: Ctrl+Shift
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<Key> ss3Key(std::u32string_view parameterText, char32_t final, bool alt) {
+    std::optional<std::vector<int>> values = parameters(parameterText);
+    if (!values) return std::nullopt;
+    const Modifiers m = modifiersOf(values->empty() ? 1 : parameterOr(*values, values->size() - 1, 1), alt);
+    if (auto key = letterKey(final)) return blockKey(*key, m);
+    if (final >= 'P' && final <= 'S') return functionKey(static_cast<int>(final - 'P') + 1, m);
+    if (final >= 'a' && final <= 'd') {  // rxvt's Ctrl with the arrows
+        static constexpr BlockKey kArrows[] = {BlockKey::Up, BlockKey::Down, BlockKey::Right, BlockKey::Left};
+        return blockKey(kArrows[final - 'a'], {false, alt, true});
+    }
+    if (final == 'M') return Key{KeyChar::Enter, Scan::Enter};  // the keypad's Enter
+    // The keypad in application mode: the characters its keys bear.
+    constexpr std::u32string_view kKeypad = U"*+,-./0123456789";
+    if (final >= 'j' && final <= 'y') return mapTerminalKey(false, static_cast<int>(kKeypad[final - 'j']));
+    if (final == 'X') return mapTerminalKey(false, '=');
+    return std::nullopt;
+}
+
+// A control sequence (ESC [ ...) or single shift sequence (ESC O ...)
+// starting at `at`, the character after its introducer.
+DecodedKey introduced(std::u32string_view in, std::size_t at, bool final, bool alt, bool csi) {
+    const char32_t introducer = in[at - 1];
+    if (csi && at < in.size() && in[at] == '[') {  // the Linux console's F1-F5
+        if (at + 1 >= in.size()) return final ? taken(in.size(), std::nullopt) : waitFor(true);
+        char32_t c = in[at + 1];
+        return taken(
+            at + 2, c >= 'A' && c <= 'E' ? std::optional(functionKey(c - 'A' + 1, modifiersOf(1, alt))) : std::nullopt);
+    }
+    std::size_t i = at;
+    while (i < in.size() && in[i] >= 0x30 && in[i] <= 0x3F && i < kLongestSequence) ++i;
+    std::size_t parametersEnd = i;
+    // Intermediate bytes; rxvt ends its modified keys with '$' instead.
+    while (csi && i < in.size() && in[i] >= 0x20 && in[i] <= 0x2F && in[i] != '$' && i < kLongestSequence) ++i;
+    if (i >= kLongestSequence) return taken(i, std::nullopt);
+    if (i >= in.size()) {
+        if (!final) return waitFor(true);
+        // Alt with '[' or 'O' alone; anything longer was cut off.
+        if (i == at) return taken(at, alt ? std::nullopt : altKey(introducer));
+        return taken(in.size(), std::nullopt);
+    }
+    const char32_t c = in[i];
+    const bool finalByte = (c >= 0x40 && c <= 0x7E) || (csi && c == '$');
+    if (!finalByte) return taken(std::max(i, at), std::nullopt);  // broken off by another character
+    std::u32string_view text = in.substr(at, parametersEnd - at);
+    bool plain = parametersEnd == i;  // no intermediate bytes
+    std::optional<Key> key;
+    if (plain) key = csi ? csiKey(text, c, alt) : ss3Key(text, c, alt);
+    return taken(i + 1, key);
+}
+
+// A string the terminal sends about itself (ESC ] ... BEL, ESC P ... ESC \).
+DecodedKey terminalString(std::u32string_view in, bool final) {
+    for (std::size_t i = 2; i < in.size() && i < kLongestString; ++i) {
+        if (in[i] == kBell) return taken(i + 1, std::nullopt);
+        if (in[i] == kEscape && i + 1 < in.size() && in[i + 1] == '\\') return taken(i + 2, std::nullopt);
+    }
+    if (in.size() >= kLongestString) return taken(kLongestString, std::nullopt);
+    if (!final) return waitFor(true);
+    return taken(in.size(), in.size() == 2 ? altKey(in[1]) : std::nullopt);
+}
+
+// The longest described sequence at the start of the input, or whether the
+// input could still become one.
+std::optional<DecodedKey> described(std::u32string_view in, bool final, const std::vector<KeySequence>& sequences) {
+    const KeySequence* best = nullptr;
+    bool couldGrow = false;
+    for (const KeySequence& s : sequences) {
+        if (s.sequence.empty()) continue;
+        if (in.substr(0, s.sequence.size()) == s.sequence) {
+            if (!best || s.sequence.size() > best->sequence.size()) best = &s;
+        } else if (in.size() < s.sequence.size() && s.sequence.compare(0, in.size(), in) == 0) {
+            couldGrow = true;
+        }
+    }
+    if (best) return taken(best->sequence.size(), best->key);
+    if (couldGrow && !final) return waitFor(in.size() > 1);
+    return std::nullopt;
+}
+
+DecodedKey escaped(std::u32string_view in, bool final, const std::vector<KeySequence>& sequences) {
+    if (auto match = described(in, final, sequences)) return *match;
+    if (in.size() == 1) return final ? taken(1, Key{KeyChar::Esc, Scan::Esc}) : waitFor(false);
+    const char32_t second = in[1];
+    switch (second) {
+        case '[':
+            return introduced(in, 2, final, false, true);
+        case 'O':
+            return introduced(in, 2, final, false, false);
+        case ']':
+        case 'P':
+        case '_':
+            return terminalString(in, final);
+        case kEscape: {
+            // rxvt's Alt with a key that sends a sequence: ESC ESC [ ...
+            if (in.size() == 2) return final ? taken(1, Key{KeyChar::Esc, Scan::Esc}) : waitFor(false);
+            if (in[2] != '[' && in[2] != 'O') return taken(1, Key{KeyChar::Esc, Scan::Esc});
+            DecodedKey inner = introduced(in.substr(1), 2, final, true, in[2] == '[');
+            if (inner.length == 0) return inner;
+            return taken(inner.length + 1, inner.key);
+        }
+        default:
+            return taken(2, altKey(second));
+    }
+}
+
+}  // namespace
+
+DecodedKey decodeKey(std::u32string_view input, bool final, const std::vector<KeySequence>& sequences) {
+    if (input.empty()) return waitFor(false);
+    if (input[0] != kEscape) return taken(1, mapTerminalKey(false, static_cast<int>(input[0])));
+    return escaped(input, final, sequences);
+}
+
+double escDelaySeconds(const char* variable) {
+    if (variable == nullptr || *variable == '\0') return kDefaultEscDelay;
+    char* end = nullptr;
+    long millis = std::strtol(variable, &end, 10);
+    if (*end != '\0' || millis < 0) return kDefaultEscDelay;
+    return static_cast<double>(std::min(millis, 10000L)) / 1000.0;
+}

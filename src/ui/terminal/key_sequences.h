@@ -1,0 +1,43 @@
+// What the terminal sends, as PC keystrokes: characters one by one, and the
+// escape sequences of the cursor block, the editing keys and F1 to F12 with
+// their modifiers as xterm, the VT220, rxvt, the Linux console, tmux and
+// screen send them, whatever the terminal type says. Any other complete
+// escape sequence is a key with no PC meaning, never Esc; ESC followed at
+// once by a character is Alt with that character.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console.h"
+
+// A sequence the terminal description gives for a key, tried before the
+// common ones.
+struct KeySequence {
+    std::u32string sequence;
+    Key key;
+};
+
+struct DecodedKey {
+    // Characters of the input used; 0 when the input so far is the start of
+    // a longer sequence and more should be waited for.
+    std::size_t length = 0;
+    // Nothing for input with no PC meaning, which is dropped all the same.
+    std::optional<Key> key;
+    // While waiting: a sequence has begun (its introducer has come), so the
+    // rest is worth waiting for longer than for what may follow a lone Esc.
+    bool sequenceBegun = false;
+};
+
+// The first key at the start of `input` (characters as read, code points).
+// `final` says nothing more is coming soon (the wait is over): a lone ESC is
+// then Esc and an unfinished sequence is taken as it stands, so that the
+// length is never 0.
+DecodedKey decodeKey(std::u32string_view input, bool final, const std::vector<KeySequence>& described = {});
+
+// The wait for the rest of a key after ESC: `ESCDELAY` from the environment
+// in milliseconds, as curses programs honour it, or 25 ms.
+double escDelaySeconds(const char* escDelayVariable);

@@ -1,0 +1,161 @@
+// Terminal key sequences as PC keystrokes under several terminal types: the
+// common sequences whatever the type says, unknown sequences consumed whole
+// and never Esc, Alt with a character, and the waits for the rest of a key.
+#include "key_sequences.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "terminal_type.h"
+
+namespace {
+
+Key k(int ch, int scan) { return Key{static_cast<uint8_t>(ch), static_cast<uint8_t>(scan)}; }
+
+// Every key in `bytes` once nothing more is coming.
+std::vector<Key> keysOf(const std::string& bytes, const std::vector<KeySequence>& described) {
+    std::u32string input(bytes.begin(), bytes.end());
+    std::vector<Key> keys;
+    while (!input.empty()) {
+        DecodedKey d = decodeKey(input, false, described);
+        if (d.length == 0) d = decodeKey(input, true, described);
+        if (d.length == 0) {
+            ADD_FAILURE() << "a final decode used nothing";
+            break;
+        }
+        if (d.key) keys.push_back(*d.key);
+        input.erase(0, d.length);
+    }
+    return keys;
+}
+
+struct SequenceCase {
+    const char* name;
+    const char* bytes;
+    std::optional<Key> key;  // nothing: no PC meaning, consumed whole
+};
+
+const SequenceCase kSequences[] = {
+    {"Up (normal mode)", "\x1b[A", k(0, 72)},
+    {"Up (application mode)", "\x1bOA", k(0, 72)},
+    {"Down", "\x1b[B", k(0, 80)},
+    {"Right", "\x1bOC", k(0, 77)},
+    {"Left", "\x1b[D", k(0, 75)},
+    {"Shift+Up (xterm)", "\x1b[1;2A", k(0, 72)},
+    {"Shift+Up (rxvt)", "\x1b[a", k(0, 72)},
+    {"Ctrl+Up (xterm, tmux)", "\x1b[1;5A", k(0, 141)},
+    {"Ctrl+Up (rxvt)", "\x1bOa", k(0, 141)},
+    {"Ctrl+Left", "\x1b[1;5D", k(0, 115)},
+    {"Alt+Left", "\x1b[1;3D", k(0, 155)},
+    {"Alt+Up (rxvt)", "\x1b\x1b[A", k(0, 152)},
+    {"Home (xterm)", "\x1b[H", k(0, 71)},
+    {"Home (xterm application)", "\x1bOH", k(0, 71)},
+    {"Home (VT220, tmux, screen, Linux)", "\x1b[1~", k(0, 71)},
+    {"Home (rxvt)", "\x1b[7~", k(0, 71)},
+    {"End (xterm)", "\x1b[F", k(0, 79)},
+    {"End (VT220, tmux, screen, Linux)", "\x1b[4~", k(0, 79)},
+    {"End (rxvt)", "\x1b[8~", k(0, 79)},
+    {"Ctrl+Home", "\x1b[1;5H", k(0, 119)},
+    {"Ctrl+End (rxvt)", "\x1b[8^", k(0, 117)},
+    {"Insert", "\x1b[2~", k(0, 82)},
+    {"Shift+Insert (rxvt)", "\x1b[2$", k(0, 82)},
+    {"Delete", "\x1b[3~", k(0, 83)},
+    {"Ctrl+Delete", "\x1b[3;5~", k(0, 147)},
+    {"PgUp", "\x1b[5~", k(0, 73)},
+    {"Ctrl+PgUp (rxvt)", "\x1b[5^", k(0, 132)},
+    {"PgDn", "\x1b[6~", k(0, 81)},
+    {"Alt+PgDn", "\x1b[6;3~", k(0, 161)},
+    {"keypad centre", "\x1b[E", k(0, 76)},
+    {"keypad Enter (application mode)", "\x1bOM", k(13, 28)},
+    {"keypad 0 (application mode)", "\x1bOp", k('0', 11)},
+    {"keypad + (application mode)", "\x1bOk", k('+', 13)},
+    {"Shift+Tab", "\x1b[Z", k(0, 15)},
+    {"F1 (xterm, screen, tmux)", "\x1bOP", k(0, 59)},
+    {"F1 (VT220, rxvt)", "\x1b[11~", k(0, 59)},
+    {"F1 (Linux console)", "\x1b[[A", k(0, 59)},
+    {"F3 (Linux console)", "\x1b[[C", k(0, 61)},
+    {"F5 (Linux console)", "\x1b[[E", k(0, 63)},
+    {"F4 (xterm)", "\x1bOS", k(0, 62)},
+    {"F5", "\x1b[15~", k(0, 63)},
+    {"F6", "\x1b[17~", k(0, 64)},
+    {"F10", "\x1b[21~", k(0, 68)},
+    {"F11", "\x1b[23~", k(0, 133)},
+    {"F12", "\x1b[24~", k(0, 134)},
+    {"Shift+F1 (xterm)", "\x1b[1;2P", k(0, 84)},
+    {"Ctrl+F1 (old xterm)", "\x1bO5P", k(0, 94)},
+    {"Shift+F3 (rxvt)", "\x1b[25~", k(0, 86)},
+    {"Ctrl+F5", "\x1b[15;5~", k(0, 98)},
+    {"Ctrl+F1 (rxvt)", "\x1b[11^", k(0, 94)},
+    {"Alt+F12", "\x1b[24;3~", k(0, 140)},
+    {"Shift+F11", "\x1b[23;2~", k(0, 135)},
+    {"Alt+x", "\x1bx", k(0, 45)},
+    {"Alt+Shift+X", "\x1bX", k(0, 45)},
+    {"Alt+1",
+     "\x1b"
+     "1",
+     k(0, 120)},
+    {"Alt+=", "\x1b=", k(0, 131)},
+    {"Alt+Enter", "\x1b\r", k(0, 28)},
+    {"Ctrl+Alt+A", "\x1b\x01", k(0, 30)},
+    {"bracketed paste start", "\x1b[200~", std::nullopt},
+    {"a mouse report", "\x1b[<0;12;5M", std::nullopt},
+    {"a device attributes answer", "\x1b[?1;2c", std::nullopt},
+    {"an unknown numbered key", "\x1b[99~", std::nullopt},
+    {"a colour answer ended by BEL", "\x1b]11;rgb:0000/0000/0000\a", std::nullopt},
+    {"a status string ended by ST", "\x1bP1$r0m\x1b\\", std::nullopt},
+    {"an intermediate byte", "\x1b[1 q", std::nullopt},
+};
+
+}  // namespace
+
+// Each sequence, followed by a letter that must come through on its own, as
+// the terminal types send them and under types that would not send them.
+TEST(KeySequences, TheCommonSequencesAreKnownWhateverTheTerminalTypeSays) {
+    for (const char* term : {"xterm-256color", "tmux-256color", "screen", "linux", "rxvt-unicode", "vt220"}) {
+        const std::vector<KeySequence> described = terminfoKeySequences(term);
+        EXPECT_FALSE(described.empty()) << term;
+        for (const SequenceCase& c : kSequences) {
+            SCOPED_TRACE(std::string(term) + ": " + c.name);
+            std::vector<Key> expected;
+            if (c.key) expected.push_back(*c.key);
+            expected.push_back(k('q', 16));
+            EXPECT_EQ(keysOf(std::string(c.bytes) + "q", described), expected);
+        }
+    }
+}
+
+TEST(KeySequences, EscAloneWaitsAndAnUnfinishedSequenceIsNeverEsc) {
+    auto decode = [](const char* bytes, bool final) {
+        return decodeKey(std::u32string(bytes, bytes + std::strlen(bytes)), final);
+    };
+    // A lone ESC is Esc once the wait is over; before, it waits, briefly.
+    EXPECT_EQ(decode("\x1b", false).length, 0u);
+    EXPECT_FALSE(decode("\x1b", false).sequenceBegun);
+    EXPECT_EQ(decode("\x1b", true).key, k(27, 1));
+    EXPECT_EQ(decode("\x1b", true).length, 1u);
+    // An introducer begins a sequence, whose rest is waited for longer.
+    for (const char* begun : {"\x1b[", "\x1b[1;5", "\x1bO", "\x1b[[", "\x1b]11;rgb"}) {
+        SCOPED_TRACE(begun);
+        EXPECT_EQ(decode(begun, false).length, 0u);
+        EXPECT_TRUE(decode(begun, false).sequenceBegun);
+        DecodedKey last = decode(begun, true);
+        EXPECT_EQ(last.length, std::strlen(begun));
+        EXPECT_NE(last.key, k(27, 1));
+    }
+    // ESC and '[' alone, once nothing follows, are Alt+[.
+    EXPECT_EQ(decode("\x1b[", true).key, k(0, 26));
+    // Two Esc presses in quick succession stay two Esc presses.
+    EXPECT_EQ(decode("\x1b\x1b", true).key, k(27, 1));
+    EXPECT_EQ(decode("\x1b\x1b", true).length, 1u);
+}
+
+TEST(KeySequences, TheEscDelayComesFromTheEnvironmentOr25Milliseconds) {
+    EXPECT_DOUBLE_EQ(escDelaySeconds(nullptr), 0.025);
+    EXPECT_DOUBLE_EQ(escDelaySeconds(""), 0.025);
+    EXPECT_DOUBLE_EQ(escDelaySeconds("100"), 0.1);
+    EXPECT_DOUBLE_EQ(escDelaySeconds("0"), 0.0);
+    EXPECT_DOUBLE_EQ(escDelaySeconds("ten"), 0.025);
+    EXPECT_DOUBLE_EQ(escDelaySeconds("-5"), 0.025);
+    EXPECT_DOUBLE_EQ(escDelaySeconds("999999"), 10.0);
+}

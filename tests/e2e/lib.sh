@@ -5,11 +5,11 @@ export LC_ALL=C.UTF-8  # grep counts characters, not bytes
 
 E2E_SOURCE=${1:?usage: test.sh PROGRAM_FILE}
 E2E_WORK=$(mktemp -d /tmp/ksm-e2e.XXXXXX)
-E2E_SOCKET="ksm-e2e-$$"
+E2E_SOCKET="$E2E_WORK/tmux.socket"  # goes with the work folder
 E2E_PROGRAM="$E2E_WORK/ksm"
 cp -p "$E2E_SOURCE" "$E2E_PROGRAM"
 
-tm() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
+tm() { tmux -S "$E2E_SOCKET" -f /dev/null "$@"; }
 
 cleanup() {
     [ -n "${E2E_KEEP:-}" ] && { echo "kept $E2E_WORK"; tm kill-server 2>/dev/null; return; }

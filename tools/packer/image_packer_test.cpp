@@ -2,7 +2,10 @@
 // and its faults, the round trip through the program's decoder, and the tool.
 #include "image_packer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -220,19 +223,64 @@ TEST(ImagePacker, AFaultySourceNamesItsFileAndLine) {
     }
 }
 
+namespace {
+
+// A temporary folder, removed with what it holds however the test ends.
+struct ScratchFolder {
+    std::filesystem::path path;
+    ScratchFolder() {
+        char name[] = "/tmp/ksm-pack-XXXXXX";
+        if (::mkdtemp(name) != nullptr) path = name;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+// Runs `tool` with `args` and no shell between, its standard error into
+// `errPath`; gives its exit status.
+int runTool(const std::string& tool, const std::vector<std::string>& args, const std::string& errPath) {
+    std::vector<char*> argv{const_cast<char*>(tool.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    int spawned = ::posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+// The tool runs from a folder whose name has a space, beside a program named
+// like the first word of that path, which a shell would run instead.
 TEST(ImagePacker, TheToolWritesTheImagesOrFailsWithFileAndLine) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("pack_images_test_" + std::to_string(::getpid()));
+    ScratchFolder scratch;
+    ASSERT_FALSE(scratch.path.empty());
+    const fs::path dir = scratch.path / "the tool";
     fs::create_directories(dir);
+    const std::string tool = (dir / "pack_images").string();
+    fs::copy_file(std::string(KSM_BINARY_DIR) + "/pack_images", tool);
+    const fs::path decoy = scratch.path / "the";
+    std::ofstream(decoy) << "#!/bin/sh\ntouch \"$(dirname \"$0\")/decoy ran\"\n";
+    fs::permissions(decoy, fs::perms::owner_all);
+
     auto write = [&](const std::string& name, const std::string& text) {
         std::ofstream(dir / name, std::ios::binary) << text;
         return (dir / name).string();
     };
-    const std::string tool = std::string(KSM_BINARY_DIR) + "/pack_images";
     const std::string out = (dir / "out.cpp").string(), header = (dir / "out.h").string();
     const std::string err = (dir / "err.txt").string();
-    auto run = [&](const std::string& args) {
-        return std::system((tool + " " + out + " " + header + " " + args + " 2>" + err).c_str());
+    auto run = [&](std::vector<std::string> sources) {
+        sources.insert(sources.begin(), {out, header});
+        return runTool(tool, sources, err);
     };
     auto errors = [&] {
         std::ifstream in(err);
@@ -242,7 +290,8 @@ TEST(ImagePacker, TheToolWritesTheImagesOrFailsWithFileAndLine) {
     };
 
     std::string good = write("good.txt", kSmallSource);
-    ASSERT_EQ(run(good), 0) << errors();
+    ASSERT_EQ(run({good}), 0) << errors();
+    EXPECT_FALSE(fs::exists(scratch.path / "decoy ran"));
     std::ifstream generated(out);
     std::stringstream cpp;
     cpp << generated.rdbuf();
@@ -256,10 +305,9 @@ TEST(ImagePacker, TheToolWritesTheImagesOrFailsWithFileAndLine) {
     std::string text = kSmallSource;
     text.replace(text.find("|YYbY|"), 6, "|YYZY|");
     std::string bad = write("bad.txt", text);
-    EXPECT_NE(run(good + " " + bad), 0);
+    EXPECT_NE(run({good, bad}), 0);
     EXPECT_EQ(errors(), bad + ":11: unknown colour letter 'Z' in column 3\n");
 
-    EXPECT_NE(run(good + " " + write("again.txt", kSmallSource)), 0);
+    EXPECT_NE(run({good, write("again.txt", kSmallSource)}), 0);
     EXPECT_NE(errors().find("again.txt:2: the name smallImage is also used by"), std::string::npos) << errors();
-    fs::remove_all(dir);
 }

@@ -4,7 +4,7 @@
 # package names, looks after those instead (the benchmark's own).
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config libncurses-dev libasound2-dev libcups2-dev libgtest-dev tmux procps mandoc cups)
+packages=(g++ cmake ninja-build pkg-config libncurses-dev libasound2-dev libcups2-dev libgtest-dev tmux procps mandoc cups clang-format)
 [ $# -gt 0 ] && packages=("$@")
 missing=()
 for p in "${packages[@]}"; do

@@ -36,11 +36,16 @@ void HeadlessBackend::typeText(std::string_view text) {
 
 uint8_t scanCodeOf(char ch) {
     switch (ch) {
-        case '\r': return Scan::Enter;
-        case '\t': return Scan::Tab;
-        case '\b': return Scan::Backspace;
-        case KeyChar::Esc: return Scan::Esc;
-        default: return printableScanCode(ch);
+        case '\r':
+            return Scan::Enter;
+        case '\t':
+            return Scan::Tab;
+        case '\b':
+            return Scan::Backspace;
+        case KeyChar::Esc:
+            return Scan::Esc;
+        default:
+            return printableScanCode(ch);
     }
 }
 

@@ -29,7 +29,9 @@ class Reader {
 public:
     explicit Reader(std::string_view text) : text_(text) {}
     bool done() const { return pos_ >= text_.size(); }
-    char peek() const { return done() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text_[pos_]))); }
+    char peek() const {
+        return done() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text_[pos_])));
+    }
     char take() {
         char c = peek();
         ++pos_;
@@ -110,12 +112,23 @@ MusicScore parseMusic(std::string_view music) {
             state.octave = std::max(state.octave - 1, kLowestOctave);
         } else if (c == 'M') {
             switch (in.peek()) {
-                case 'N': state.articulation = kNormal; break;
-                case 'L': state.articulation = kLegato; break;
-                case 'S': state.articulation = kStaccato; break;
-                case 'B': score.background = true; break;
-                case 'F': score.background = false; break;
-                default: continue;  // a lone M: the next character is read afresh
+                case 'N':
+                    state.articulation = kNormal;
+                    break;
+                case 'L':
+                    state.articulation = kLegato;
+                    break;
+                case 'S':
+                    state.articulation = kStaccato;
+                    break;
+                case 'B':
+                    score.background = true;
+                    break;
+                case 'F':
+                    score.background = false;
+                    break;
+                default:
+                    continue;  // a lone M: the next character is read afresh
             }
             in.take();
         }

@@ -5,9 +5,9 @@
 #include <vector>
 
 struct Note {
-    int hertz = 0;              // 0 for a rest
-    double soundSeconds = 0;    // how long the note sounds
-    double silentSeconds = 0;   // the gap after it (articulation)
+    int hertz = 0;             // 0 for a rest
+    double soundSeconds = 0;   // how long the note sounds
+    double silentSeconds = 0;  // the gap after it (articulation)
     bool operator==(const Note&) const = default;
 };
 

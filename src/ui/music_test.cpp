@@ -1,7 +1,7 @@
 // The music notation: the award tune, pitches, lengths, octaves and tempo.
-#include <gtest/gtest.h>
-
 #include "music.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -32,8 +32,8 @@ TEST(Music, TheAwardTunePlaysInTheBackgroundAtTempo180) {
 TEST(Music, PitchesFollowTheReferenceOctave) {
     EXPECT_EQ(notePitch(6, 0), 4186);
     EXPECT_EQ(notePitch(6, 11), 7902);
-    EXPECT_EQ(notePitch(2, 0), 262);   // middle C
-    EXPECT_EQ(notePitch(2, 9), 440);   // A
+    EXPECT_EQ(notePitch(2, 0), 262);  // middle C
+    EXPECT_EQ(notePitch(2, 9), 440);  // A
     EXPECT_EQ(notePitch(4, 9), 1760);
     EXPECT_EQ(notePitch(0, 0), 65);    // 4186 / 64 = 65.4
     EXPECT_EQ(notePitch(0, 11), 123);  // 7902 / 64 = 123.5 rounds up
@@ -50,21 +50,21 @@ TEST(Music, CasesOfTheNotation) {
         // Defaults: octave 4, quarter notes, tempo 120 (a quarter is 0.5 s).
         {"C", {1047}, 0.5, false},
         {"A", {1760}, 0.5, false},
-        {"c2", {1047}, 1.0, false},          // lower case; a half note
-        {"C1", {1047}, 2.0, false},          // a whole note
+        {"c2", {1047}, 1.0, false},  // lower case; a half note
+        {"C1", {1047}, 2.0, false},  // a whole note
         {"C4..", {1047}, 0.5 * 1.5 * 1.5, false},
         {"T60C", {1047}, 1.0, false},
-        {"T60TC", {1047}, 1.0, false},        // a T without a number changes nothing
+        {"T60TC", {1047}, 1.0, false},               // a T without a number changes nothing
         {"O2CO9CO0C", {262, 4186, 65}, 0.5, false},  // octaves clamp to 0..6
-        {"O6>C", {4186}, 0.5, false},         // > stops at 6
-        {"O0<<C", {65}, 0.5, false},          // < stops at 0
+        {"O6>C", {4186}, 0.5, false},                // > stops at 6
+        {"O0<<C", {65}, 0.5, false},                 // < stops at 0
         {"O2>C<<C", {523, 131}, 0.5, false},
         {"O2C#D-E+", {277, 277, 349}, 0.5, false},
-        {"O2B#", {523}, 0.5, false},          // a sharp B is the next octave's C
-        {"O2C99", {262}, 0.5, false},         // a length out of range keeps the default
+        {"O2B#", {523}, 0.5, false},   // a sharp B is the next octave's C
+        {"O2C99", {262}, 0.5, false},  // a length out of range keeps the default
         {"L8C", {1047}, 0.25, false},
         {"C P4 C", {1047, 0, 1047}, 0.5, false},
-        {"XZC!", {1047}, 0.5, false},         // unknown characters are skipped
+        {"XZC!", {1047}, 0.5, false},           // unknown characters are skipped
         {"MBC MFC", {1047, 1047}, 0.5, false},  // the last of MB and MF wins
         {"MB", {}, 0, true},
     };

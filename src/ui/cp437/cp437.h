@@ -14,6 +14,8 @@ namespace cp437 {
 
 // Every byte is a glyph: 0x01-0x1F and 0x7F show as symbols, never as
 // control codes. 0x00 shows as a blank.
+// Sixteen glyphs a row, as the code page is laid out.
+// clang-format off
 inline constexpr char32_t kGlyphs[256] = {
     // 0x00
     U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
@@ -38,6 +40,7 @@ inline constexpr char32_t kGlyphs[256] = {
     U'α', U'ß', U'Γ', U'π', U'Σ', U'σ', U'µ', U'τ', U'Φ', U'Θ', U'Ω', U'δ', U'∞', U'φ', U'ε', U'∩',
     U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',
 };
+// clang-format on
 
 // The byte that shows `c`, if code page 437 has it. The form feed maps to
 // itself so that document sources can carry it; other control characters
@@ -104,8 +107,7 @@ namespace cp437 {
 
 struct ConversionError : std::runtime_error {
     std::size_t column;  // 1-based character position of the offending character
-    ConversionError(const std::string& what, std::size_t column)
-        : std::runtime_error(what), column(column) {}
+    ConversionError(const std::string& what, std::size_t column) : std::runtime_error(what), column(column) {}
 };
 
 // UTF-8 to code page 437 at run time (build tools, tests); throws

@@ -12,18 +12,28 @@ namespace {
 // control codes come from the keys that make them on a PC.
 std::optional<Key> controlKey(int c) {
     switch (c) {
-        case KeyChar::Esc: return Key{KeyChar::Esc, Scan::Esc};
+        case KeyChar::Esc:
+            return Key{KeyChar::Esc, Scan::Esc};
         case '\r':
-        case '\n': return Key{KeyChar::Enter, Scan::Enter};  // Enter, with or without CR translation
+        case '\n':
+            return Key{KeyChar::Enter, Scan::Enter};  // Enter, with or without CR translation
         case KeyChar::Backspace:
-        case KeyChar::Del: return Key{KeyChar::Backspace, Scan::Backspace};
-        case KeyChar::Tab: return Key{KeyChar::Tab, Scan::Tab};
-        case 0: return Key{0, 3};      // Ctrl+2 (Ctrl+@)
-        case 28: return Key{28, 43};   // Ctrl+backslash
-        case 29: return Key{29, 27};   // Ctrl+]
-        case 30: return Key{30, 7};    // Ctrl+6
-        case 31: return Key{31, 12};   // Ctrl+-
-        default: break;
+        case KeyChar::Del:
+            return Key{KeyChar::Backspace, Scan::Backspace};
+        case KeyChar::Tab:
+            return Key{KeyChar::Tab, Scan::Tab};
+        case 0:
+            return Key{0, 3};  // Ctrl+2 (Ctrl+@)
+        case 28:
+            return Key{28, 43};  // Ctrl+backslash
+        case 29:
+            return Key{29, 27};  // Ctrl+]
+        case 30:
+            return Key{30, 7};  // Ctrl+6
+        case 31:
+            return Key{31, 12};  // Ctrl+-
+        default:
+            break;
     }
     if (c >= 1 && c <= 26) return Key{static_cast<uint8_t>(c), printableScanCode(static_cast<char>('a' + c - 1))};
     return std::nullopt;
@@ -46,7 +56,10 @@ std::optional<Key> functionKey(int n) {
         int first;
         uint8_t f1Scan, f11Scan;
     };
-    constexpr Band kBands[] = {{1, Scan::F1, Scan::F11}, {13, Scan::ShiftF1, Scan::ShiftF11}, {25, Scan::CtrlF1, Scan::CtrlF11}, {49, Scan::AltF1, Scan::AltF11}};
+    constexpr Band kBands[] = {{1, Scan::F1, Scan::F11},
+                               {13, Scan::ShiftF1, Scan::ShiftF11},
+                               {25, Scan::CtrlF1, Scan::CtrlF11},
+                               {49, Scan::AltF1, Scan::AltF11}};
     for (const Band& b : kBands) {
         int i = n - b.first;
         if (i >= 0 && i < 10) return extended(static_cast<uint8_t>(b.f1Scan + i));
@@ -59,37 +72,56 @@ std::optional<Key> keyCode(int code) {
     if (code >= KEY_F(1) && code <= KEY_F(63)) return functionKey(code - KEY_F0);
     switch (code) {
         case KEY_UP:
-        case KEY_SR: return extended(Scan::Up);
+        case KEY_SR:
+            return extended(Scan::Up);
         case KEY_DOWN:
-        case KEY_SF: return extended(Scan::Down);
+        case KEY_SF:
+            return extended(Scan::Down);
         case KEY_LEFT:
-        case KEY_SLEFT: return extended(Scan::Left);
+        case KEY_SLEFT:
+            return extended(Scan::Left);
         case KEY_RIGHT:
-        case KEY_SRIGHT: return extended(Scan::Right);
+        case KEY_SRIGHT:
+            return extended(Scan::Right);
         case KEY_PPAGE:
-        case KEY_SPREVIOUS: return extended(Scan::PgUp);
+        case KEY_SPREVIOUS:
+            return extended(Scan::PgUp);
         case KEY_NPAGE:
-        case KEY_SNEXT: return extended(Scan::PgDn);
+        case KEY_SNEXT:
+            return extended(Scan::PgDn);
         case KEY_HOME:
-        case KEY_SHOME: return extended(Scan::Home);
+        case KEY_SHOME:
+            return extended(Scan::Home);
         case KEY_END:
-        case KEY_SEND: return extended(Scan::End);
+        case KEY_SEND:
+            return extended(Scan::End);
         case KEY_IC:
-        case KEY_SIC: return extended(Scan::Insert);
+        case KEY_SIC:
+            return extended(Scan::Insert);
         case KEY_DC:
-        case KEY_SDC: return extended(Scan::Delete);
-        case KEY_BTAB: return extended(Scan::Tab);  // Shift+Tab
-        case KEY_BACKSPACE: return Key{KeyChar::Backspace, Scan::Backspace};
-        case KEY_ENTER: return Key{KeyChar::Enter, Scan::Enter};  // the keypad's Enter
+        case KEY_SDC:
+            return extended(Scan::Delete);
+        case KEY_BTAB:
+            return extended(Scan::Tab);  // Shift+Tab
+        case KEY_BACKSPACE:
+            return Key{KeyChar::Backspace, Scan::Backspace};
+        case KEY_ENTER:
+            return Key{KeyChar::Enter, Scan::Enter};  // the keypad's Enter
         // The keypad's corners and centre as the cursor block they stand for
         // (upper left A1 is Home, lower right C3 is PgDn).
-        case KEY_A1: return extended(Scan::Home);
-        case KEY_A3: return extended(Scan::PgUp);
+        case KEY_A1:
+            return extended(Scan::Home);
+        case KEY_A3:
+            return extended(Scan::PgUp);
         case KEY_B2:
-        case KEY_BEG: return extended(Scan::Centre);
-        case KEY_C1: return extended(Scan::End);
-        case KEY_C3: return extended(Scan::PgDn);
-        default: return std::nullopt;
+        case KEY_BEG:
+            return extended(Scan::Centre);
+        case KEY_C1:
+            return extended(Scan::End);
+        case KEY_C3:
+            return extended(Scan::PgDn);
+        default:
+            return std::nullopt;
     }
 }
 

@@ -1,10 +1,11 @@
 // Terminal input mapped to PC keystrokes: the keys the program relies on,
 // the US layout, control codes and what has no meaning.
+#include "key_map.h"
+
 #include <curses.h>
 #include <gtest/gtest.h>
 
 #include "headless_console.h"
-#include "key_map.h"
 
 namespace {
 

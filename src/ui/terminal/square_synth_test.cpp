@@ -1,8 +1,8 @@
 // The square-wave synthesis: pitch, duration, tones in sequence, the
 // background tune with its gaps, and the two voices sharing one output.
-#include <gtest/gtest.h>
-
 #include "square_synth.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

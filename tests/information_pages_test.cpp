@@ -153,7 +153,9 @@ TEST(InformationPages, EveryPageHasTheFrameFooterTitleAndTextBounds) {
             EXPECT_TRUE(page.blank(row, 3, left - 1) && page.blank(row, left + length, 78)) << page.row(row);
             ++row;
         }
-        if (!spec.titles.empty()) EXPECT_TRUE(page.blank(row++, 3, 78)) << "the row after the title";
+        if (!spec.titles.empty()) {
+            EXPECT_TRUE(page.blank(row++, 3, 78)) << "the row after the title";
+        }
         int textRows = 0;
         for (int r = row; r <= 21; ++r) {
             EXPECT_TRUE(page.blank(r, 3, 3)) << "row " << r;
@@ -181,9 +183,11 @@ TEST(InformationPages, EachKindOfPageCarriesItsSections) {
         }
         bool numberedRules = (exercise && spec.number >= 4 && spec.number % 2 == 0) ||
                              (!exercise && (spec.number == 2 || spec.number == 8 || spec.number == 13));
-        if (numberedRules)
-            for (const char* n : {" 1. ", " 2. ", " 3. ", " 4. ", " 5. "})
+        if (numberedRules) {
+            for (const char* n : {" 1. ", " 2. ", " 3. ", " 4. ", " 5. "}) {
                 EXPECT_NE(body.find(n), std::string::npos) << "rule" << n;
+            }
+        }
     }
 }
 

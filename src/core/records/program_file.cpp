@@ -233,8 +233,9 @@ void ProgramFilePatch::read() {
 // mode, which also sets an ACL's mask to the group bits it had.
 void ProgramFilePatch::create() {
     if (copyFd_ >= 0) ::close(copyFd_);  // a copy whose set-up failed
+    if (!copyPath_.empty()) ::unlink(copyPath_.c_str());
     copyFd_ = -1;
-    removeStaleCopies(dir_, copyPrefix_);
+    copyPath_.clear();
     injected(SaveStep::CreateCopy);
     std::string copyPath = dir_ + "/" + copyPrefix_ + "XXXXXX";
     int fd = ::mkostemp(copyPath.data(), O_CLOEXEC);
@@ -270,6 +271,8 @@ void ProgramFilePatch::runStep() {
             while (::flock(dirFd_, LOCK_EX) != 0) {
                 if (errno != EINTR) fail(errno, "cannot lock the folder " + dir_);
             }
+            // Every save tidies up, a save with nothing to write as well.
+            removeStaleCopies(dir_, copyPrefix_);
             step_ = Step::Read;
             break;
         case Step::Read:

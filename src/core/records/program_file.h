@@ -40,8 +40,9 @@ enum class SaveStep { CreateCopy, SetMode, Write, Sync, Rename, SyncFolder };
 // it) and syncs the folder. Bytes already there are not written again.
 // `carryOn` resumes at the step that failed, in the same copy and from the
 // byte that failed; a patch given up before its rename removes its copy and
-// leaves the file as it was. A file its user may not write fails with 70 and stays as it is. Every
-// failure says in its text what went wrong.
+// leaves the file as it was, and every save, one with nothing to write too,
+// removes the copies of saves that died. A file its user may not write fails
+// with 70 and stays as it is. Every failure says in its text what went wrong.
 class ProgramFilePatch {
 public:
     ProgramFilePatch(std::string path, FileIdentity& loaded, uint32_t tailOffset, uint64_t offset, std::string bytes);

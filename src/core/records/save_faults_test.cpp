@@ -1,0 +1,129 @@
+// Fault injection into the store: every step of a save that touches the disk
+// fails in turn, and a save dies at each one; after each, the program file is
+// the old one or the new one, whole, and the next save leaves no copy behind.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data_tail.h"
+#include "headless_console.h"
+#include "program_file.h"
+#include "program_file_fixture.h"
+
+namespace {
+
+struct StepCase {
+    SaveStep step;
+    const char* name;
+    bool renamed;  // the new file is in place once this step is reached
+};
+
+const StepCase kSteps[] = {
+    {SaveStep::CreateCopy, "create the copy", false},
+    {SaveStep::SetMode, "set owner, mode and attributes", false},
+    {SaveStep::Write, "write", false},
+    {SaveStep::Sync, "fsync the copy", false},
+    {SaveStep::Rename, "rename", false},
+    {SaveStep::SyncFolder, "fsync the folder", true},
+};
+
+struct SaveFaults : ::testing::Test {
+    HeadlessConsole h;
+    TempDir dir;
+    std::string path = dir.file("ksm");
+    const std::string oldFile = fixtureProgramBytes(Settings{-1, -1, 0x5903, -1}, patternTables(), patternTexts());
+    const Settings newSettings{0, -1, 0, 0};
+
+    std::vector<std::string> filesInDir() {
+        std::vector<std::string> names;
+        for (auto& e : std::filesystem::directory_iterator(dir.path)) names.push_back(e.path().filename());
+        return names;
+    }
+    // The file's settings as loaded, which also shows it whole.
+    std::optional<Settings> settingsNow() {
+        Program p{h.console};
+        p.programPath = path;
+        try {
+            loadDataTail(p);
+        } catch (const Failure&) {
+            return std::nullopt;
+        }
+        return p.settings;
+    }
+    void expectOldOrNew(bool expectNew) {
+        std::optional<Settings> now = settingsNow();
+        ASSERT_TRUE(now.has_value()) << "the program file is not whole";
+        EXPECT_EQ(settingsBytes(*now), settingsBytes(expectNew ? newSettings : Settings{-1, -1, 0x5903, -1}));
+    }
+    // The next save of the same program: it writes, and tidies up.
+    void expectNextSaveLeavesNoCopy(Program& p) {
+        p.settings.awardMusic = -1;
+        saveSettings(p);
+        EXPECT_EQ(filesInDir(), std::vector<std::string>{"ksm"});
+        std::optional<Settings> now = settingsNow();
+        ASSERT_TRUE(now.has_value());
+        EXPECT_EQ(now->awardMusic, -1);
+    }
+};
+
+}  // namespace
+
+TEST_F(SaveFaults, EachStepFailingLeavesTheOldFileOrTheNewOneWholeAndNoCopy) {
+    for (const StepCase& c : kSteps) {
+        SCOPED_TRACE(c.name);
+        writeFile(path, oldFile);
+        Program p{h.console};
+        p.programPath = path;
+        loadDataTail(p);
+        p.settings = newSettings;
+        int failed = 0;
+        try {
+            patchProgramFile(p.programPath, p.programFile, p.tailOffset, p.tailOffset, settingsBytes(p.settings),
+                             [&](SaveStep s) { return s == c.step ? EIO : 0; });
+        } catch (const Failure& f) {
+            failed = f.code;
+        }
+        EXPECT_EQ(failed, 72);  // the disk's error, reported
+        expectOldOrNew(c.renamed);
+        EXPECT_EQ(filesInDir(), std::vector<std::string>{"ksm"});
+        expectNextSaveLeavesNoCopy(p);
+    }
+}
+
+TEST_F(SaveFaults, ASaveDyingAtEachStepLeavesTheOldFileOrTheNewOneWhole) {
+    for (const StepCase& c : kSteps) {
+        SCOPED_TRACE(c.name);
+        writeFile(path, oldFile);
+        Program p{h.console};
+        p.programPath = path;
+        loadDataTail(p);
+        pid_t child = ::fork();
+        if (child == 0) {
+            p.settings = newSettings;
+            patchProgramFile(p.programPath, p.programFile, p.tailOffset, p.tailOffset, settingsBytes(p.settings),
+                             [&](SaveStep s) {
+                                 if (s == c.step) ::_exit(3);
+                                 return 0;
+                             });
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 3);
+        expectOldOrNew(c.renamed);
+        // The dead save's file is the one loaded when it died before the
+        // rename; after the rename the program goes on from the new file.
+        if (c.renamed) {
+            p.programFile = {};
+            loadDataTail(p);
+        }
+        expectNextSaveLeavesNoCopy(p);
+    }
+}

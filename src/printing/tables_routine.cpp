@@ -6,13 +6,16 @@
 
 namespace {
 
-constexpr int kPrintAll = 8, kBack = 9;
+constexpr int kPrintAll = kTableCount + 1, kBack = kTableCount + 2;
 constexpr Rect kTablesBox{8, 10, 13, 32};
 
 // Items 1 to 7 are the tables in TableId order.
-const std::vector<std::string> kItems = {"Sit-Ups",           "Push-Ups",         "Standing Long Jump",
-                                         "Pull-Ups",          "Shuttle Run",      "Modified Push-Ups",
-                                         "Modified Pull-Ups", "Print All Tables", "Back To Print Menu"};
+std::vector<std::string> tablesMenuItems() {
+    std::vector<std::string> items;
+    for (const TableShape& shape : kTableShapes) items.emplace_back(shape.printItem);
+    items.insert(items.end(), {"Print All Tables", "Back To Print Menu"});
+    return items;
+}
 
 }  // namespace
 
@@ -23,7 +26,7 @@ void runTablesRoutine(Program& p, PrinterChannel& out) {
         if (isOn(p.settings.glittering))
             protectFromGlitter(tk, GlitterId::A, kTablesBox.top, kTablesBox.left, kTablesBox.bottom, kTablesBox.right);
         // No title of its own: the menu shows the PRINT MENU's, which opened it.
-        MenuResult menu = runMenu(tk, kItems, 7, 10, kBack, ":1:");
+        MenuResult menu = runMenu(tk, tablesMenuItems(), 7, 10, kBack, ":1:");
         if (menu.exitKey == Scan::Esc || menu.selection == kBack) return;
         choice = menu.selection;
         if (askToBeginPrint(p, PrintBox::Tables) == PrintChoice::Cancel) return;

@@ -38,6 +38,7 @@ struct TableShape {
     int measureColumn;             // where the editor prints the measurement
     int measureBlanks;             // blanks after it, to wipe a longer one
     std::string_view printTitle;   // heads the printout, before the gender and age
+    std::string_view printItem;    // the tables print menu's item
     // The two lines of the Compute Scores limits panel.
     std::array<std::string_view, 2> limits;
 
@@ -70,6 +71,7 @@ constexpr std::array<TableShape, kTableCount> kTableShapes{{
      .measureColumn = 46,
      .measureBlanks = 2,
      .printTitle = "SIT-UPS TABLE - ",
+     .printItem = "Sit-Ups",
      .limits = {"Boys=3-101   ", "Girls=2-100  "}},
     {.table = TableId::PushUps,
      .gendered = true,
@@ -87,6 +89,7 @@ constexpr std::array<TableShape, kTableCount> kTableShapes{{
      .measureColumn = 46,
      .measureBlanks = 1,
      .printTitle = "PUSH-UPS TABLE - ",
+     .printItem = "Push-Ups",
      .limits = {"1-60 Reps    ", kNoLimit}},
     {.table = TableId::LongJump,
      .gendered = true,
@@ -105,6 +108,7 @@ constexpr std::array<TableShape, kTableCount> kTableShapes{{
      .measureColumn = 45,
      .measureBlanks = 1,
      .printTitle = "STANDING LONG JUMP TABLE - ",
+     .printItem = "Standing Long Jump",
      .limits = {"3'0\"-9'10\"   ", kNoLimit}},
     {.table = TableId::PullUps,
      .gendered = true,
@@ -122,6 +126,7 @@ constexpr std::array<TableShape, kTableCount> kTableShapes{{
      .measureColumn = 46,
      .measureBlanks = 1,
      .printTitle = "PULL-UPS TABLE - ",
+     .printItem = "Pull-Ups",
      .limits = {"1-36 Reps    ", kNoLimit}},
     // Cells run to 2:59, but the editor walks from 2:00 down to 0:00 and its
     // Down key stops at 0:44, the fastest published time.
@@ -141,6 +146,7 @@ constexpr std::array<TableShape, kTableCount> kTableShapes{{
      .measureColumn = 45,
      .measureBlanks = 2,
      .printTitle = "SHUTTLE RUN TABLE - ",
+     .printItem = "Shuttle Run",
      .limits = {"0:44-2:00Boy ", "0:50-2:00Girl"}},
     {.table = TableId::ModPushUps,
      .gendered = false,
@@ -158,6 +164,7 @@ constexpr std::array<TableShape, kTableCount> kTableShapes{{
      .measureColumn = 46,
      .measureBlanks = 2,
      .printTitle = "MODIFIED PUSH-UPS TABLE - ",
+     .printItem = "Modified Push-Ups",
      .limits = {"4-150 Reps   ", kNoLimit}},
     {.table = TableId::ModPullUps,
      .gendered = false,
@@ -175,6 +182,7 @@ constexpr std::array<TableShape, kTableCount> kTableShapes{{
      .measureColumn = 46,
      .measureBlanks = 2,
      .printTitle = "MODIFIED PULL-UPS TABLE - ",
+     .printItem = "Modified Pull-Ups",
      .limits = {"1-145 Reps   ", kNoLimit}},
 }};
 

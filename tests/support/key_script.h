@@ -10,7 +10,7 @@
 #include "headless_console.h"
 
 namespace Keys {
-const Key R{'R', 19}, r{'r', 19}, Q{'q', 16};
+const Key R{'R', printableScanCode('R')}, r{'r', printableScanCode('r')}, Q{'q', printableScanCode('q')};
 const Key Enter{KeyChar::Enter, Scan::Enter}, Esc{KeyChar::Esc, Scan::Esc};
 const Key Up{0, Scan::Up}, Down{0, Scan::Down}, Right{0, Scan::Right};
 const Key PgUp{0, Scan::PgUp}, PgDn{0, Scan::PgDn}, F3{0, Scan::F3};

@@ -162,17 +162,23 @@ TEST(PageViewer, EscLeavesABlankScreenAndTheStandardColour) {
     EXPECT_EQ(v.beeps(), 0);
 }
 
-TEST(PageViewer, AKeyTypedDuringATransitionIsKeptForTheNextRead) {
+TEST(PageViewer, KeysTypedDuringATransitionAreKeptForTheNextRead) {
     Viewer v;
-    // Esc arrives while page 2 is still opening: the opening runs its eleven
-    // steps and the viewer then reads the Esc.
+    // PgUp arrives three ticks into the opening of page 2 (eleven steps of
+    // 40 ms), Esc two ticks into the closing back to page 1: each transition
+    // runs whole, and the viewer then reads the key typed meanwhile.
     v.key(Scan::PgDn);
+    v.backend.pauseTicks(3);
+    v.key(Scan::PgUp);
+    v.backend.pauseTicks(2);
     v.key(Scan::Esc);
     showPages(v.tk, kPageList);
     EXPECT_TRUE(v.backend.scriptDone());
     const auto& f = v.backend.frames;
-    ASSERT_EQ(f.size(), 1u + 11);
+    ASSERT_EQ(f.size(), 1u + 11 + 13);
     EXPECT_EQ(pageOn(f[11]), '2');
+    EXPECT_EQ(pageOn(f[24]), '1');
+    EXPECT_EQ(v.beeps(), 0);
 }
 
 TEST(PageViewer, OpeningStopsTheGlitterBeforePageOneAppears) {

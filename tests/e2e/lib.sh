@@ -48,9 +48,17 @@ SCRIPT
     tm send-keys -t e2e Enter
 }
 
-# Ends the running session and starts the program again on the same file.
+# Whether process $1 has ended; a zombie nobody reaps has.
+ended() { [ ! -e "/proc/$1" ] || grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
+
+# Ends the running session and starts the program again on the same file, in
+# a new tmux server once the old one is gone: a client that reaches a server
+# on its way out fails ("server exited unexpectedly").
 restart_program() {
-    tm kill-session -t e2e 2>/dev/null || true
+    local server
+    server=$(tm display -p '#{pid}' 2>/dev/null || true)
+    tm kill-server 2>/dev/null || true
+    [ -z "$server" ] || wait_until "for the old tmux server to end" ended "$server"
     rm -f "$E2E_WORK/stty.before" "$E2E_WORK/stty.after"
     start_program
 }

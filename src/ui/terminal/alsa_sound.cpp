@@ -7,12 +7,11 @@
 
 #include <alsa/asoundlib.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 
-#include "monotonic_clock.h"
 #include "terminal_signals.h"
 
 namespace {
@@ -20,7 +19,7 @@ namespace {
 constexpr unsigned kDeviceLatencyMicros = 80000;  // the device's buffer
 constexpr double kLeadSeconds = 0.03;             // how far the samples run ahead
 constexpr long kChunkFrames = 240;                // 5 ms
-constexpr auto kNap = std::chrono::milliseconds(4);
+constexpr double kNap = 0.004;
 constexpr double kQuietBeforeStop = 0.25;  // silence kept running before the stream stops
 
 // The library prints its errors on standard error, over the screen.
@@ -69,7 +68,8 @@ snd_pcm_t* openDevice(const std::string& name) {
 
 }  // namespace
 
-AlsaSound::AlsaSound(std::function<void()> bell, const std::string& device) : bell_(std::move(bell)) {
+AlsaSound::AlsaSound(std::function<void()> bell, const std::string& device, AudioClock* clock)
+    : bell_(std::move(bell)), clock_(clock != nullptr ? clock : &monotonic_) {
     snd_lib_error_set_handler(ignoreAlsaError);
     // The audio threads (ours and any the library starts) leave the
     // asynchronous signals to the main flow.
@@ -116,19 +116,31 @@ void AlsaSound::wake() {
     wakeUp_.notify_one();
 }
 
+bool AlsaSound::idle() {
+    if (!hasDevice()) return true;
+    std::lock_guard lock(mutex_);
+    return synth_.idle() && !streaming_;
+}
+
 void AlsaSound::stopBackground() {
     std::lock_guard lock(mutex_);
     synth_.stopTune();
 }
 
 void AlsaSound::run() {
+    pthread_setname_np(pthread_self(), "ksm sound");  // for top and the benchmark
     int16_t samples[kChunkFrames];
     bool running = false;  // the stream is started
-    double start = 0;      // when the first frame written began to play
+    auto setRunning = [&](bool on) {
+        running = on;
+        std::lock_guard lock(mutex_);
+        streaming_ = on;
+    };
+    double start = 0;  // when the first frame written began to play
     long written = 0;
     double quietSince = -1;  // when the notes ran out, while running
     auto resync = [&] {
-        start = monotonicSeconds();
+        start = clock_->now();
         written = 0;
     };
     while (!stop_) {
@@ -141,14 +153,14 @@ void AlsaSound::run() {
             fromSilence_ = false;
             quiet = synth_.idle();
         }
-        double now = monotonicSeconds();
+        double now = clock_->now();
         // Notes after a silence longer than the lead: the device holds
         // silence alone, so the stream starts afresh and the notes sound now
         // rather than behind it.
         if (!running || (afresh && quietSince >= 0 && now - quietSince > kLeadSeconds)) {
             snd_pcm_drop(pcm_);
             if (snd_pcm_prepare(pcm_) < 0) break;
-            running = true;
+            setRunning(true);
             quietSince = -1;
             resync();
         }
@@ -158,7 +170,7 @@ void AlsaSound::run() {
             quietSince = now;
         } else if (now - quietSince >= kQuietBeforeStop) {
             snd_pcm_drop(pcm_);
-            running = false;
+            setRunning(false);
             continue;
         }
         // Frames due: what the clock has played, plus the lead.
@@ -175,7 +187,7 @@ void AlsaSound::run() {
         }
         long frames = std::min({due, static_cast<long>(room), kChunkFrames});
         if (frames <= 0) {
-            std::this_thread::sleep_for(kNap);
+            clock_->nap(kNap);
             continue;
         }
         {
@@ -191,5 +203,6 @@ void AlsaSound::run() {
         }
         written += n;
     }
+    setRunning(false);
     if (!stop_) failed_ = true;  // the device is gone: the bell takes over
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "audio_clock.h"
 #include "console.h"
 #include "square_synth.h"
 
@@ -21,11 +22,15 @@ struct _snd_pcm;
 class AlsaSound : public Sound {
 public:
     // Opens `device` without blocking. `bell` rings the terminal bell; it is
-    // only ever called from the caller's thread, inside `tone`.
-    explicit AlsaSound(std::function<void()> bell, const std::string& device = "default");
+    // only ever called from the caller's thread, inside `tone`. The audio
+    // thread keeps time by `clock` (the monotonic clock when null), which
+    // must outlive this.
+    explicit AlsaSound(std::function<void()> bell, const std::string& device = "default", AudioClock* clock = nullptr);
     ~AlsaSound() override;
 
     bool hasDevice() const { return pcm_ != nullptr && !failed_; }
+    // Nothing left to play and the stream stopped: the device is left alone.
+    bool idle();
     void tone(int hertz, double seconds) override;
     void playBackground(const std::vector<Note>& notes) override;
     void stopBackground() override;
@@ -40,11 +45,14 @@ private:
     void wake();
 
     std::function<void()> bell_;
+    MonotonicAudioClock monotonic_;
+    AudioClock* clock_;
     _snd_pcm* pcm_ = nullptr;
     std::mutex mutex_;
     std::condition_variable wakeUp_;
     SquareSynth synth_{kSampleRate};
     bool fromSilence_ = false;  // the notes queued last came after silence
+    bool streaming_ = false;    // the stream runs; written by the audio thread
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> failed_{false};

@@ -1,5 +1,8 @@
 // The sound device: without one, tones ring the bell and nothing is printed
-// or waited for; with one (ALSA's file device), tones reach it in order.
+// or waited for; with one (ALSA's file device), tones reach it in order and
+// the stream stops while nothing plays. The audio thread keeps time by a
+// clock that moves only while it naps, so what it writes is the same however
+// busy the machine is.
 #include "alsa_sound.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <thread>
 
 #include "monotonic_clock.h"
@@ -49,6 +53,41 @@ std::vector<int16_t> samplesIn(const std::string& path) {
     return s;
 }
 
+// Time that passes only while the audio thread naps, or when the test says.
+class SteppedClock : public AudioClock {
+public:
+    double now() override {
+        std::lock_guard lock(mutex_);
+        return seconds_;
+    }
+    void nap(double seconds) override { advance(seconds); }
+    void advance(double seconds) {
+        std::lock_guard lock(mutex_);
+        seconds_ += seconds;
+    }
+
+private:
+    std::mutex mutex_;
+    double seconds_ = 100;
+};
+
+// Waits, for a few real seconds at most, until the sound is idle.
+bool becomesIdle(AlsaSound& sound) {
+    double deadline = monotonicSeconds() + 10;
+    while (!sound.idle()) {
+        if (monotonicSeconds() > deadline) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// Changes of level in [from, to): two a period of a square wave.
+long levelChanges(const std::vector<int16_t>& s, long from, long to) {
+    long n = 0;
+    for (long i = from + 1; i < to; ++i) n += s[i] != s[i - 1];
+    return n;
+}
+
 }  // namespace
 
 // ALSA's file device records only what the stream plays: a stream that ran
@@ -56,43 +95,55 @@ std::vector<int16_t> samplesIn(const std::string& path) {
 TEST(AlsaSound, TheStreamStopsWhenQuietAndStartsAtOnceForTheNextTone) {
     std::string path = soundFile("ksm_idle_sound");
     std::remove(path.c_str());
+    SteppedClock clock;
     const double gap = 1.0;
+    double stoppedAfter = 0;
     {
-        AlsaSound sound([] {}, "file:FILE=" + path + ",FORMAT=raw");
+        AlsaSound sound([] {}, "file:FILE=" + path + ",FORMAT=raw", &clock);
         if (!sound.hasDevice()) GTEST_SKIP() << "ALSA's file device is not available";
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // quiet from the start
+        clock.advance(0.2);  // quiet from the start
+        EXPECT_TRUE(sound.idle());
+        double toneAt = clock.now();
         sound.tone(1000, 0.05);
-        std::this_thread::sleep_for(std::chrono::duration<double>(gap));
+        ASSERT_TRUE(becomesIdle(sound)) << "the stream never stopped";
+        stoppedAfter = clock.now() - toneAt;
+        clock.advance(gap);  // the stream stays stopped through the gap
+        EXPECT_TRUE(sound.idle());
         sound.tone(2000, 0.05);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(becomesIdle(sound)) << "the stream never stopped";
     }
+    // The tone, then a quarter of a second's silence kept running, not the
+    // whole second.
+    EXPECT_GT(stoppedAfter, 0.05 + 0.2);
+    EXPECT_LT(stoppedAfter, 0.05 + 0.35);
     std::vector<int16_t> s = samplesIn(path);
     const long rate = AlsaSound::kSampleRate, twentieth = rate / 20;
     auto first = std::find_if(s.begin(), s.end(), [](int16_t v) { return v != 0; });
     ASSERT_NE(first, s.end());
     long start = first - s.begin();
-    EXPECT_LT(start, rate / 50) << "silence played before the first tone";
+    EXPECT_EQ(start, 0) << "silence played before the first tone";
+    EXPECT_NEAR(levelChanges(s, start, start + twentieth), 2 * 50, 3);  // 1000 Hz for 0.05 s
     auto second = std::find_if(s.begin() + start + twentieth, s.end(), [](int16_t v) { return v != 0; });
     ASSERT_NE(second, s.end());
-    long between = (second - s.begin()) - (start + twentieth);
-    // The stream ran a quarter of a second into the quiet at most, not the
-    // whole second, and the second tone did not wait behind it.
+    long at = second - s.begin(), between = at - (start + twentieth);
+    // The second tone came right after the silence the stream ran on for,
+    // not behind the gap's.
     EXPECT_LT(between, static_cast<long>(0.4 * rate)) << "the stream ran on through the quiet";
-    long changes = 0;
-    for (long i = (second - s.begin()) + 1; i < (second - s.begin()) + twentieth; ++i) changes += s[i] != s[i - 1];
-    EXPECT_NEAR(changes, 2 * 100, 3);  // 2000 Hz for 0.05 s, whole
+    ASSERT_GE(static_cast<long>(s.size()), at + twentieth);
+    EXPECT_NEAR(levelChanges(s, at, at + twentieth), 2 * 100, 3);  // 2000 Hz for 0.05 s, whole
 }
 
 TEST(AlsaSound, TonesReachTheDeviceOneAfterAnother) {
     std::string path = soundFile("ksm_sound");
     std::remove(path.c_str());
+    SteppedClock clock;
     int bells = 0;
     {
-        AlsaSound sound([&] { ++bells; }, "file:FILE=" + path + ",FORMAT=raw");
+        AlsaSound sound([&] { ++bells; }, "file:FILE=" + path + ",FORMAT=raw", &clock);
         if (!sound.hasDevice()) GTEST_SKIP() << "ALSA's file device is not available";
         sound.tone(1000, 0.1);
         sound.tone(2000, 0.05);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(becomesIdle(sound)) << "the stream never stopped";
     }
     EXPECT_EQ(bells, 0);
     std::vector<int16_t> s = samplesIn(path);
@@ -101,12 +152,7 @@ TEST(AlsaSound, TonesReachTheDeviceOneAfterAnother) {
     long start = first - s.begin();
     const long rate = AlsaSound::kSampleRate, tenth = rate / 10, twentieth = rate / 20;
     ASSERT_GE(static_cast<long>(s.size()), start + tenth + twentieth);
-    auto changes = [&](long from, long to) {
-        int n = 0;
-        for (long i = from + 1; i < to; ++i) n += s[i] != s[i - 1];
-        return n;
-    };
-    EXPECT_NEAR(changes(start, start + tenth), 2 * 100, 3);                      // 1000 Hz for 0.1 s
-    EXPECT_NEAR(changes(start + tenth, start + tenth + twentieth), 2 * 100, 3);  // 2000 Hz for 0.05 s
+    EXPECT_NEAR(levelChanges(s, start, start + tenth), 2 * 100, 3);                      // 1000 Hz for 0.1 s
+    EXPECT_NEAR(levelChanges(s, start + tenth, start + tenth + twentieth), 2 * 100, 3);  // 2000 Hz for 0.05 s
     EXPECT_TRUE(std::all_of(s.begin() + start + tenth + twentieth, s.end(), [](int16_t v) { return v == 0; }));
 }

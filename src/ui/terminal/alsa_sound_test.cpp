@@ -17,6 +17,7 @@
 
 #include "monotonic_clock.h"
 
+// Half a minute of sounds would take half a minute if any of them waited.
 TEST(AlsaSound, WithoutADeviceTonesRingTheBellQuietlyAndAtOnce) {
     int bells = 0;
     testing::internal::CaptureStderr();
@@ -24,16 +25,17 @@ TEST(AlsaSound, WithoutADeviceTonesRingTheBellQuietlyAndAtOnce) {
     {
         AlsaSound sound([&] { ++bells; }, "no_such_sound_device");
         EXPECT_FALSE(sound.hasDevice());
-        sound.tone(500, 0.055);
-        sound.tone(0, 0.1);  // a rest rings nothing
-        sound.playBackground({{440, 0.5, 0.1}});
+        EXPECT_TRUE(sound.idle());
+        sound.tone(500, 10);
+        sound.tone(0, 10);  // a rest rings nothing
+        sound.playBackground({{440, 5, 0.1}, {880, 5, 0.1}});
         sound.stopBackground();
-        sound.tone(800, 0.055);
+        sound.tone(800, 10);
     }
     double took = monotonicSeconds() - started;
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(bells, 2);
-    EXPECT_LT(took, 0.2);
+    EXPECT_LT(took, 5.0);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 //                                           bytes and changed-cell bound a second
 //   ksm_bench timings PROGRAM               start to title, Esc to redrawn menu
 //   ksm_bench save PROGRAM                  one table save
+//   ksm_bench tone                          a tone's call to its first samples
 // Figures are printed as "name value" lines for the script to lay out.
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "changed_cell_bound.h"
 #include "pty_timings.h"
 #include "table_save_timing.h"
+#include "tone_timing.h"
 
 namespace {
 
@@ -28,16 +30,25 @@ double worst(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_el
 int usage() {
     std::fprintf(stderr,
                  "usage: ksm_bench record FILE | output FILE ROWS COLUMNS FROM TO | timings PROGRAM | save "
-                 "PROGRAM\n");
+                 "PROGRAM | tone\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) return usage();
+    if (argc < 2) return usage();
     std::string command = argv[1];
     try {
+        if (command == "tone" && argc == 2) {
+            ToneTimings t = timeToneStarts(10);
+            std::printf("tone_first_median_ms %.1f\ntone_first_worst_ms %.1f\n", median(t.first) * 1000,
+                        worst(t.first) * 1000);
+            std::printf("tone_again_median_ms %.1f\ntone_again_worst_ms %.1f\n", median(t.again) * 1000,
+                        worst(t.again) * 1000);
+            return 0;
+        }
+        if (argc < 3) return usage();
         if (command == "record") return recordOutput(argv[2]);
         if (command == "output" && argc == 7) {
             OutputFigures f = measureOutput(readRecord(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),

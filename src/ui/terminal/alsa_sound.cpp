@@ -202,6 +202,7 @@ void AlsaSound::run() {
             continue;
         }
         written += n;
+        framesWritten_ += n;
     }
     setRunning(false);
     if (!stop_) failed_ = true;  // the device is gone: the bell takes over

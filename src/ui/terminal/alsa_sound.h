@@ -31,6 +31,8 @@ public:
     bool hasDevice() const { return pcm_ != nullptr && !failed_; }
     // Nothing left to play and the stream stopped: the device is left alone.
     bool idle();
+    // Frames handed to the device so far, for timing how soon a tone starts.
+    long framesWritten() const { return framesWritten_; }
     void tone(int hertz, double seconds) override;
     void playBackground(const std::vector<Note>& notes) override;
     void stopBackground() override;
@@ -56,4 +58,5 @@ private:
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> failed_{false};
+    std::atomic<long> framesWritten_{0};
 };

@@ -4,10 +4,12 @@
 # 80 x 25, beside `cmatrix -b` in the same tmux server over the same seconds;
 # printed: each one's share of a processor core, their ratio, the bytes a
 # second the program sends, the changed-cell bound worked out from its
-# recorded output, and their ratio; then the time from start to the title
-# screen, from Esc in Compute Scores to the redrawn main menu, and of a
-# table save. A benchmark, not a test: it judges nothing, the figures are
-# for reading against the targets beside them.
+# recorded output, and their ratio, and how often the sound thread woke (the
+# program gets ALSA's null device as its default one, so that it has a sound
+# device on any machine); then the time from start to the title screen, from
+# Esc in Compute Scores to the redrawn main menu, of a table save, and from a
+# tone's call to its first samples on the device. A benchmark, not a test: it
+# judges nothing, the figures are for reading against the targets beside them.
 set -euo pipefail
 
 BUILD=${1:-build}
@@ -25,10 +27,21 @@ cleanup() {
 trap cleanup EXIT
 
 cp -p "$PROGRAM" "$work/ksm"
+printf 'pcm.!default { type null }\n' >"$work/alsa.conf"
 
 # Nanoseconds of processor time of every thread of the process.
 cpu_ns() { awk '{ total += $1 } END { print total }' /proc/"$1"/task/*/schedstat; }
 now() { date +%s.%N; }
+# Times the sound thread of the process has been switched to, or "none".
+sound_wakeups() {
+    local task
+    for task in /proc/"$1"/task/*; do
+        [ "$(cat "$task/comm" 2>/dev/null)" = "ksm sound" ] || continue
+        awk '/^(non)?voluntary_ctxt_switches/ { n += $2 } END { print n }' "$task/status"
+        return
+    done
+    echo none
+}
 wait_for_text() {
     local deadline=$((SECONDS + 20))
     until tm capture-pane -p -t "$1" | grep -qF -- "$2"; do
@@ -39,7 +52,7 @@ wait_for_text() {
 
 # The program waits for Enter so that its output is recorded from its first byte.
 tm new-session -d -s ksm -x 80 -y 25 -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM=tmux-256color \
-    "read -r _; exec '$work/ksm'"
+    -e ALSA_CONFIG_PATH="$work/alsa.conf" "read -r _; exec '$work/ksm'"
 tm set -g status off
 tm set -g escape-time 0
 tm resize-window -t ksm -x 80 -y 25
@@ -56,10 +69,12 @@ ksm_pid=$(tm display -p -t ksm '#{pane_pid}')
 matrix_pid=$(tm display -p -t matrix '#{pane_pid}')
 ksm_before=$(cpu_ns "$ksm_pid")
 matrix_before=$(cpu_ns "$matrix_pid")
+sound_before=$(sound_wakeups "$ksm_pid")
 from=$(now)
 sleep "$MEASURED"
 ksm_after=$(cpu_ns "$ksm_pid")
 matrix_after=$(cpu_ns "$matrix_pid")
+sound_after=$(sound_wakeups "$ksm_pid")
 to=$(now)
 tm pipe-pane -t ksm
 tm kill-server
@@ -68,6 +83,12 @@ sleep 0.2  # the recorder's last chunk
 eval "$("$BENCH" output "$work/ksm.rec" 25 80 "$from" "$to" | sed 's/ /=/')"
 eval "$("$BENCH" timings "$PROGRAM" | sed 's/ /=/')"
 eval "$("$BENCH" save "$PROGRAM" | sed 's/ /=/')"
+eval "$("$BENCH" tone | sed 's/ /=/')"
+if [ "$sound_before" = none ] || [ "$sound_after" = none ]; then
+    sound_woke="no thread"
+else
+    sound_woke=$((sound_after - sound_before))
+fi
 
 read -r ksm_share matrix_share share_ratio bytes_ratio < <(awk -v k0="$ksm_before" -v k1="$ksm_after" \
     -v m0="$matrix_before" -v m1="$matrix_after" -v f="$from" -v t="$to" -v b="$bytes_per_second" \
@@ -89,6 +110,7 @@ row "program / cmatrix" "$share_ratio" "at most 0.67"
 row "bytes a second to the terminal" "$bytes_per_second" ""
 row "changed-cell bound, bytes a second" "$bound_per_second" ""
 row "bytes / bound" "$bytes_ratio" "at most 1.3"
+row "sound thread wakeups in the ${MEASURED} s" "$sound_woke" "none"
 row "start to title screen" "$start_to_title_ms ms" "under 30 ms"
 row "start to key prompt (0.49 s hold included)" "$start_to_ready_ms ms" ""
 row "Esc to redrawn main menu, median of 10" "$esc_to_menu_median_ms ms" "under 30 ms"
@@ -96,3 +118,7 @@ row "Esc to redrawn main menu, worst of 10" "$esc_to_menu_worst_ms ms" ""
 row "Enter to Compute Scores drawn, median of 10" "$enter_to_scores_median_ms ms" ""
 row "table save, median of 20" "$table_save_median_ms ms" ""
 row "table save, worst of 20" "$table_save_worst_ms ms" ""
+row "tone to the device, fresh, median of 10" "$tone_first_median_ms ms" "at most 20 ms"
+row "tone to the device, fresh, worst of 10" "$tone_first_worst_ms ms" "at most 20 ms"
+row "tone after the quiet, median of 10" "$tone_again_median_ms ms" "at most 20 ms"
+row "tone after the quiet, worst of 10" "$tone_again_worst_ms ms" "at most 20 ms"

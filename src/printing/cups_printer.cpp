@@ -7,6 +7,7 @@
 
 #include <cups/cups.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string>
 
@@ -19,6 +20,7 @@ namespace {
 constexpr double kCheckSeconds = 0.5;  // between looks at the printer's state
 constexpr int kConnectMilliseconds = 5000;
 constexpr double kStallSeconds = 10.0;             // a write without progress this long is a time-out
+constexpr double kAnswerSeconds = 5.0;             // a request without an answer this long is a time-out
 constexpr char kRawModel[] = "Local Raw Printer";  // what CUPS calls a queue without a driver
 constexpr char kJobName[] = "ksm";
 
@@ -61,6 +63,24 @@ struct CupsPrinter::Session {
         return http;
     }
 
+    // The connection for state requests. A scheduler that takes the request
+    // and never answers is a time-out, not a program that waits for ever;
+    // the connection is then dropped, so that the next look starts afresh.
+    http_t* statusLine() {
+        if (!status) {
+            status = connect();
+            httpSetTimeout(status, kAnswerSeconds, nullptr, nullptr);
+        }
+        return status;
+    }
+
+    int unanswered() {
+        const bool timedOut = status && httpError(status) == ETIMEDOUT;
+        if (status) httpClose(status);
+        status = nullptr;
+        return timedOut ? ErrorCode::DeviceTimeout : ErrorCode::DeviceIo;
+    }
+
     void dropJob() {
         if (job) httpClose(job);
         job = nullptr;
@@ -79,10 +99,12 @@ struct CupsPrinter::Session {
 
     // The destination, once per run: no destination answers as time-out.
     void findDestination() {
-        if (!status) status = connect();
         if (dest) return;
-        dest = cupsGetNamedDest(status, nullptr, nullptr);
-        if (!dest) throw Failure(ErrorCode::DeviceTimeout);
+        dest = cupsGetNamedDest(statusLine(), nullptr, nullptr);
+        if (!dest) {
+            unanswered();
+            throw Failure(ErrorCode::DeviceTimeout);
+        }
         const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
         char built[HTTP_MAX_URI];
         if (!uri) {
@@ -102,10 +124,11 @@ struct CupsPrinter::Session {
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri.c_str());
         ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                       static_cast<int>(std::size(wanted)), nullptr, wanted);
-        ipp_t* response = cupsDoRequest(status, request, "/");
-        if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+        ipp_t* response = cupsDoRequest(statusLine(), request, "/");
+        if (!response) throw Failure(unanswered());
+        if (cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
             ippDelete(response);
-            throw Failure(response ? refusal() : ErrorCode::DeviceIo);
+            throw Failure(refusal());
         }
         PrinterReport report;
         int queued = 0;
@@ -133,8 +156,8 @@ struct CupsPrinter::Session {
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri.c_str());
         ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
-        ipp_t* response = cupsDoRequest(status, request, "/");
-        if (!response) throw Failure(ErrorCode::DeviceIo);  // the scheduler is gone
+        ipp_t* response = cupsDoRequest(statusLine(), request, "/");
+        if (!response) throw Failure(unanswered());  // the scheduler is gone or silent
         // A scheduler that keeps the job's state private tells nothing here.
         ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
         const int jobState = state ? ippGetInteger(state, 0) : IppState::JobPending;
@@ -158,7 +181,7 @@ struct CupsPrinter::Session {
         }
         const char* format = rendered ? CUPS_FORMAT_TEXT : CUPS_FORMAT_RAW;
         if (cupsStartDocument(job, dest->name, jobId, kJobName, format, 1) != HTTP_STATUS_CONTINUE) {
-            cupsCancelJob2(status, dest->name, jobId, 0);
+            cupsCancelJob2(statusLine(), dest->name, jobId, 0);
             dropJob();
             throw Failure(ErrorCode::DeviceIo);
         }

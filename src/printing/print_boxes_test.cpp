@@ -42,6 +42,17 @@ struct PrintBoxes : ::testing::Test {
     }
 };
 
+// A printer that notes what the terminal showed when it was first asked.
+struct WatchedPrinter : CapturePrinter {
+    explicit WatchedPrinter(const HeadlessBackend& b) : backend(b) {}
+    void beginRun() override {
+        shownAtBegin = screenText(backend.presented, 9, 12, 16);
+        CapturePrinter::beginRun();
+    }
+    const HeadlessBackend& backend;
+    std::string shownAtBegin;
+};
+
 }  // namespace
 
 TEST_F(PrintBoxes, ThreeVariantsOfTheConfirmationAndStatusTexts) {
@@ -116,6 +127,16 @@ TEST_F(PrintBoxes, EscAtTheConfirmationSendsNothingAndEndsPrintAll) {
     EXPECT_TRUE(printer.runs.empty());  // not even the set-up string, no job
     EXPECT_FALSE(program.printAllMode);
     EXPECT_EQ(text(9, 12, 17), std::string(17, ' '));
+}
+
+// A printer that is slow to answer keeps the status box in view, not the
+// question already answered.
+TEST_F(PrintBoxes, TheStatusBoxIsShownBeforeThePrinterIsAsked) {
+    WatchedPrinter watched(h.backend);
+    program.printer = &watched;
+    h.backend.typeText("P");
+    printBooklet(program);
+    EXPECT_EQ(watched.shownAtBegin, "PRINTING BOOKLET");
 }
 
 TEST_F(PrintBoxes, AKeyOtherThanEscDuringPrintingIsSwallowed) {

@@ -24,6 +24,9 @@ void PrinterChannel::send(std::string_view bytes, PrintPart part) {
             PrinterPort* port = program_.printer;
             if (!port) throw Failure(ErrorCode::DeviceTimeout);  // nothing answers, as an unconnected port
             if (!begun_) {
+                // The printer may be slow to answer: the print box is on the
+                // screen before it is asked.
+                program_.console.service();
                 port->beginRun();
                 begun_ = true;
             }

@@ -25,7 +25,10 @@ std::optional<Key> HeadlessBackend::nextKey(double deadline) {
     return std::nullopt;
 }
 
-void HeadlessBackend::present(const Frame&) { ++presents; }
+void HeadlessBackend::present(const Frame& frame) {
+    ++presents;
+    presented = frame.cells;
+}
 
 void HeadlessBackend::typeText(std::string_view text) {
     for (char ch : text) {

@@ -37,6 +37,8 @@ public:
     // wait throws ScriptExhausted.
     double idleLimit = 30.0;
     int presents = 0;
+    // The cells as the terminal would last have shown them.
+    CellArray presented{};
 
 private:
     struct Scripted {

@@ -80,9 +80,15 @@ cups_running() { lpstat -r 2>/dev/null | grep -q "scheduler is running"; }
 cups_stop() {
     [ -n "$CUPS_PID" ] || return 0
     kill "$CUPS_PID" 2>/dev/null || true
+    kill -CONT "$CUPS_PID" 2>/dev/null || true  # a frozen scheduler ends too
     wait "$CUPS_PID" 2>/dev/null || true
     CUPS_PID=""
 }
+
+# The scheduler takes connections and requests but answers nothing, as a
+# hung one does; cups_thaw lets it go on.
+cups_freeze() { kill -STOP "$CUPS_PID"; }
+cups_thaw() { kill -CONT "$CUPS_PID"; }
 
 # Adds queue $1 with CUPS's text-only driver, so that CUPS renders what it
 # gets, and makes it the default destination.

@@ -2,8 +2,9 @@
 # Printing through the real program and a real scheduler: the job arrives
 # byte for byte as the printer channel makes it; a queue out of paper brings
 # the problem box, Retry once the paper is in completes the run, Main Menu
-# drops it and returns to the main menu; a queue with a driver gets the run as
-# UTF-8 text for CUPS to render.
+# drops it and returns to the main menu; a scheduler that stops answering
+# brings the problem box too; a queue with a driver gets the run as UTF-8
+# text for CUPS to render.
 source "$(dirname "$0")/lib.sh"
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: the private scheduler runs its jobs as lp and needs root"; exit 77; }
 source "$(dirname "$0")/cups_lib.sh"
@@ -69,13 +70,28 @@ wait_for "MAIN MENU"
 cups_paper_in
 [ "$(cups_job_count)" -eq 4 ] || fail "the abandoned run left a job behind"
 
-# A queue with a driver gets the run as UTF-8 text without the set-up string.
-cups_add_rendering_queue text
+# A scheduler that takes the run's requests and answers none: the status box
+# is up while it is asked, then the problem box; Retry once it answers again
+# prints the run.
 to_forms_item
+cups_freeze
 print_one_sheet
-cups_wait_for_job 5 >/dev/null
+wait_for "PRINTING SCORE SHEET"
+wait_for "<R>=Retry <Esc>=Main Menu"
+cups_thaw
+keys r
+job=$(cups_wait_for_job 5)
+cmp "$job" "$GOLDEN/print_scoring_sheet_form.bin" || fail "the run after the silent scheduler differs"
+wait_gone "PROBLEM"
+wait_gone "PLEASE WAIT"
+
+# A queue with a driver gets the run as UTF-8 text without the set-up string;
+# the PRINT MENU stands on "Forms Menu" again.
+cups_add_rendering_queue text
+print_one_sheet
+cups_wait_for_job 6 >/dev/null
 tail -c +10 "$GOLDEN/print_scoring_sheet_form.bin" | iconv -f CP437 -t UTF-8 >"$E2E_WORK/rendered.txt"
-cmp "$(cups_spooled_document 5)" "$E2E_WORK/rendered.txt" || fail "the rendering queue got other text"
+cmp "$(cups_spooled_document 6)" "$E2E_WORK/rendered.txt" || fail "the rendering queue got other text"
 wait_gone "PLEASE WAIT"
 keys Escape  # leaves the PRINT MENU
 wait_for "MAIN MENU"

@@ -13,8 +13,9 @@ int16_t wordAt(std::string_view bytes, std::size_t at) {
 
 }  // namespace
 
-void loadDataTail(Program& p) {
-    std::string file = readProgramFile(p.programPath, &p.programFile);
+void loadDataTail(Program& p) { readDataTail(p, readProgramFile(p.programPath, &p.programFile)); }
+
+void readDataTail(Program& p, std::string_view file) {
     p.tailOffset = locateDataTail(file);
     std::string_view tail = std::string_view(file).substr(p.tailOffset);
 

@@ -15,6 +15,9 @@
 // the texts from the file at programPath. Throws Failure: 53 for a missing file, 62 for a file that
 // ends inside the tail, other file codes for other faults.
 void loadDataTail(Program& program);
+// The same from the bytes of the whole file, read already: the tail offset
+// and the records, nothing about the file.
+void readDataTail(Program& program, std::string_view file);
 
 // Writes the four settings words at the start of the tail; nothing else of
 // the file changes.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <memory>
 #include <numeric>
 
@@ -34,6 +36,19 @@ TEST(NumbersTest, RoundsHalvesToEven) {
         double value;
         long rounded;
     } cases[] = {{2.4, 2}, {2.5, 2}, {2.6, 3}, {3.5, 4}, {0.5, 0}, {-2.5, -2}, {-3.5, -4}, {-0.4, 0}, {7, 7}};
+    for (const auto& c : cases) EXPECT_EQ(roundHalfEven(c.value), c.rounded) << c.value;
+}
+
+// Found by fuzzing: a number of hundreds of digits, and rounding one that
+// no long holds.
+TEST(NumbersTest, NumbersBeyondTheirTypes) {
+    EXPECT_EQ(readLeadingNumber("1" + std::string(400, '0')), HUGE_VAL);
+    EXPECT_EQ(readLeadingNumber("-0" + std::string(400, '9') + ".5"), -HUGE_VAL);
+    EXPECT_EQ(readLeadingNumber("0." + std::string(400, '0') + "1"), 0);
+    const struct {
+        double value;
+        long rounded;
+    } cases[] = {{1.2345678901234567e19, LONG_MAX}, {-1e19, LONG_MIN}, {HUGE_VAL, LONG_MAX}, {NAN, 0}};
     for (const auto& c : cases) EXPECT_EQ(roundHalfEven(c.value), c.rounded) << c.value;
 }
 

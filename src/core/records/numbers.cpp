@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 static bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
@@ -20,11 +21,22 @@ double readLeadingNumber(std::string_view text) {
     if (!anyDigit) return 0;
     double value = 0;
     // Parsed without the locale, so the point is always ".".
-    std::from_chars(text.data() + start, text.data() + i, value, std::chars_format::fixed);
+    std::from_chars_result read =
+        std::from_chars(text.data() + start, text.data() + i, value, std::chars_format::fixed);
+    // Too large for a double, with a whole part of hundreds of digits: larger
+    // than any limit. Too small a fraction stays 0.
+    if (read.ec == std::errc::result_out_of_range) {
+        auto whole = text.substr(start, std::min(text.find('.', start), i) - start);
+        if (whole.find_first_not_of('0') != std::string_view::npos) value = HUGE_VAL;
+    }
     return negative ? -value : value;
 }
 
 long roundHalfEven(double value) {
+    // Beyond the range of long the nearest end of it; nothing for not a number.
+    if (std::isnan(value)) return 0;
+    if (value >= 0x1p63) return std::numeric_limits<long>::max();
+    if (value < -0x1p63) return std::numeric_limits<long>::min();
     double below = std::floor(value);
     double fraction = value - below;
     long whole = static_cast<long>(below);

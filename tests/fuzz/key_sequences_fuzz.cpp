@@ -1,0 +1,53 @@
+// Any terminal input through the key decoder and the key mapping: every key
+// uses at least one character once the wait is over and never more than it
+// was given, so the input is always used up; a key found complete before
+// the wait is over is the one found after it.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "key_map.h"
+#include "key_sequences.h"
+
+namespace {
+
+// Bytes as characters; 0xFF brings a code point of the next three bytes, so
+// that characters beyond Latin-1 turn up too.
+std::u32string charactersOf(const uint8_t* data, std::size_t size) {
+    std::u32string input;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == 0xFF && i + 3 < size) {
+            input.push_back(static_cast<char32_t>((data[i + 1] << 16 | data[i + 2] << 8 | data[i + 3]) % 0x110000));
+            i += 3;
+        } else {
+            input.push_back(data[i]);
+        }
+    }
+    return input;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    static const std::vector<KeySequence> described = {
+        {U"\x1bOA", Key{0, 0x48}}, {U"\x1b[1~", Key{0, 0x47}}, {U"\x1b[[A", Key{0, 0x3B}}, {U"\x1b", Key{27, 1}}};
+    std::u32string input = charactersOf(data, size);
+    for (const std::vector<KeySequence>* table : {&described, static_cast<const std::vector<KeySequence>*>(nullptr)}) {
+        const std::vector<KeySequence> none;
+        const std::vector<KeySequence>& sequences = table ? *table : none;
+        std::u32string_view rest = input;
+        while (!rest.empty()) {
+            DecodedKey waiting = decodeKey(rest, false, sequences);
+            DecodedKey key = decodeKey(rest, true, sequences);
+            if (key.length == 0 || key.length > rest.size()) std::abort();
+            if (waiting.length > rest.size()) std::abort();
+            if (waiting.length != 0 && (waiting.length != key.length || waiting.key != key.key)) std::abort();
+            rest.remove_prefix(key.length);
+        }
+    }
+    for (char32_t ch : input) {
+        mapTerminalKey(false, static_cast<int>(ch));
+        mapTerminalKey(true, static_cast<int>(ch));
+    }
+    return 0;
+}

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Runs each fuzz target of a fuzz build for a bounded time on its seed
+# corpus (tests/fuzz/<name>/) and a working corpus in the build, which keeps
+# what it finds between runs; says how many inputs each ran. A crash leaves
+# its input in <build>/fuzz-findings/ and fails the run.
+#   run_fuzz.sh BUILD SECONDS [TARGET...]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=$1 seconds=$2
+shift 2
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(data_tail packed_image numbers key_sequences)
+findings=$build/fuzz-findings
+mkdir -p "$findings"
+failed=0
+for t in "${targets[@]}"; do
+    work=$build/fuzz-corpus/$t
+    mkdir -p "$work"
+    log=$build/fuzz-$t.log
+    status=0
+    "$build/${t}_fuzz" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$findings/$t-" "$work" "tests/fuzz/$t" >"$log" 2>&1 || status=$?
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    if [ "$status" -ne 0 ]; then
+        echo "fuzz $t: FAILED after ${runs:-?} runs (see $log, input in $findings)" >&2
+        grep -m1 -E "ERROR|runtime error|deadly signal" "$log" >&2 || true
+        failed=1
+    else
+        echo "fuzz $t: ${runs:-?} runs in ${seconds} s, corpus $(ls "$work" | wc -l) inputs, nothing found"
+    fi
+done
+exit $failed

@@ -30,6 +30,7 @@ void showWaitBox(Program& p) {
     protectBox(p, kWaitBox);
     drawFramedBox(p, kWaitBox);
     printCentred(p.tools, kWaitRow, kWaitText);
+    p.console.service();  // in view while a slow disk writes
 }
 
 // The failure dialog; true for R or r (retry), false for Esc (abandon).

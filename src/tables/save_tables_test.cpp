@@ -70,6 +70,13 @@ TEST_F(SaveTablesTest, OnlyTheTableBlockChanges) {
     EXPECT_EQ(screenText(console, 10, 1), std::string(80, ' '));  // the wait box is gone
 }
 
+// The terminal shows the wait box while the file is written, however long a
+// slow disk takes.
+TEST_F(SaveTablesTest, TheWaitBoxIsInViewWhileTheTablesAreWritten) {
+    saveScoreTables(program);
+    EXPECT_EQ(screenText(backend.presented, 10, 27, 27), "Please Wait...Saving Tables");
+}
+
 TEST_F(SaveTablesTest, AReadOnlyFileBringsTheDialogOnEverySaveAndEscKeepsItWhole) {
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     for (int save = 1; save <= 2; ++save) {

@@ -98,12 +98,15 @@ ProgramTimings measureTimings(const std::string& program, int rounds) {
     std::filesystem::path copy = dir / "ksm";
     std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
     ProgramTimings timings;
+    // The image's last line: the blinking "Please Wait..." may be in its dark half.
+    auto title = [](const std::string& s) { return has(s, "The Orvane Program Software Team"); };
+    for (int i = 0; i < rounds; ++i) {
+        Session session(copy.string());
+        timings.startToTitle.push_back(session.waitUntil(title, "the title screen") - session.started());
+    }
     {
         Session session(copy.string());
-        double title = session.waitUntil(
-            // The image's last line: the blinking "Please Wait..." may be in its dark half.
-            [](const std::string& s) { return has(s, "The Orvane Program Software Team"); }, "the title screen");
-        timings.startToTitle = title - session.started();
+        session.waitUntil(title, "the title screen");
         double ready = session.waitUntil(
             [](const std::string& s) { return has(s, "PLEASE PRESS ANY KEY TO BEGIN PROGRAM"); }, "the key prompt");
         timings.startToReady = ready - session.started();

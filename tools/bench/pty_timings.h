@@ -8,12 +8,13 @@
 #include <vector>
 
 struct ProgramTimings {
-    double startToTitle = 0;  // the title image with "Please Wait..." on it
-    double startToReady = 0;  // "PLEASE PRESS ANY KEY..." after the half-second hold
+    std::vector<double> startToTitle;  // the title image with "Please Wait..." on it, each start
+    double startToReady = 0;           // "PLEASE PRESS ANY KEY..." after the half-second hold
     std::vector<double> escToMenu;
     std::vector<double> enterToScores;  // a redraw without Esc's wait: Compute Scores from the menu
 };
 
-// Runs a copy of `program`; throws std::runtime_error when a screen does not
-// come within seconds.
+// Starts a copy of `program` `rounds` times to its title screen, then once
+// more for the rest, each Esc and Enter `rounds` times; throws
+// std::runtime_error when a screen does not come within seconds.
 ProgramTimings measureTimings(const std::string& program, int rounds);

@@ -59,6 +59,7 @@ void saveScoreTables(Program& p) {
     blankScreen(p.tools);
     showWaitBox(p);
     ProgramFilePatch patch = tableBlockPatch(p);
+    patch.refuseReadOnly = true;  // F3 on a read-only file says so, changed or not
     for (;;) {
         try {
             patch.carryOn();

@@ -79,8 +79,9 @@ TEST_F(SaveTablesTest, TheWaitBoxIsInViewWhileTheTablesAreWritten) {
 
 TEST_F(SaveTablesTest, AReadOnlyFileBringsTheDialogOnEverySaveAndEscKeepsItWhole) {
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    for (int save = 1; save <= 2; ++save) {
+    for (int save = 1; save <= 3; ++save) {
         SCOPED_TRACE(save);
+        if (save == 3) loadDataTail(program);  // tables the file already holds
         KeyScript{}.later(Esc).typeInto(backend);
         saveScoreTables(program);
         EXPECT_TRUE(backend.scriptDone());
@@ -90,7 +91,13 @@ TEST_F(SaveTablesTest, AReadOnlyFileBringsTheDialogOnEverySaveAndEscKeepsItWhole
         EXPECT_EQ(screenText(console, 10, 20, 41), std::string(41, ' '));
         EXPECT_EQ(console.cellAt(10, 20).attr, makeAttribute(Colour::Yellow, Colour::Black));
     }
-    EXPECT_EQ(program.tables.sitUpsCell(kGirl, 5, 2), 99);  // memory keeps the unsaved values
+}
+
+TEST_F(SaveTablesTest, MemoryKeepsTheValuesAReadOnlyFileRefused) {
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    KeyScript{}.later(Esc).typeInto(backend);
+    saveScoreTables(program);
+    EXPECT_EQ(program.tables.sitUpsCell(kGirl, 5, 2), 99);
 }
 
 TEST_F(SaveTablesTest, TheFailureDialogGolden) {

@@ -201,6 +201,11 @@ void ProgramFilePatch::read() {
     if (locateDataTail(content) != tailOffset_) throw Failure(ErrorCode::PathFileAccess, replaced);
     if (offset_ > content.size() || bytes_.size() > content.size() - offset_)
         throw Failure(ErrorCode::InputPastEnd, "the data tail of " + path_ + " is cut short");
+    // A file without write permission is read-only, even for a user whose
+    // rights would let the rename replace it.
+    const bool readOnly = ::access(path_.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0;
+    const std::string readOnlyText = "the program file " + path_ + " is read-only";
+    if (readOnly && refuseReadOnly) throw Failure(ErrorCode::PermissionDenied, readOnlyText);
     if (content.compare(static_cast<std::size_t>(offset_), bytes_.size(), bytes_) == 0) {
         step_ = Step::Finished;  // nothing to write
         discard();
@@ -209,10 +214,7 @@ void ProgramFilePatch::read() {
     if (st.st_nlink != 1)
         throw Failure(ErrorCode::PathFileAccess, "the program file " + path_ + " has " + std::to_string(st.st_nlink) +
                                                      " hard links, which a new copy would split");
-    // A file without write permission is read-only, even for a user whose
-    // rights would let the rename replace it.
-    if (::access(path_.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0)
-        throw Failure(ErrorCode::PermissionDenied, "the program file " + path_ + " is read-only");
+    if (readOnly) throw Failure(ErrorCode::PermissionDenied, readOnlyText);
 
     std::vector<std::pair<std::string, std::string>> attributes;
     for (const std::string& name : attributeNames(file.fd, path_)) {

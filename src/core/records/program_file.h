@@ -56,6 +56,10 @@ public:
     // Removes an unfinished copy and releases the lock.
     void discard();
 
+    // A read-only file fails the patch even when it already holds the bytes:
+    // a save the user asked for must say that nothing could be kept.
+    bool refuseReadOnly = false;
+
     // For tests: called before every write of the copy with the offset it
     // starts at; a non-zero errno returned fails that write.
     std::function<int(uint64_t at)> beforeWrite;

@@ -50,11 +50,6 @@ struct SaveTablesTest : testing::Test {
         expected.replace(kFixtureTailOffset + 8, kTableBlockBytes, tableBlockBytes(program.tables));
         return expected;
     }
-    std::vector<std::string> filesInDir() const {
-        std::vector<std::string> names;
-        for (auto& e : std::filesystem::directory_iterator(dir.path)) names.push_back(e.path().filename());
-        return names;
-    }
 };
 
 TEST_F(SaveTablesTest, OnlyTheTableBlockChanges) {
@@ -66,7 +61,7 @@ TEST_F(SaveTablesTest, OnlyTheTableBlockChanges) {
         ASSERT_EQ(after[i], before[i]) << "byte " << i - kFixtureTailOffset << " of the tail";
     }
     EXPECT_EQ(after, saved());
-    EXPECT_EQ(filesInDir(), std::vector<std::string>{"ksm"});
+    EXPECT_EQ(dir.fileNames(), std::vector<std::string>{"ksm"});
     EXPECT_EQ(screenText(console, 10, 1), std::string(80, ' '));  // the wait box is gone
 }
 
@@ -86,7 +81,7 @@ TEST_F(SaveTablesTest, AReadOnlyFileBringsTheDialogOnEverySaveAndEscKeepsItWhole
         saveScoreTables(program);
         EXPECT_TRUE(backend.scriptDone());
         EXPECT_EQ(readFile(path), before);
-        EXPECT_EQ(filesInDir(), std::vector<std::string>{"ksm"});
+        EXPECT_EQ(dir.fileNames(), std::vector<std::string>{"ksm"});
         // The dialog's rectangle is blanked and the screen left so.
         EXPECT_EQ(screenText(console, 10, 20, 41), std::string(41, ' '));
         EXPECT_EQ(console.cellAt(10, 20).attr, makeAttribute(Colour::Yellow, Colour::Black));
@@ -119,7 +114,7 @@ TEST_F(SaveTablesTest, RetryAfterTheFaultIsMendedCompletesAndALaterSaveSucceeds)
     program.tables.pullUpsCell(kBoy, 12, 7) = 1;
     saveScoreTables(program);
     EXPECT_EQ(readFile(path), saved());
-    EXPECT_EQ(filesInDir(), std::vector<std::string>{"ksm"});
+    EXPECT_EQ(dir.fileNames(), std::vector<std::string>{"ksm"});
 }
 
 TEST_F(SaveTablesTest, RetryWhileTheFaultLastsBringsTheDialogBack) {
@@ -139,7 +134,7 @@ TEST_F(SaveTablesTest, ASaveThatFailsPartWayIsCarriedOnAfterSpaceIsFreed) {
     saveScoreTables(program);
     EXPECT_TRUE(backend.scriptDone());
     EXPECT_EQ(readFile(path), saved());
-    EXPECT_EQ(filesInDir(), std::vector<std::string>{"ksm"});
+    EXPECT_EQ(dir.fileNames(), std::vector<std::string>{"ksm"});
 }
 
 TEST_F(SaveTablesTest, AbandoningAPartWaySaveKeepsTheOldFileWhole) {
@@ -150,7 +145,7 @@ TEST_F(SaveTablesTest, AbandoningAPartWaySaveKeepsTheOldFileWhole) {
     }
     EXPECT_TRUE(backend.scriptDone());
     EXPECT_EQ(readFile(path), before);
-    EXPECT_EQ(filesInDir(), std::vector<std::string>{"ksm"});
+    EXPECT_EQ(dir.fileNames(), std::vector<std::string>{"ksm"});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ksm.h"
 
@@ -14,6 +15,9 @@ struct TempDir {
     TempDir& operator=(const TempDir&) = delete;
     std::string path;
     std::string file(const std::string& name) const { return path + "/" + name; }
+    // The names of the files in the folder, sorted: the program file alone,
+    // or what a save left beside it.
+    std::vector<std::string> fileNames() const;
 };
 
 // A header whose page rule puts the tail at byte 100.

@@ -47,11 +47,6 @@ struct TailTest : ::testing::Test {
         }
         return 0;
     }
-    std::vector<std::string> filesInDir() {
-        std::vector<std::string> names;
-        for (auto& e : std::filesystem::directory_iterator(dir.path)) names.push_back(e.path().filename());
-        return names;
-    }
 };
 
 }  // namespace
@@ -121,7 +116,7 @@ TEST_F(TailTest, SavingSettingsChangesOnlyTheSettingsWords) {
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0755u);  // the new copy keeps the mode
-    EXPECT_EQ(filesInDir(), std::vector<std::string>{"ksm"});
+    EXPECT_EQ(dir.fileNames(), std::vector<std::string>{"ksm"});
 }
 
 TEST_F(TailTest, TablesWrittenAndReadBackAreTheSameNegativesIncluded) {
@@ -171,11 +166,11 @@ TEST_F(TailTest, ACrashBetweenWritingAndRenamingLeavesTheOldFileWhole) {
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 3);  // it died at the rename
     EXPECT_EQ(readFile(path), before);
-    EXPECT_EQ(filesInDir().size(), 2u);  // the dead save's copy is left
+    EXPECT_EQ(dir.fileNames().size(), 2u);  // the dead save's copy is left
 
     program.settings.awardMusic = 0;
     saveSettings(program);  // the next save tidies it away
-    EXPECT_EQ(filesInDir(), std::vector<std::string>{"ksm"});
+    EXPECT_EQ(dir.fileNames(), std::vector<std::string>{"ksm"});
     EXPECT_EQ(readFile(path).substr(kFixtureTailOffset + 6, 2), std::string("\0\0", 2));
 }
 
@@ -217,7 +212,7 @@ TEST_F(TailTest, OfTwoProgramsSavingAtOnceOneWritesAndTheOtherIsRefused) {
             expected.replace(kFixtureTailOffset + 8 + 5000, 8, std::string(8, 'b'));
         }
         EXPECT_TRUE(readFile(path) == expected);
-        EXPECT_EQ(filesInDir(), std::vector<std::string>{"ksm"});
+        EXPECT_EQ(dir.fileNames(), std::vector<std::string>{"ksm"});
     }
 }
 

@@ -32,9 +32,6 @@ struct ProgramFilePatchTest : testing::Test {
         expected.replace(kFixtureTailOffset + 8, kTableBlockBytes, tableBlockBytes(program.tables));
         return expected;
     }
-    std::size_t filesInDir() const {
-        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.path), {}));
-    }
 };
 
 int failureOf(ProgramFilePatch& patch) {
@@ -59,12 +56,12 @@ TEST_F(ProgramFilePatchTest, AFullDiskPartWayIsCarriedOnFromTheByteThatFailed) {
         EXPECT_EQ(failureOf(patch), ErrorCode::DiskFull);
         EXPECT_EQ(failureOf(patch), ErrorCode::DiskFull);  // still full
         EXPECT_EQ(readFile(program.programPath), before);
-        EXPECT_EQ(filesInDir(), 2u);  // the file and its unfinished copy
+        EXPECT_EQ(dir.fileNames().size(), 2u);  // the file and its unfinished copy
     }
     EXPECT_EQ(failureOf(patch), 0);
     EXPECT_TRUE(patch.finished());
     EXPECT_EQ(readFile(program.programPath), patched());
-    EXPECT_EQ(filesInDir(), 1u);
+    EXPECT_EQ(dir.fileNames().size(), 1u);
     // The first write stopped at the limit; every later one starts there or
     // beyond, so nothing before the failure was written twice.
     ASSERT_GE(writes.size(), 4u);
@@ -78,10 +75,10 @@ TEST_F(ProgramFilePatchTest, AGivenUpPatchLeavesTheFileAsItWasAndNoCopy) {
         ProgramFilePatch patch = tableBlockPatch(program);
         patch.beforeWrite = [](uint64_t) { return EIO; };
         EXPECT_EQ(failureOf(patch), ErrorCode::DiskMediaError);
-        EXPECT_EQ(filesInDir(), 2u);
+        EXPECT_EQ(dir.fileNames().size(), 2u);
     }
     EXPECT_EQ(readFile(program.programPath), before);
-    EXPECT_EQ(filesInDir(), 1u);
+    EXPECT_EQ(dir.fileNames().size(), 1u);
 }
 
 TEST_F(ProgramFilePatchTest, DiskErrorsKeepTheirCodes) {

@@ -62,12 +62,6 @@ struct StoreTest : ::testing::Test {
         }
         return 0;
     }
-    std::vector<std::string> filesInDir() {
-        std::vector<std::string> names;
-        for (auto& e : std::filesystem::directory_iterator(dir.path)) names.push_back(e.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
     // Whether the path still names the file open on `fd`.
     bool sameFile(int fd) {
         struct stat open {
@@ -215,7 +209,7 @@ TEST_F(StoreTest, ASaveWritesOnlyToTheFileThatWasLoaded) {
         EXPECT_EQ(failureOf([&] { saveSettings(p); }), c.expected) << "settings";
         EXPECT_EQ(failureOf([&] { saveTableBlock(p); }), c.expected) << "tables";
         EXPECT_TRUE(readFile(path) == now) << "the file was written";
-        std::vector<std::string> left = filesInDir();
+        std::vector<std::string> left = dir.fileNames();
         std::erase(left, "ksm.link");
         EXPECT_EQ(left, now.empty() ? std::vector<std::string>{} : std::vector<std::string>{"ksm"});
     }

@@ -40,11 +40,6 @@ struct SaveFaults : ::testing::Test {
     const std::string oldFile = fixtureProgramBytes(Settings{-1, -1, 0x5903, -1}, patternTables(), patternTexts());
     const Settings newSettings{0, -1, 0, 0};
 
-    std::vector<std::string> filesInDir() {
-        std::vector<std::string> names;
-        for (auto& e : std::filesystem::directory_iterator(dir.path)) names.push_back(e.path().filename());
-        return names;
-    }
     // The file's settings as loaded, which also shows it whole.
     std::optional<Settings> settingsNow() {
         Program p{h.console};
@@ -65,7 +60,7 @@ struct SaveFaults : ::testing::Test {
     void expectNextSaveLeavesNoCopy(Program& p) {
         p.settings.awardMusic = -1;
         saveSettings(p);
-        EXPECT_EQ(filesInDir(), std::vector<std::string>{"ksm"});
+        EXPECT_EQ(dir.fileNames(), std::vector<std::string>{"ksm"});
         std::optional<Settings> now = settingsNow();
         ASSERT_TRUE(now.has_value());
         EXPECT_EQ(now->awardMusic, -1);
@@ -91,7 +86,7 @@ TEST_F(SaveFaults, EachStepFailingLeavesTheOldFileOrTheNewOneWholeAndNoCopy) {
         }
         EXPECT_EQ(failed, 72);  // the disk's error, reported
         expectOldOrNew(c.renamed);
-        EXPECT_EQ(filesInDir(), std::vector<std::string>{"ksm"});
+        EXPECT_EQ(dir.fileNames(), std::vector<std::string>{"ksm"});
         expectNextSaveLeavesNoCopy(p);
     }
 }

@@ -17,13 +17,13 @@
 
 namespace {
 
-struct PageSpec {
+struct CataloguePage {
     const char* list;  // "about" or "exercise"
     int number;
     std::vector<std::string> titles;
 };
 
-const std::vector<PageSpec> kCatalogue = {
+const std::vector<CataloguePage> kCatalogue = {
     {"about", 1, {"THE NATIONAL ORVANE PROGRAM", "OF THE", "BRANDELL"}},
     {"about", 2, {"OBJECTIVES OF THE PROGRAM"}},
     {"about", 3, {"HOW FLEXIBLE IS THE ORVANE PROGRAM?"}},
@@ -63,7 +63,7 @@ const std::vector<PageSpec> kCatalogue = {
 constexpr uint8_t kFrame = 0x1F;       // bright white on blue
 constexpr uint8_t kLabelDigit = 0x1B;  // light cyan on blue
 
-PackedImage pageImage(const PageSpec& p) {
+PackedImage pageImage(const CataloguePage& p) {
     return std::string(p.list) == "about" ? aboutPages[p.number - 1] : exercisePages[p.number - 1];
 }
 
@@ -113,14 +113,14 @@ TEST(InformationPages, TheCatalogueHoldsFifteenAboutAndSixteenExercisePages) {
 
 TEST(InformationPages, EveryPageHasTheFrameFooterTitleAndTextBounds) {
     const std::string legend = "<ESC>=Main Menu  <PgUp>=Previous Page  <PgDn>=Next Page";
-    for (const PageSpec& spec : kCatalogue) {
-        SCOPED_TRACE(std::string(spec.list) + " page " + std::to_string(spec.number));
-        DecodedImage d = decodePackedImage(pageImage(spec));
+    for (const CataloguePage& entry : kCatalogue) {
+        SCOPED_TRACE(std::string(entry.list) + " page " + std::to_string(entry.number));
+        DecodedImage d = decodePackedImage(pageImage(entry));
         ASSERT_EQ(d.row, 1);
         ASSERT_EQ(d.column, 1);
         ASSERT_EQ(d.cells.size(), 2000u);
         Page page{d.cells};
-        int count = std::string(spec.list) == "about" ? 15 : 16;
+        int count = std::string(entry.list) == "about" ? 15 : 16;
 
         // The frame and footer.
         EXPECT_EQ(page.row(1), std::string(80, ' '));
@@ -128,14 +128,14 @@ TEST(InformationPages, EveryPageHasTheFrameFooterTitleAndTextBounds) {
         EXPECT_EQ(page.row(2), " █" + repeated("▀", 76) + "█ ");
         EXPECT_EQ(page.row(22), " █" + repeated("▀", 58) + "█" + repeated("▀", 17) + "█ ");
         EXPECT_EQ(page.row(24), " █" + repeated("▄", 58) + "█" + repeated("▄", 17) + "█ ");
-        std::string label = "  Page " + std::to_string(spec.number) + " of " + std::to_string(count);
+        std::string label = "  Page " + std::to_string(entry.number) + " of " + std::to_string(count);
         EXPECT_EQ(page.row(23), " █ " + legend + "  █" + label + std::string(17 - label.size(), ' ') + "█ ");
         for (int r = 3; r <= 21; ++r) {
             EXPECT_EQ(page.text(r, 1, 3), " █ ") << "row " << r;
             EXPECT_EQ(page.text(r, 79, 2), "█ ") << "row " << r;
         }
         // Bright white on blue, but the label's digits on about pages 1 to 5.
-        bool cyanDigits = std::string(spec.list) == "about" && spec.number <= 5;
+        bool cyanDigits = std::string(entry.list) == "about" && entry.number <= 5;
         for (int r = 1; r <= 25; ++r)
             for (int c = 1; c <= 80; ++c) {
                 bool digit = r == 23 && c >= 62 && std::isdigit(page.at(r, c).ch);
@@ -144,16 +144,16 @@ TEST(InformationPages, EveryPageHasTheFrameFooterTitleAndTextBounds) {
 
         // Title lines centred from row 3 (row 4 on about page 5), one blank
         // row after; the text within columns 4 to 78.
-        int row = std::string(spec.list) == "about" && spec.number == 5 ? 4 : 3;
+        int row = std::string(entry.list) == "about" && entry.number == 5 ? 4 : 3;
         for (int r = 3; r < row; ++r) EXPECT_TRUE(page.blank(r, 3, 78)) << "row " << r;
-        for (const std::string& title : spec.titles) {
+        for (const std::string& title : entry.titles) {
             int length = static_cast<int>(cp437::fromUtf8(title).size());
             int left = 40 - length / 2;
             EXPECT_EQ(page.text(row, left, length), title);
             EXPECT_TRUE(page.blank(row, 3, left - 1) && page.blank(row, left + length, 78)) << page.row(row);
             ++row;
         }
-        if (!spec.titles.empty()) {
+        if (!entry.titles.empty()) {
             EXPECT_TRUE(page.blank(row++, 3, 78)) << "the row after the title";
         }
         int textRows = 0;
@@ -166,12 +166,12 @@ TEST(InformationPages, EveryPageHasTheFrameFooterTitleAndTextBounds) {
 }
 
 TEST(InformationPages, EachKindOfPageCarriesItsSections) {
-    for (const PageSpec& spec : kCatalogue) {
-        SCOPED_TRACE(std::string(spec.list) + " page " + std::to_string(spec.number));
-        Page page{decodePackedImage(pageImage(spec)).cells};
+    for (const CataloguePage& entry : kCatalogue) {
+        SCOPED_TRACE(std::string(entry.list) + " page " + std::to_string(entry.number));
+        Page page{decodePackedImage(pageImage(entry)).cells};
         std::string body = page.body();
-        bool exercise = std::string(spec.list) == "exercise";
-        if (exercise && spec.number >= 3 && spec.number % 2 == 1) {
+        bool exercise = std::string(entry.list) == "exercise";
+        if (exercise && entry.number >= 3 && entry.number % 2 == 1) {
             std::size_t at = 0;
             for (const char* heading : {"EQUIPMENT:", "POSITION:", "EXECUTION:", "TIME LIMIT:"}) {
                 at = body.find(heading, at);
@@ -181,8 +181,8 @@ TEST(InformationPages, EachKindOfPageCarriesItsSections) {
             EXPECT_EQ(page.text(21, 40 - 29 / 2, 29), pointer);
             EXPECT_TRUE(page.blank(21, 3, 40 - 29 / 2 - 1));
         }
-        bool numberedRules = (exercise && spec.number >= 4 && spec.number % 2 == 0) ||
-                             (!exercise && (spec.number == 2 || spec.number == 8 || spec.number == 13));
+        bool numberedRules = (exercise && entry.number >= 4 && entry.number % 2 == 0) ||
+                             (!exercise && (entry.number == 2 || entry.number == 8 || entry.number == 13));
         if (numberedRules) {
             for (const char* n : {" 1. ", " 2. ", " 3. ", " 4. ", " 5. "}) {
                 EXPECT_NE(body.find(n), std::string::npos) << "rule" << n;

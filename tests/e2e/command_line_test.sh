@@ -52,9 +52,7 @@ done
 echo DONE
 sleep 600
 SCRIPT
-tm new-session -d -s e2e -x 80 -y 25 -e LANG=C.UTF-8 -e TERM=tmux-256color "bash $script"
-tm set -g escape-time 0
-tm pipe-pane -t e2e "cat >>'$E2E_WORK/output.log'"
+start_pane "$script"
 keys Enter
 wait_for "DONE"
 for expected in "--help EXIT=0" "--version EXIT=0" "--bogus EXIT=2" "--help --version EXIT=2" "t.csv EXIT=0"; do

@@ -48,12 +48,9 @@ printf '#!/bin/bash\nulimit -f 100\nexec "%s"\n' "$real" >"$E2E_PROGRAM"
 chmod +x "$E2E_PROGRAM"
 restart_program
 to_main_menu
-keys Up Up Enter
-wait_for "SETTINGS MENU"
-keys Up Up Enter
-wait_for "Printer: Lazer"
-keys Escape
-wait_for "MAIN MENU"
+open_settings_menu
+choose_laser_printer
+close_settings_menu
 quit_program
 wait_for "ksm: the settings were not saved: cannot write"
 cmp "$intact" "$real" || fail "the limited save changed the program file"

@@ -22,17 +22,10 @@ E2E_PROGRAM="$PREFIX/bin/ksm"
 start_program
 to_main_menu
 open_settings_menu
-wait_for "Printer: Line Printer"
-keys Up Up Enter
-wait_for "Printer: Lazer"
+choose_laser_printer
 close_settings_menu
 quit_program
-restart_program
-to_main_menu
-open_settings_menu
-wait_for "Printer: Lazer"
-close_settings_menu
-quit_program
+expect_laser_printer_kept
 cmp -s "$E2E_SOURCE" "$PREFIX/bin/ksm" && fail "the installed program file was not written"
 
 make -s -C "$SOURCE_DIR" -o all uninstall BUILD="$BUILD_DIR" PREFIX="$PREFIX" >/dev/null ||

@@ -26,9 +26,18 @@ fail() {
     exit 1
 }
 
+# Starts a tmux server whose one 80 x 25 pane runs the bash script $1; the
+# pane's output is logged to $E2E_WORK/output.log.
+start_pane() {
+    tm new-session -d -s e2e -x 80 -y 25 -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM="${E2E_TERM:-tmux-256color}" "bash $1"
+    tm set -g status off
+    tm set -g escape-time 0
+    tm resize-window -t e2e -x 80 -y 25
+    tm pipe-pane -t e2e "cat >>'$E2E_WORK/output.log'"
+}
+
 # Starts a shell in an 80 x 25 pane that records the terminal settings, waits
-# for Enter, runs the program and records how it ended; the pane's output is
-# logged to $E2E_WORK/output.log.
+# for Enter, runs the program and records how it ended.
 start_program() {
     local script="$E2E_WORK/run.sh"
     cat >"$script" <<SCRIPT
@@ -39,11 +48,7 @@ echo "EXIT=\$?"
 stty -a >"$E2E_WORK/stty.after"
 sleep 600
 SCRIPT
-    tm new-session -d -s e2e -x 80 -y 25 -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM="${E2E_TERM:-tmux-256color}" "bash $script"
-    tm set -g status off
-    tm set -g escape-time 0
-    tm resize-window -t e2e -x 80 -y 25
-    tm pipe-pane -t e2e "cat >>'$E2E_WORK/output.log'"
+    start_pane "$script"
     wait_for_file "$E2E_WORK/stty.before"
     tm send-keys -t e2e Enter
 }
@@ -108,6 +113,25 @@ close_settings_menu() {
     keys Escape
     wait_gone "SETTINGS MENU"
     wait_for "MAIN MENU"
+}
+
+# In the settings menu, on its first item: the printer type from the
+# delivered line printer to the laser printer.
+choose_laser_printer() {
+    wait_for "Printer: Line Printer"
+    keys Up Up Enter
+    wait_for "Printer: Lazer"
+}
+
+# Starts the program again and finds the laser printer chosen before kept in
+# the settings menu; quits.
+expect_laser_printer_kept() {
+    restart_program
+    to_main_menu
+    open_settings_menu
+    wait_for "Printer: Lazer"
+    close_settings_menu
+    quit_program
 }
 
 # The background colour in force where the text starts on the screen.

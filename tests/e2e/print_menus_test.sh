@@ -80,10 +80,8 @@ keys Escape  # back to the main menu, then the printer switched
 wait_for "MAIN MENU"
 keys Down Down Enter
 wait_for "SETTINGS MENU"
-keys Up Up Enter
-wait_for "Printer: Lazer"
-keys Escape
-wait_for "MAIN MENU"
+choose_laser_printer
+close_settings_menu
 keys Up Up Enter
 wait_for "PRINT MENU"
 print_form_and_table "$LASER_SETUP" 4

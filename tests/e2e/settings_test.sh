@@ -13,16 +13,10 @@ for item in "Compute Scores" "About the ORV Program" "Exercise Descriptions" "Pr
 done
 open_settings_menu
 screen | grep -qF "Printer: Line Printer" || fail "03 59 should read as the line printer"
-keys Up Up Enter
-wait_for "Printer: Lazer"
+choose_laser_printer
 close_settings_menu
 quit_program
 [ "$(settings_words)" = "ff ff ff ff 00 00 ff ff" ] || fail "stored settings are $(settings_words)"
 
-restart_program
-to_main_menu
-open_settings_menu
-wait_for "Printer: Lazer"
-close_settings_menu
-quit_program
+expect_laser_printer_kept
 echo "settings: ok"

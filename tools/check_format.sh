@@ -3,8 +3,8 @@
 # `clang-format -i FILE` puts one right.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-count=$(find src tools tests \( -name '*.cpp' -o -name '*.h' \) | wc -l)
-bad=$(find src tools tests \( -name '*.cpp' -o -name '*.h' \) -print0 |
+mapfile -d '' sources < <(find src tools tests \( -name '*.cpp' -o -name '*.h' \) -print0)
+bad=$(printf '%s\0' "${sources[@]}" |
     xargs -0 -P "$(nproc)" -I{} sh -c 'clang-format --dry-run --Werror "$1" >/dev/null 2>&1 || echo "  $1"' sh {} |
     sort)
 if [ -n "$bad" ]; then
@@ -12,4 +12,4 @@ if [ -n "$bad" ]; then
     echo "$bad" >&2
     exit 1
 fi
-echo "format: $count sources as .clang-format says"
+echo "format: ${#sources[@]} sources as .clang-format says"

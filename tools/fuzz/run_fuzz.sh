@@ -9,7 +9,12 @@ cd "$(dirname "$0")/../.."
 build=$1 seconds=$2
 shift 2
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(data_tail packed_image numbers key_sequences)
+if [ ${#targets[@]} -eq 0 ]; then  # every target of tests/fuzz
+    for source in tests/fuzz/*_fuzz.cpp; do
+        name=${source##*/}
+        targets+=("${name%_fuzz.cpp}")
+    done
+fi
 findings=$build/fuzz-findings
 mkdir -p "$findings"
 failed=0

@@ -2,6 +2,7 @@
 // writes the embedding C++ file.
 #include "image_packer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -9,6 +10,7 @@
 
 #include "cp437.h"
 #include "packed_format.h"
+#include "source_text.h"
 
 namespace {
 
@@ -19,13 +21,6 @@ constexpr uint8_t kEscapeByte = 0;
 // Runs shorter than these cost more packed than written out.
 constexpr std::size_t kShortestEscapedRun = 4;
 constexpr std::size_t kShortestFlaggedRun = 2;
-
-std::string trim(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return std::string(s.substr(b, e - b));
-}
 
 // "key: value" with the key matched exactly; nothing when the line is not it.
 std::optional<std::string> valueOf(const std::string& line, std::string_view key) {
@@ -60,16 +55,9 @@ public:
     Parser(std::string_view text, const std::string& file) : text_(text), file_(file) {}
 
     ImageSource run() {
-        std::size_t pos = 0;
-        // A final line end ends the last line rather than starting another.
-        while (pos < text_.size() || (pos == 0 && text_.empty())) {
-            std::size_t end = text_.find('\n', pos);
-            if (end == std::string_view::npos) end = text_.size();
-            std::string_view line = text_.substr(pos, end - pos);
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        for (std::string_view line : sourceLines(text_)) {
             ++lineNo_;
             take(line);
-            pos = end + 1;
         }
         return finish();
     }
@@ -78,13 +66,13 @@ private:
     enum class Grid { None, Characters, Colours };
 
     [[noreturn]] void fail(const std::string& what, int line = 0) const {
-        throw ImageSourceError(file_, line ? line : lineNo_, what);
+        throw ImageSourceError(file_, line ? line : std::max(lineNo_, 1), what);  // an empty file: line 1
     }
 
     void take(std::string_view raw) {
         if (grid_ != Grid::None) return takeRow(raw);
         // Outside the grids a '#' starts a comment.
-        std::string line = trim(raw.substr(0, raw.find('#')));
+        std::string line = withoutComment(raw);
         if (line.empty()) return;
         if (line[0] == '|') fail("more rows than the height of " + std::to_string(image_.height));
         if (auto v = valueOf(line, "name")) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "cp437.h"
+#include "source_text.h"
 
 namespace {
 
@@ -17,13 +18,6 @@ constexpr int kTopRule = 2, kFooterTop = 22, kFooterRow = 23, kFooterBottom = 24
 constexpr int kFooterDivider = 61;
 constexpr int kLegendColumn = 4, kLabelColumn = 62, kLabelWidth = 17;
 constexpr std::string_view kLegend = "<ESC>=Main Menu  <PgUp>=Previous Page  <PgDn>=Next Page";
-
-std::string trim(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return std::string(s.substr(b, e - b));
-}
 
 // The text after "key:" when the line is that key.
 bool keyed(const std::string& line, std::string_view key, std::string& value) {
@@ -45,15 +39,9 @@ public:
     PageParser(std::string_view text, const std::string& file) : text_(text) { page_.file = file; }
 
     PageSource run() {
-        std::size_t pos = 0;
-        while (pos < text_.size()) {
-            std::size_t end = text_.find('\n', pos);
-            if (end == std::string_view::npos) end = text_.size();
-            std::string_view line = text_.substr(pos, end - pos);
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        for (std::string_view line : sourceLines(text_)) {
             ++lineNo_;
             inText_ ? takeRow(line) : take(line);
-            pos = end + 1;
         }
         if (!page_.pageLine) fail("no \"page:\" given", 1);
         if (!inText_) fail("no \"text:\" given");
@@ -78,7 +66,7 @@ private:
     }
 
     void take(std::string_view raw) {
-        std::string line = trim(raw.substr(0, raw.find('#')));
+        std::string line = withoutComment(raw);
         if (line.empty()) return;
         std::string value;
         if (keyed(line, "page", value)) {
@@ -179,13 +167,9 @@ void drawFrame(Page& page) {
 }  // namespace
 
 bool isPageSource(std::string_view text) {
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string line = trim(text.substr(pos, end - pos).substr(0, text.substr(pos, end - pos).find('#')));
+    for (std::string_view raw : sourceLines(text)) {
+        std::string line = withoutComment(raw);
         if (!line.empty()) return line.compare(0, 5, "page:") == 0;
-        pos = end + 1;
     }
     return false;
 }

@@ -245,8 +245,6 @@ std::string packEscapedRuns(std::string_view bytes) {
     return stream(Method::EscapedRuns, data);
 }
 
-std::string packCharacters(std::string_view bytes) { return packEscapedRuns(bytes); }
-
 std::string packAttributes(std::string_view bytes) {
     for (char b : bytes)
         if (static_cast<uint8_t>(b) >= kRunFlag) return packEscapedRuns(bytes);
@@ -268,5 +266,5 @@ std::string packAttributes(std::string_view bytes) {
 std::string packImage(const ImageSource& image) {
     std::string out{static_cast<char>(image.row), static_cast<char>(image.column), static_cast<char>(image.width),
                     static_cast<char>(image.height), 0};  // palette flag 0: no palette
-    return out + packCharacters(image.characters) + packAttributes(image.attributes);
+    return out + packEscapedRuns(image.characters) + packAttributes(image.attributes);
 }

@@ -46,12 +46,10 @@ struct ImageSource {
 // Parses one source; throws ImageSourceError naming `file` and the line.
 ImageSource parseImageSource(std::string_view text, const std::string& file);
 
-// A stream of escaped runs with escape byte 0: a run of 4 or more equal
-// bytes, and any byte 0, becomes 0, count, value.
+// The character stream, and the attribute stream of a blinking image:
+// escaped runs with escape byte 0, where a run of 4 or more equal bytes, and
+// any byte 0, becomes 0, count, value.
 std::string packEscapedRuns(std::string_view bytes);
-
-// The character stream: escaped runs.
-std::string packCharacters(std::string_view bytes);
 
 // The attribute stream: flagged runs, where a run of 2 or more becomes
 // value + 128, count. Flagged runs cannot hold a value of 128 or more

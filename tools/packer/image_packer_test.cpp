@@ -72,7 +72,7 @@ TEST(ImagePacker, CharacterRunsOfFourOrMoreAreEscaped) {
     for (const Case& c : cases) {
         Bytes expected{0, 0};
         expected.insert(expected.end(), c.data.begin(), c.data.end());
-        EXPECT_EQ(dataOf(packCharacters(c.input), 2), expected) << c.what;
+        EXPECT_EQ(dataOf(packEscapedRuns(c.input), 2), expected) << c.what;
     }
 }
 
@@ -118,7 +118,7 @@ TEST(ImagePacker, RunsContinueAcrossRowEnds) {
     image.attributes = "\x01\x01\x01\x02\x02\x02";
     std::string packed = packImage(image);
     EXPECT_EQ(toBytes(packed.substr(0, 5)), (Bytes{5, 7, 3, 2, 0}));
-    std::string characters = packCharacters(image.characters);
+    std::string characters = packEscapedRuns(image.characters);
     EXPECT_EQ(dataOf(characters, 2), (Bytes{0, 0, 'a', 0, 4, 'b', 'c'}));
     EXPECT_EQ(dataOf(packed.substr(5 + characters.size()), 1), (Bytes{129, 3, 130, 3}));
 }

@@ -53,10 +53,6 @@ int main(int argc, char** argv) {
         std::map<std::string, int> pageCount;
         for (const PageSource& page : pages) ++pageCount[page.kind];
         for (const PageSource& page : pages) images.push_back(composePage(page, pageCount[page.kind]));
-        for (const ImageSource& image : images) {
-            current = image.file.c_str();
-            packImage(image);  // fails here, with the file named, if it cannot be packed
-        }
         current = "";
         catalogue = generateCatalogue(images);
     } catch (const ImageSourceError& e) {

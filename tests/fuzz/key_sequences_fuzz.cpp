@@ -31,14 +31,13 @@ std::u32string charactersOf(const uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static const std::vector<KeySequence> described = {
         {U"\x1bOA", Key{0, 0x48}}, {U"\x1b[1~", Key{0, 0x47}}, {U"\x1b[[A", Key{0, 0x3B}}, {U"\x1b", Key{27, 1}}};
+    static const std::vector<KeySequence> none;
     std::u32string input = charactersOf(data, size);
-    for (const std::vector<KeySequence>* table : {&described, static_cast<const std::vector<KeySequence>*>(nullptr)}) {
-        const std::vector<KeySequence> none;
-        const std::vector<KeySequence>& sequences = table ? *table : none;
+    for (const std::vector<KeySequence>* sequences : {&described, &none}) {
         std::u32string_view rest = input;
         while (!rest.empty()) {
-            DecodedKey waiting = decodeKey(rest, false, sequences);
-            DecodedKey key = decodeKey(rest, true, sequences);
+            DecodedKey waiting = decodeKey(rest, false, *sequences);
+            DecodedKey key = decodeKey(rest, true, *sequences);
             if (key.length == 0 || key.length > rest.size()) std::abort();
             if (waiting.length > rest.size()) std::abort();
             if (waiting.length != 0 && (waiting.length != key.length || waiting.key != key.key)) std::abort();

@@ -129,3 +129,15 @@ cups_paper_in() {
     rm -f "$CUPS_DIR/out-of-paper"
     wait_until "for the queue to clear" cups_reports none
 }
+
+# From the PRINT MENU with "Forms Menu" highlighted: $1 student scoring
+# sheets, up to the confirmation box, then P.
+print_scoring_sheets() {
+    keys Enter
+    wait_for "PRINT FORMS MENU"
+    keys Down Enter  # "Student Scoring Sheet"
+    wait_for "HOW MANY?"
+    keys "$1" Enter
+    wait_for "TO BEGIN PRINT"
+    keys p
+}

@@ -10,18 +10,6 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/cups_lib.sh"
 GOLDEN="$(cd "$(dirname "$0")/../golden" && pwd)"
 
-# From the PRINT MENU's "Forms Menu": one student scoring sheet, up to the
-# confirmation box, then P.
-print_one_sheet() {
-    keys Enter
-    wait_for "PRINT FORMS MENU"
-    keys Down Enter
-    wait_for "HOW MANY?"
-    keys 1 Enter
-    wait_for "TO BEGIN PRINT"
-    keys p
-}
-
 # From the main menu's first item to the PRINT MENU's "Forms Menu".
 to_forms_item() {
     keys Down Down Down Enter
@@ -35,14 +23,14 @@ to_main_menu
 
 # One scoring sheet on the line printer the delivered settings choose.
 to_forms_item
-print_one_sheet
+print_scoring_sheets 1
 job=$(cups_wait_for_job 1)
 cmp "$job" "$GOLDEN/print_scoring_sheet_form.bin" || fail "the job differs from the channel's bytes"
 wait_gone "PLEASE WAIT"
 
 # Out of paper: the run does not start; Retry with the paper in completes it.
 cups_paper_out
-print_one_sheet
+print_scoring_sheets 1
 wait_for "<R>=Retry <Esc>=Main Menu"
 wait_for "A problem accured while"
 keys r  # still out of paper: the box comes back
@@ -57,7 +45,7 @@ wait_gone "PLEASE WAIT"
 
 # Out of paper again; Main Menu abandons the run.
 cups_paper_out
-print_one_sheet
+print_scoring_sheets 1
 wait_for "<R>=Retry <Esc>=Main Menu"
 keys Escape
 wait_gone "PROBLEM"
@@ -75,7 +63,7 @@ cups_paper_in
 # prints the run.
 to_forms_item
 cups_freeze
-print_one_sheet
+print_scoring_sheets 1
 wait_for "PRINTING SCORE SHEET"
 wait_for "<R>=Retry <Esc>=Main Menu"
 cups_thaw
@@ -88,7 +76,7 @@ wait_gone "PLEASE WAIT"
 # A queue with a driver gets the run as UTF-8 text without the set-up string;
 # the PRINT MENU stands on "Forms Menu" again.
 cups_add_rendering_queue text
-print_one_sheet
+print_scoring_sheets 1
 cups_wait_for_job 6 >/dev/null
 tail -c +10 "$GOLDEN/print_scoring_sheet_form.bin" | iconv -f CP437 -t UTF-8 >"$E2E_WORK/rendered.txt"
 cmp "$(cups_spooled_document 6)" "$E2E_WORK/rendered.txt" || fail "the rendering queue got other text"

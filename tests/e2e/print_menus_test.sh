@@ -34,13 +34,8 @@ expect_job() {
 # the pull-ups table; jobs $1 and $1 + 1.
 print_form_and_table() {
     local setup=$1 first=$2
-    keys Down Enter  # "Forms Menu"
-    wait_for "PRINT FORMS MENU"
-    keys Down Enter  # "Student Scoring Sheet"
-    wait_for "HOW MANY?"
-    keys 2 Enter
-    wait_for "TO BEGIN PRINT"
-    keys p
+    keys Down  # "Forms Menu"
+    print_scoring_sheets 2
     expected_form "$setup" >"$E2E_WORK/form.expected"
     expect_job "$first" "$E2E_WORK/form.expected"
     wait_for "PRINT MENU"

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "measurement_label.h"
 #include "published_rows.h"
 
 namespace {
@@ -46,20 +47,8 @@ std::string_view leftHeading(Measure measure) {
 }
 
 // The measurement as its row shows it: 7'10", 1:08 or four places of reps.
-std::string rowLabel(Measure measure, int measurement) {
-    char text[16];
-    switch (measure) {
-        case Measure::FeetInches:
-            std::snprintf(text, sizeof text, "%d'%d\"", measurement / kInchesPerFoot, measurement % kInchesPerFoot);
-            return text;
-        case Measure::MinutesSeconds:
-            std::snprintf(text, sizeof text, "%d:%02d", measurement / kSecondsPerMinute,
-                          measurement % kSecondsPerMinute);
-            return text;
-        case Measure::Count:
-            break;
-    }
-    return numberField(measurement);
+std::string rowLabel(const TableShape& shape, int measurement) {
+    return shape.measure == Measure::Count ? numberField(measurement) : measurementLabel(shape, measurement);
 }
 
 // One cell with the frame characters around it: ages 5 to 17 bare, the
@@ -110,7 +99,7 @@ void printPage(Program& p, PrinterChannel& out, const TableShape& shape, int gen
     out.sendLine(rule(cp("╟"), cp("─"), cp("┼"), cp("╢"), labelWidth));
 
     for (int measurement : publishedRows(shape.table, gender)) {
-        out.sendText(cp("     ║").str() + rowLabel(shape.measure, measurement));
+        out.sendText(cp("     ║").str() + rowLabel(shape, measurement));
         out.tabTo(11 + wide);
         out.sendText(cp("│"));
         for (int age = kFirstAge; age <= kLastAge; ++age) {

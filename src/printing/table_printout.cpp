@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "lookup.h"
 #include "measurement_label.h"
 #include "published_rows.h"
 
@@ -78,7 +79,7 @@ void printPage(Program& p, PrinterChannel& out, const TableShape& shape, int gen
     out.tabTo(kFrameColumn);
     out.sendText(cp("║"));
     out.tabTo(kTitleColumn[static_cast<int>(shape.table)]);
-    out.sendText(std::string(shape.printTitle) + (gender == kGirl ? "Girl" : "Boy "));
+    out.sendText(std::string(shape.printTitle) + genderLabel(gender));
     out.tabTo(74 + wide);
     out.sendLine(cp("║"));
     out.tabTo(kFrameColumn);

@@ -1,22 +1,18 @@
 // Printer and job states to failure codes.
 #include "cups_state.h"
 
+#include <initializer_list>
 #include <string_view>
 
 #include "records.h"
 
 namespace {
 
-bool endsWith(std::string_view s, std::string_view suffix) {
-    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
-
+// The keyword with one of the suffixes ("" for the keyword alone).
 bool isOneOf(std::string_view reason, std::string_view keyword, std::initializer_list<std::string_view> suffixes) {
-    for (std::string_view suffix : suffixes) {
-        if (reason.size() == keyword.size() + suffix.size() && reason.substr(0, keyword.size()) == keyword &&
-            endsWith(reason, suffix))
-            return true;
-    }
+    if (!reason.starts_with(keyword)) return false;
+    for (std::string_view suffix : suffixes)
+        if (reason.substr(keyword.size()) == suffix) return true;
     return false;
 }
 
@@ -30,7 +26,7 @@ int printerFailure(const PrinterReport& r) {
             paper = true;
         else if (isOneOf(reason, "offline", {"", "-report", "-warning", "-error"}))
             offline = true;
-        else if (endsWith(reason, "-error"))
+        else if (reason.ends_with("-error"))
             error = true;
     }
     if (paper) return ErrorCode::OutOfPaper;

@@ -5,9 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "capture_printer.h"
 #include "golden.h"
-#include "headless_console.h"
+#include "print_fixture.h"
 #include "print_menus.h"
 #include "printer_channel.h"
 #include "printer_setup.h"
@@ -22,18 +21,12 @@ void printBooklet(Program& p) {
     printBookletRoutine(p, channel);
 }
 
-struct PrintBoxes : ::testing::Test {
-    HeadlessConsole h;
-    CapturePrinter printer;
-    Program program{h.console};
+struct PrintBoxes : CapturedPrintTest {
     void SetUp() override {
-        program.printer = &printer;
+        CapturedPrintTest::SetUp();
         program.printerSetup = buildPrinterSetup(0);
         program.texts = patternTexts();
-        blankScreen(program.tools);
     }
-    std::string text(int r, int c, int n) { return screenText(h.console, r, c, n); }
-    void esc() { h.backend.type(27, Scan::Esc); }
     // The whole booklet run, as the printer gets it.
     std::string wholeRun() {
         std::string bytes = program.printerSetup;

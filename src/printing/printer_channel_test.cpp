@@ -7,23 +7,12 @@
 
 #include <functional>
 
-#include "capture_printer.h"
-#include "headless_console.h"
+#include "print_fixture.h"
 #include "printer_setup.h"
-#include "screen_text.h"
 
 namespace {
 
-struct Channel : ::testing::Test {
-    HeadlessConsole h;
-    CapturePrinter printer;
-    Program program{h.console};
-    void SetUp() override {
-        program.printer = &printer;
-        program.printerSetup = buildPrinterSetup(-1);
-        blankScreen(program.tools);
-    }
-    std::string text(int r, int c, int n) { return screenText(h.console, r, c, n); }
+struct Channel : CapturedPrintTest {
     // A key for the problem box, typed once it waits (it discards keys typed
     // ahead).
     void answer(char ch) {

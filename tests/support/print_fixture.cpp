@@ -7,18 +7,22 @@
 #include "program_file_fixture.h"
 #include "screen_text.h"
 
-void PrintFixture::SetUp() {
-    program.programPath = std::string(KSM_BINARY_DIR) + "/ksm";
-    loadDataTail(program);
-    program.settings.glittering = 0;
-    program.settings.linePrinter = -1;
-    program.printerSetup = buildPrinterSetup(program.settings.linePrinter);
+void CapturedPrintTest::SetUp() {
     program.printer = &printer;
+    program.printerSetup = buildPrinterSetup(-1);
     blankScreen(program.tools);
 }
 
-std::string PrintFixture::text(int row, int column, int length) const {
+std::string CapturedPrintTest::text(int row, int column, int length) const {
     return screenText(h.console, row, column, length);
+}
+
+void PrintFixture::SetUp() {
+    CapturedPrintTest::SetUp();
+    program.programPath = std::string(KSM_BINARY_DIR) + "/ksm";
+    loadDataTail(program);
+    program.settings.glittering = 0;
+    program.settings.linePrinter = -1;  // as the set-up string already is
 }
 
 void PrintFixture::up(int times) {

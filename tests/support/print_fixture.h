@@ -11,17 +11,24 @@
 #include "headless_console.h"
 #include "ksm.h"
 
-struct PrintFixture : ::testing::Test {
+// A program on the headless console whose port is a capture printer, with
+// the line printer's set-up string and a blank screen.
+struct CapturedPrintTest : ::testing::Test {
     HeadlessConsole h;
     CapturePrinter printer;
     Program program{h.console};
 
-    // The delivered data tail, the line printer, glittering off.
     void SetUp() override;
 
     std::string text(int row, int column, int length) const;
-    void enter() { h.backend.type(13, Scan::Enter); }
     void esc() { h.backend.type(27, Scan::Esc); }
+};
+
+struct PrintFixture : CapturedPrintTest {
+    // The delivered data tail, the line printer, glittering off.
+    void SetUp() override;
+
+    void enter() { h.backend.type(13, Scan::Enter); }
     void up(int times = 1);
     void down(int times = 1);
     // Keys other than Esc, each taken and dropped by one cancel check.

@@ -7,16 +7,9 @@
 #include <algorithm>
 #include <sstream>
 
-namespace {
+#include "program_file_fixture.h"
 
-// Every cell a different point value from 0 to 100.
-ScoreTables pointTables() {
-    std::vector<int16_t> block(kTableCells);
-    for (int i = 0; i < kTableCells; ++i) block[i] = static_cast<int16_t>((i * 37) % 101);
-    ScoreTables tables;
-    setTableBlock(tables, block);
-    return tables;
-}
+namespace {
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;

@@ -16,14 +16,6 @@
 
 namespace {
 
-ScoreTables pointTables(int seed) {
-    std::vector<int16_t> block(kTableCells);
-    for (int i = 0; i < kTableCells; ++i) block[i] = static_cast<int16_t>((i * 37 + seed) % 101);
-    ScoreTables tables;
-    setTableBlock(tables, block);
-    return tables;
-}
-
 struct Transfer : ::testing::Test {
     TempDir dir;
     std::string program = dir.file("ksm"), csv = dir.file("tables.csv");

@@ -48,6 +48,14 @@ ScoreTables patternTables() {
     return tables;
 }
 
+ScoreTables pointTables(int seed) {
+    std::vector<int16_t> block(kTableCells);
+    for (int i = 0; i < kTableCells; ++i) block[i] = static_cast<int16_t>((i * 37 + seed) % 101);
+    ScoreTables tables;
+    setTableBlock(tables, block);
+    return tables;
+}
+
 DocumentTexts patternTexts() {
     DocumentTexts texts;
     int d = 0;

@@ -29,6 +29,9 @@ std::string fixtureProgramBytes(const Settings& settings, const ScoreTables& tab
 
 // Tables whose every cell differs from its neighbours, negatives included.
 ScoreTables patternTables();
+// Tables of valid points, 0 to 100, neighbours differing; another seed gives
+// other tables.
+ScoreTables pointTables(int seed = 0);
 // Texts whose every line names its document and number.
 DocumentTexts patternTexts();
 

@@ -28,7 +28,7 @@ BoxTexts textsOf(PrintBox box) {
     return {32, "     PRESS <P> ", "  TO BEGIN PRINT", "   <ESC>=Cancel"};
 }
 
-// The problem box: the saved area, the frame inside it, the texts.
+// The problem box: the area openBox saves, with its frame one column in.
 constexpr int kProblemTop = 6, kProblemBottom = 15, kProblemLeft = 9, kProblemRight = 39;
 
 }  // namespace
@@ -99,9 +99,7 @@ ProblemChoice printerProblemBox(Program& p) {
     const int foreground = c.foreground(), background = c.background();
     if (isOn(p.settings.glittering))
         protectFromGlitter(tk, GlitterId::A, kProblemTop, kProblemLeft, kProblemBottom, kProblemRight);
-    saveWindow(tk, kProblemTop, kProblemLeft, kProblemBottom, kProblemRight);
-    c.setColour(Colour::Yellow, Colour::Red);
-    drawBox(tk, kProblemTop, kProblemLeft + 1, kProblemBottom, kProblemRight - 1, kSolidFrame);
+    openBox(tk, kProblemTop, kProblemLeft, kProblemBottom, kProblemRight, /*framed=*/1);
     printAt(tk, 7, 12, "         PROBLEM");
     printAt(tk, 8, 11, std::string(27, static_cast<char>(cp("─").bytes[0])));
     printAt(tk, 9, 12, "A problem accured while  ");

@@ -8,6 +8,7 @@
 #include "images.h"
 #include "ksmtbl.h"
 #include "lookup.h"
+#include "measurement_label.h"
 #include "numbers.h"
 
 namespace {
@@ -30,23 +31,11 @@ std::string padded(std::string text, std::size_t width) {
     return text;
 }
 
-std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
-// The measurement as the editor prints it, with blanks that wipe a longer
-// previous one.
+// The measurement as the editor prints it: as the printed pages write it but
+// with a backquote for the feet, and blanks that wipe a longer previous one.
 std::string measurementText(const TableShape& shape, int m) {
-    std::string text;
-    switch (shape.measure) {
-        case Measure::Count:
-            text = std::to_string(m);
-            break;
-        case Measure::FeetInches:
-            text = std::to_string(m / kInchesPerFoot) + "`" + std::to_string(m % kInchesPerFoot) + "\"";
-            break;
-        case Measure::MinutesSeconds:
-            text = std::to_string(m / kSecondsPerMinute) + ":" + twoDigits(m % kSecondsPerMinute);
-            break;
-    }
+    std::string text = measurementLabel(shape, m);
+    std::replace(text.begin(), text.end(), '\'', '`');
     return text + std::string(shape.measureBlanks, ' ');
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages the build and the tests need are present:
 # installs the missing ones when run as root, otherwise names them. Given
-# package names, looks after those instead (the benchmark's own).
+# package names, looks after those instead (the benchmark's, the fuzz build's).
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libasound2-dev libcups2-dev libgtest-dev tmux procps mandoc cups clang-format)

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "key_map.h"
+#include "terminfo.h"
 
 namespace {
 
@@ -30,18 +31,15 @@ const KeyCapability kKeyCapabilities[] = {
 // Shift+F3 on the next, which the common sequences settle instead.
 constexpr int kFunctionKeys = 12;
 
-bool present(const char* s) { return s != nullptr && s != reinterpret_cast<const char*>(-1) && *s != '\0'; }
-
 // The capabilities of the terminal description in effect.
 std::vector<KeySequence> sequencesOfCurrentTerminal() {
     std::vector<KeySequence> sequences;
     auto add = [&](const char* name, int code) {
-        const char* s = tigetstr(name);
+        const std::string s = terminfoString(name);
         // Sequences that start otherwise (Backspace's ^H or DEL) are keys
         // of their own already.
-        if (!present(s) || s[0] != '\033') return;
-        if (std::optional<Key> key = mapTerminalKey(true, code))
-            sequences.push_back({std::u32string(s, s + std::char_traits<char>::length(s)), *key});
+        if (s.empty() || s[0] != '\033') return;
+        if (std::optional<Key> key = mapTerminalKey(true, code)) sequences.push_back({{s.begin(), s.end()}, *key});
     };
     for (const KeyCapability& c : kKeyCapabilities) add(c.name, c.code);
     for (int n = 1; n <= kFunctionKeys; ++n) add(("kf" + std::to_string(n)).c_str(), KEY_F(n));
@@ -53,7 +51,7 @@ std::vector<KeySequence> sequencesOfCurrentTerminal() {
 std::string whyTerminalTypeUnusable(const std::string& term) {
     int status = 0;
     if (setupterm(term.c_str(), STDOUT_FILENO, &status) != OK) return "the terminal type \"" + term + "\" is not known";
-    bool addressable = present(tigetstr("cup"));
+    bool addressable = !terminfoString("cup").empty();
     del_curterm(cur_term);
     set_curterm(nullptr);
     if (!addressable) return "the terminal type \"" + term + "\" cannot move the cursor, which a full screen needs";

@@ -27,9 +27,6 @@ public:
     // Appends the cheapest motion to (row, column), 0-based.
     void moveCursor(int row, int column, std::string& out);
 
-    int rows() const { return rows_; }
-    int columns() const { return columns_; }
-
 private:
     struct Pen {
         short foreground = CellLook::kNoColour;  // kNoColour: the terminal's default

@@ -26,7 +26,7 @@ public:
     std::optional<Key> next(double deadline);
 
 private:
-    // Takes what the terminal has sent so far; false when it hung up.
+    // Takes what the terminal has sent so far, and the resizes it reported.
     void readAvailable();
 
     TerminalPresenter& presenter_;

@@ -94,7 +94,7 @@ std::unique_ptr<TerminalSession> TerminalSession::open(std::string& whyNot) {
         return nullptr;
     }
     // Before curses starts, so that it leaves these signals to us.
-    if (!terminal_signals::install("", s->saved_)) {
+    if (!terminal_signals::install(s->saved_)) {
         s->closed_ = true;
         whyNot = std::string("the signal handlers cannot be installed: ") + std::strerror(errno);
         return nullptr;

@@ -119,8 +119,8 @@ void setResetSequence(const std::string& resetSequence) {
     resetLength.store(length);
 }
 
-bool install(const std::string& resetSequence, const termios& saved) {
-    setResetSequence(resetSequence);
+bool install(const termios& saved) {
+    resetLength.store(0);
     savedModes = saved;
     if (pipeEnds[0] < 0 && pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) != 0) pipeEnds[0] = pipeEnds[1] = -1;
     pending.store(0);

@@ -18,11 +18,12 @@ namespace terminal_signals {
 constexpr unsigned kEnd = 1, kSuspend = 2, kContinue = 4;
 
 // Installs the handlers; false (with errno set) when one could not be.
-// `resetSequence` is written to standard output and `saved` restored on
-// standard input when a crash signal arrives, or when the main flow has not
-// ended within a few seconds of an ending signal.
-bool install(const std::string& resetSequence, const termios& saved);
-// Updates the crash-time reset text (the terminal's modes may change).
+// The reset text (see below) is written to standard output and `saved`
+// restored on standard input when a crash signal arrives, or when the main
+// flow has not ended within a few seconds of an ending signal.
+bool install(const termios& saved);
+// Sets the crash-time reset text, empty until set; it is known only once
+// curses has the terminal, after the handlers must already be in place.
 void setResetSequence(const std::string& resetSequence);
 // The default actions again (SIGPIPE and SIGXFSZ stay ignored), and the
 // watchdog of an ending signal stopped.

@@ -25,19 +25,6 @@ bool sameLook(const VtCell& a, const VtCell& b) {
 VtScreen::VtScreen(int rows, int columns)
     : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows * columns)), bottom_(rows - 1) {}
 
-void VtScreen::resize(int rows, int columns) {
-    std::vector<VtCell> cells(static_cast<std::size_t>(rows * columns));
-    for (int r = 0; r < std::min(rows, rows_); ++r)
-        for (int c = 0; c < std::min(columns, columns_); ++c) cells[r * columns + c] = at(r, c);
-    cells_ = std::move(cells);
-    savedMain_.clear();
-    rows_ = rows;
-    columns_ = columns;
-    top_ = 0;
-    bottom_ = rows - 1;
-    moveTo(row_, column_);
-}
-
 VtCell VtScreen::blank() const {
     VtCell cell;
     cell.background = pen_.background;
@@ -340,7 +327,6 @@ void VtScreen::csi(unsigned char final) {
 
 void VtScreen::privateMode(bool set) {
     for (int mode : numbers_) {
-        if (mode == 25) cursorVisible_ = set;
         if (mode == 7) autoWrap_ = set;
         if ((mode == 1049 || mode == 1047 || mode == 47) && set != alternate_) {
             alternate_ = set;

@@ -27,17 +27,11 @@ public:
     VtScreen(int rows, int columns);
 
     void feed(std::string_view bytes);
-    // Keeps what fits, as a terminal does when its window changes size.
-    void resize(int rows, int columns);
 
-    int rows() const { return rows_; }
-    int columns() const { return columns_; }
     const VtCell& at(int row, int column) const { return cells_[row * columns_ + column]; }  // 0-based
     const std::vector<VtCell>& cells() const { return cells_; }
     int cursorRow() const { return row_; }
     int cursorColumn() const { return column_; }
-    bool cursorVisible() const { return cursorVisible_; }
-    bool alternateScreen() const { return alternate_; }
     // The screen's text, one line per row, trailing blanks kept.
     std::string text() const;
     std::string rowText(int row) const;
@@ -66,7 +60,6 @@ private:
     int savedRow_ = 0, savedColumn_ = 0;
     bool wrapPending_ = false;
     bool autoWrap_ = true;
-    bool cursorVisible_ = true;
     bool alternate_ = false;
     int top_ = 0, bottom_;  // scrolling region, rows included
     char32_t last_ = U' ';

@@ -1,7 +1,7 @@
 // Replays a terminal's recorded output through the emulator and checks what
-// it shows: `vt_check colours ROWS COLUMNS FILE` lists the cells that show a
-// colour of the terminal's own default (a blank's foreground does not count)
-// and fails when there are any; `vt_check text ROWS COLUMNS FILE` prints the
+// it shows: `vt_check colours ROWS COLUMNS FILE` lists the cells that carry
+// a colour of the terminal's own default (a blank's foreground too, which a
+// reversed blank would show) and fails when there are any; `vt_check text ROWS COLUMNS FILE` prints the
 // screen's text.
 #include <cstdio>
 #include <cstdlib>

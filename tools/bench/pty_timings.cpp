@@ -7,13 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
 
+#include "monotonic_clock.h"
 #include "vt_screen.h"
 
 namespace {
@@ -21,15 +21,13 @@ namespace {
 constexpr int kRows = 25, kColumns = 80;
 constexpr int kPatienceMillis = 5000;
 
-double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
-
 class Session {
 public:
     explicit Session(const std::string& program) {
         winsize size{};
         size.ws_row = kRows;
         size.ws_col = kColumns;
-        started_ = now();
+        started_ = monotonicSeconds();
         pid_ = forkpty(&master_, nullptr, nullptr, &size);
         if (pid_ < 0) throw std::runtime_error("forkpty failed");
         if (pid_ == 0) {
@@ -54,8 +52,8 @@ public:
     }
     // The time at which the screen first showed what `shows` looks for.
     double waitUntil(const std::function<bool(const std::string&)>& shows, const char* what) {
-        double deadline = now() + kPatienceMillis / 1000.0;
-        while (now() < deadline) {
+        double deadline = monotonicSeconds() + kPatienceMillis / 1000.0;
+        while (monotonicSeconds() < deadline) {
             double arrived = readFor(100);
             if (arrived > 0 && shows(screen_.text())) return arrived;
         }
@@ -64,8 +62,8 @@ public:
 
     // Takes in what arrives for `millis`.
     void settle(int millis) {
-        double until = now() + millis / 1000.0;
-        while (now() < until) readFor(static_cast<int>((until - now()) * 1000) + 1);
+        double until = monotonicSeconds() + millis / 1000.0;
+        while (monotonicSeconds() < until) readFor(static_cast<int>((until - monotonicSeconds()) * 1000) + 1);
     }
 
 private:
@@ -76,7 +74,7 @@ private:
         char buffer[65536];
         ssize_t n = read(master_, buffer, sizeof buffer);
         if (n <= 0) return 0;
-        double arrived = now();
+        double arrived = monotonicSeconds();
         screen_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
         return arrived;
     }
@@ -117,13 +115,13 @@ ProgramTimings measureTimings(const std::string& program, int rounds) {
         session.waitUntil(menu, "the main menu");
         for (int i = 0; i < rounds; ++i) {
             session.settle(200);
-            double entered = now();
+            double entered = monotonicSeconds();
             session.type("\r");
             timings.enterToScores.push_back(
                 session.waitUntil([](const std::string& s) { return has(s, "<ESC> When Done"); }, "Compute Scores") -
                 entered);
             session.settle(200);
-            double pressed = now();
+            double pressed = monotonicSeconds();
             session.type("\033");
             timings.escToMenu.push_back(session.waitUntil(menu, "the main menu again") - pressed);
         }

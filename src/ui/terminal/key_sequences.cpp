@@ -26,6 +26,8 @@ constexpr BlockScans kBlockScans[] = {
     {Scan::Home, 119, 151},   {Scan::End, 117, 159},    {Scan::PgUp, 132, 153}, {Scan::PgDn, 118, 161},
     {Scan::Insert, 146, 162}, {Scan::Delete, 147, 163}, {Scan::Centre, 143, 0},
 };
+// rxvt's modified arrows end in 'a' to 'd' instead of 'A' to 'D'.
+constexpr BlockKey kRxvtArrows[] = {BlockKey::Up, BlockKey::Down, BlockKey::Right, BlockKey::Left};
 
 struct Modifiers {
     bool shift = false, alt = false, ctrl = false;
@@ -164,10 +166,8 @@ std::optional<Key> csiKey(std::u32string_view parameterText, char32_t final, boo
     const Modifiers m = modifiersOf(parameterOr(*values, 1, 1), alt);
     if (auto key = letterKey(final)) return blockKey(*key, m);
     if (final >= 'P' && final <= 'S') return functionKey(static_cast<int>(final - 'P') + 1, m);
-    if (final >= 'a' && final <= 'd') {  // rxvt's shifted arrows
-        static constexpr BlockKey kArrows[] = {BlockKey::Up, BlockKey::Down, BlockKey::Right, BlockKey::Left};
-        return blockKey(kArrows[final - 'a'], {true, alt, false});
-    }
+    // rxvt's shifted arrows.
+    if (final >= 'a' && final <= 'd') return blockKey(kRxvtArrows[final - 'a'], {true, alt, false});
     if (final == 'Z') return Key{0, Scan::Tab};  // Shift+Tab
     const int n = parameterOr(*values, 0, 0);
     switch (final) {
@@ -190,10 +190,8 @@ std::optional<Key> ss3Key(std::u32string_view parameterText, char32_t final, boo
     const Modifiers m = modifiersOf(values->empty() ? 1 : parameterOr(*values, values->size() - 1, 1), alt);
     if (auto key = letterKey(final)) return blockKey(*key, m);
     if (final >= 'P' && final <= 'S') return functionKey(static_cast<int>(final - 'P') + 1, m);
-    if (final >= 'a' && final <= 'd') {  // rxvt's Ctrl with the arrows
-        static constexpr BlockKey kArrows[] = {BlockKey::Up, BlockKey::Down, BlockKey::Right, BlockKey::Left};
-        return blockKey(kArrows[final - 'a'], {false, alt, true});
-    }
+    // rxvt's Ctrl with the arrows.
+    if (final >= 'a' && final <= 'd') return blockKey(kRxvtArrows[final - 'a'], {false, alt, true});
     if (final == 'M') return Key{KeyChar::Enter, Scan::Enter};  // the keypad's Enter
     // The keypad in application mode: the characters its keys bear.
     constexpr std::u32string_view kKeypad = U"*+,-./0123456789";

@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <stdexcept>

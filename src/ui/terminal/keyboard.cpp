@@ -33,6 +33,9 @@ TerminalKeyboard::TerminalKeyboard(TerminalPresenter& presenter, int wakeFd, std
       described_(terminfoKeySequences()),
       escDelay_(escDelaySeconds(std::getenv("ESCDELAY"))) {
     // Curses would turn any sequence it does not know into Esc and more.
+    // Turning its keypad off also sends rmkx: the terminal's keypad in
+    // numeric mode, digits with Num Lock on, cursor keys with it off, as on
+    // a PC.
     keypad(stdscr, FALSE);
 }
 
@@ -40,7 +43,6 @@ void TerminalKeyboard::readAvailable() {
     for (;;) {
         wint_t value = 0;
         int status = wget_wch(stdscr, &value);
-        presenter_.afterRead();
         if (status == ERR) return;
         if (status == KEY_CODE_YES) {
             if (value == KEY_RESIZE) presenter_.resized();

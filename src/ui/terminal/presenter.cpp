@@ -27,7 +27,6 @@ constexpr int kTallCursorLines = 4;
 constexpr const char* kBlockShape = "\033[1 q";
 constexpr const char* kUnderlineShape = "\033[3 q";
 constexpr const char* kDefaultShape = "\033[0 q";
-constexpr const char* kKeypadNumeric = "\033>";
 
 bool termStartsWith(const char* prefix) {
     const char* term = termname();
@@ -77,7 +76,6 @@ TerminalPresenter::TerminalPresenter() : caps_(terminalCapabilities()), writer_(
     nonl();
     flowControlOff();
     intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
     nodelay(stdscr, TRUE);
     set_escdelay(kEscDelayMillis);
     meta(stdscr, TRUE);
@@ -108,19 +106,6 @@ void TerminalPresenter::flowControlOff() {
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
     def_prog_mode();
-}
-
-// Enabling the function keys also puts many terminals' keypads into
-// application mode, where keypad digits no longer arrive as digits. Back to
-// numeric mode: digits with Num Lock on, cursor keys with it off, as on a PC.
-void TerminalPresenter::keypadNumeric() {
-    if (terminfoString("smkx").find("\033=") != std::string::npos) send(kKeypadNumeric);
-}
-
-void TerminalPresenter::afterRead() {
-    if (!keypadPending_) return;
-    keypadPending_ = false;
-    keypadNumeric();
 }
 
 // Curses has nothing of its own to draw (its windows stay blank): after a
@@ -214,7 +199,9 @@ void TerminalPresenter::suspend() {
 
 void TerminalPresenter::resume() {
     doupdate();  // takes the terminal's program modes back
-    keypadPending_ = true;
+    // The keypad in numeric mode again (curses sends rmkx), whatever ran
+    // meanwhile left it in: digits with Num Lock on, cursor keys with it off.
+    keypad(stdscr, FALSE);
     cursorMode_ = CursorMode::Unknown;
     resized();  // the window may have changed size meanwhile
 }

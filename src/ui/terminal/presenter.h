@@ -27,9 +27,6 @@ public:
     void resume();
     // Ends curses mode and puts the cursor's shape back.
     void finish();
-    // Curses enables the keypad's keys on its first read; the keyboard calls
-    // this after each read to put the keypad back into numeric mode then.
-    void afterRead();
 
     // What leaves the terminal's screen as found, for a crash handler.
     std::string resetSequence() const;
@@ -40,7 +37,6 @@ public:
 private:
     enum class CursorMode { Unknown, Hidden, Underline, Block };
     void flowControlOff();
-    void keypadNumeric();
     void settleCurses();
     void layOut();
     void draw();
@@ -53,7 +49,6 @@ private:
     ColourDepth depth_ = ColourDepth::None;
     std::string cursorShapeReset_;  // empty when the terminal takes no shape requests
     bool shapes_ = false;
-    bool keypadPending_ = true;  // numeric mode still to be asked for
 
     // The last frame, kept to draw again after a resize or a suspension.
     CellArray cells_{};

@@ -49,22 +49,11 @@ std::optional<Key> character(int c) {
 
 Key extended(uint8_t scan) { return Key{0, scan}; }
 
-// Function keys: F1-F10 and F11-F12 plain, and xterm's numbering of the
-// shifted (F13-F24), Ctrl (F25-F36) and Alt (F49-F60) ones.
+// F1 to F12. Terminals number the modified ones beyond F12 each their own
+// way; the key decoder reads those from their sequences instead.
 std::optional<Key> functionKey(int n) {
-    struct Band {
-        int first;
-        uint8_t f1Scan, f11Scan;
-    };
-    constexpr Band kBands[] = {{1, Scan::F1, Scan::F11},
-                               {13, Scan::ShiftF1, Scan::ShiftF11},
-                               {25, Scan::CtrlF1, Scan::CtrlF11},
-                               {49, Scan::AltF1, Scan::AltF11}};
-    for (const Band& b : kBands) {
-        int i = n - b.first;
-        if (i >= 0 && i < 10) return extended(static_cast<uint8_t>(b.f1Scan + i));
-        if (i >= 10 && i < 12) return extended(static_cast<uint8_t>(b.f11Scan + i - 10));
-    }
+    if (n >= 1 && n <= 10) return extended(static_cast<uint8_t>(Scan::F1 + n - 1));
+    if (n == 11 || n == 12) return extended(static_cast<uint8_t>(Scan::F11 + n - 11));
     return std::nullopt;
 }
 

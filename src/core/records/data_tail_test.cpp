@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "failure_code.h"
 #include "headless_console.h"
 #include "image_end.h"
 #include "program_file.h"
@@ -40,12 +41,7 @@ struct TailTest : ::testing::Test {
         program.programPath = path;
     }
     int loadFailure() {
-        try {
-            loadDataTail(program);
-        } catch (const Failure& f) {
-            return f.code;
-        }
-        return 0;
+        return failureCode([&] { loadDataTail(program); });
     }
 };
 
@@ -139,12 +135,7 @@ TEST_F(TailTest, AReadOnlyFileLoadsButItsWritesFailAndChangeNothing) {
     const std::string before = readFile(path);
     ASSERT_EQ(loadFailure(), 0);
     program.settings.glittering = -1;
-    try {
-        saveSettings(program);
-        FAIL() << "a read-only program file must not be written";
-    } catch (const Failure& f) {
-        EXPECT_EQ(f.code, 70);
-    }
+    EXPECT_EQ(failureCode([&] { saveSettings(program); }), 70);
     EXPECT_EQ(readFile(path), before);
 }
 

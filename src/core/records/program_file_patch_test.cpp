@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <vector>
 
 #include "data_tail.h"
+#include "failure_code.h"
 #include "file_size_limit.h"
 #include "headless_console.h"
 #include "program_file_fixture.h"
@@ -35,12 +35,7 @@ struct ProgramFilePatchTest : testing::Test {
 };
 
 int failureOf(ProgramFilePatch& patch) {
-    try {
-        patch.carryOn();
-    } catch (const Failure& f) {
-        return f.code;
-    }
-    return 0;
+    return failureCode([&] { patch.carryOn(); });
 }
 
 TEST_F(ProgramFilePatchTest, AFullDiskPartWayIsCarriedOnFromTheByteThatFailed) {

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "data_tail.h"
+#include "failure_code.h"
 #include "headless_console.h"
 #include "image_end.h"
 #include "program_file_fixture.h"
@@ -54,14 +55,6 @@ struct StoreTest : ::testing::Test {
     std::string path = dir.file("ksm");
 
     void SetUp() override { program.programPath = path; }
-    int failureOf(const std::function<void()>& operation) {
-        try {
-            operation();
-        } catch (const Failure& f) {
-            return f.code;
-        }
-        return 0;
-    }
     // Whether the path still names the file open on `fd`.
     bool sameFile(int fd) {
         struct stat open {
@@ -116,7 +109,7 @@ TEST_F(StoreTest, AProgramFileThatDoesNotHoldTogetherFailsWith62AndIsNotWritten)
         writeFile(path, file);
         Program loaded{h.console};
         loaded.programPath = path;
-        EXPECT_EQ(failureOf([&] { loadDataTail(loaded); }), c.expected);
+        EXPECT_EQ(failureCode([&] { loadDataTail(loaded); }), c.expected);
         if (c.expected == 0) {
             EXPECT_EQ(loaded.tailOffset, kElfTail);
             EXPECT_EQ(loaded.settings.linePrinter, 0x5903);
@@ -130,7 +123,7 @@ TEST_F(StoreTest, APageHeaderOfNoPagesIsDamaged) {
     std::string file = fixtureProgramBytes(Settings{}, patternTables(), patternTexts());
     file[4] = 0;  // no pages, yet bytes used in the last one
     writeFile(path, file);
-    EXPECT_EQ(failureOf([&] { loadDataTail(program); }), 62);
+    EXPECT_EQ(failureCode([&] { loadDataTail(program); }), 62);
 }
 
 namespace {
@@ -206,8 +199,8 @@ TEST_F(StoreTest, ASaveWritesOnlyToTheFileThatWasLoaded) {
         const std::string now = c.change(path, loaded);
         p.settings.glittering = 0;
         p.tables.sitUpsCell(kGirl, 10, 50) = 1234;
-        EXPECT_EQ(failureOf([&] { saveSettings(p); }), c.expected) << "settings";
-        EXPECT_EQ(failureOf([&] { saveTableBlock(p); }), c.expected) << "tables";
+        EXPECT_EQ(failureCode([&] { saveSettings(p); }), c.expected) << "settings";
+        EXPECT_EQ(failureCode([&] { saveTableBlock(p); }), c.expected) << "tables";
         EXPECT_TRUE(readFile(path) == now) << "the file was written";
         std::vector<std::string> left = dir.fileNames();
         std::erase(left, "ksm.link");

@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "data_tail.h"
+#include "failure_code.h"
 #include "headless_console.h"
 #include "program_file.h"
 #include "program_file_fixture.h"
@@ -37,9 +37,15 @@ struct SaveFaults : ::testing::Test {
     HeadlessConsole h;
     TempDir dir;
     std::string path = dir.file("ksm");
-    const std::string oldFile = fixtureProgramBytes(Settings{-1, -1, 0x5903, -1}, patternTables(), patternTexts());
-    const Settings newSettings{0, -1, 0, 0};
+    const Settings oldSettings{-1, -1, 0x5903, -1}, newSettings{0, -1, 0, 0};
+    const std::string oldFile = fixtureProgramBytes(oldSettings, patternTables(), patternTexts());
 
+    // The old file, written afresh and loaded.
+    void loadOldFile(Program& p) {
+        writeFile(path, oldFile);
+        p.programPath = path;
+        loadDataTail(p);
+    }
     // The file's settings as loaded, which also shows it whole.
     std::optional<Settings> settingsNow() {
         Program p{h.console};
@@ -54,7 +60,7 @@ struct SaveFaults : ::testing::Test {
     void expectOldOrNew(bool expectNew) {
         std::optional<Settings> now = settingsNow();
         ASSERT_TRUE(now.has_value()) << "the program file is not whole";
-        EXPECT_EQ(settingsBytes(*now), settingsBytes(expectNew ? newSettings : Settings{-1, -1, 0x5903, -1}));
+        EXPECT_EQ(settingsBytes(*now), settingsBytes(expectNew ? newSettings : oldSettings));
     }
     // The next save of the same program: it writes, and tidies up.
     void expectNextSaveLeavesNoCopy(Program& p) {
@@ -72,19 +78,14 @@ struct SaveFaults : ::testing::Test {
 TEST_F(SaveFaults, EachStepFailingLeavesTheOldFileOrTheNewOneWholeAndNoCopy) {
     for (const StepCase& c : kSteps) {
         SCOPED_TRACE(c.name);
-        writeFile(path, oldFile);
         Program p{h.console};
-        p.programPath = path;
-        loadDataTail(p);
+        loadOldFile(p);
         p.settings = newSettings;
-        int failed = 0;
-        try {
+        auto save = [&] {
             patchProgramFile(p.programPath, p.programFile, p.tailOffset, p.tailOffset, settingsBytes(p.settings),
                              [&](SaveStep s) { return s == c.step ? EIO : 0; });
-        } catch (const Failure& f) {
-            failed = f.code;
-        }
-        EXPECT_EQ(failed, 72);  // the disk's error, reported
+        };
+        EXPECT_EQ(failureCode(save), 72);  // the disk's error, reported
         expectOldOrNew(c.renamed);
         EXPECT_EQ(dir.fileNames(), std::vector<std::string>{"ksm"});
         expectNextSaveLeavesNoCopy(p);
@@ -94,10 +95,8 @@ TEST_F(SaveFaults, EachStepFailingLeavesTheOldFileOrTheNewOneWholeAndNoCopy) {
 TEST_F(SaveFaults, ASaveDyingAtEachStepLeavesTheOldFileOrTheNewOneWhole) {
     for (const StepCase& c : kSteps) {
         SCOPED_TRACE(c.name);
-        writeFile(path, oldFile);
         Program p{h.console};
-        p.programPath = path;
-        loadDataTail(p);
+        loadOldFile(p);
         pid_t child = ::fork();
         if (child == 0) {
             p.settings = newSettings;

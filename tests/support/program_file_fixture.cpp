@@ -59,11 +59,11 @@ ScoreTables pointTables(int seed) {
 DocumentTexts patternTexts() {
     DocumentTexts texts;
     int d = 0;
-    for (auto* doc : {&texts.entryFormText, &texts.scoringSheetText, &texts.certificateRequestText,
-                      &texts.annualRecordText, &texts.bookletText}) {
+    for (auto document : kStoredDocuments) {
+        std::vector<std::string>& lines = texts.*document;
         ++d;
-        for (std::size_t i = 0; i < doc->size(); ++i)
-            (*doc)[i] = "document " + std::to_string(d) + " line " + std::to_string(i + 1) + " \xC9\xCD\xBB\x0C";
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            lines[i] = "document " + std::to_string(d) + " line " + std::to_string(i + 1) + " \xC9\xCD\xBB\x0C";
     }
     texts.bookletText[3] = "";  // empty lines are lines too
     return texts;

@@ -28,13 +28,10 @@ void readDataTail(Program& p, std::string_view file) {
     for (int i = 0; i < kTableCells; ++i) block[i] = wordAt(tail, kSettingsBytes + 2 * i);
     setTableBlock(p.tables, block);
 
-    std::vector<std::string>* documents[] = {&p.texts.entryFormText, &p.texts.scoringSheetText,
-                                             &p.texts.certificateRequestText, &p.texts.annualRecordText,
-                                             &p.texts.bookletText};
     std::size_t document = 0, line = 0;
     forEachDocumentLine(tail.substr(kTextSectionOffset), [&](std::string_view text) {
-        if (line == documents[document]->size()) ++document, line = 0;
-        (*documents[document])[line++].assign(text);
+        if (line == (p.texts.*kStoredDocuments[document]).size()) ++document, line = 0;
+        (p.texts.*kStoredDocuments[document])[line++].assign(text);
     });
 }
 

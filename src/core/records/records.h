@@ -94,6 +94,11 @@ struct DocumentTexts {
     std::vector<std::string> bookletText = std::vector<std::string>(DocumentLines::Booklet);
 };
 
+// The five documents in their order of storage.
+constexpr std::vector<std::string> DocumentTexts::*kStoredDocuments[] = {
+    &DocumentTexts::entryFormText, &DocumentTexts::scoringSheetText, &DocumentTexts::certificateRequestText,
+    &DocumentTexts::annualRecordText, &DocumentTexts::bookletText};
+
 // A failed operation, by its numeric error code; the error trap or a local
 // handler catches it.
 struct Failure : std::runtime_error {

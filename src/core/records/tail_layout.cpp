@@ -32,9 +32,8 @@ std::string tableBlockBytes(const ScoreTables& tables) {
 std::vector<std::string> documentLines(const DocumentTexts& texts) {
     std::vector<std::string> lines;
     lines.reserve(kDocumentLines);
-    for (const auto* document : {&texts.entryFormText, &texts.scoringSheetText, &texts.certificateRequestText,
-                                 &texts.annualRecordText, &texts.bookletText})
-        lines.insert(lines.end(), document->begin(), document->end());
+    for (auto document : kStoredDocuments)
+        lines.insert(lines.end(), (texts.*document).begin(), (texts.*document).end());
     return lines;
 }
 

@@ -17,7 +17,7 @@ void loadDataTail(Program& p) { readDataTail(p, readProgramFile(p.programPath, &
 
 void readDataTail(Program& p, std::string_view file) {
     p.tailOffset = locateDataTail(file);
-    std::string_view tail = std::string_view(file).substr(p.tailOffset);
+    std::string_view tail = file.substr(p.tailOffset);
 
     p.settings.modifiedTables = wordAt(tail, 0);
     p.settings.glittering = wordAt(tail, 2);

@@ -314,7 +314,6 @@ void ProgramFilePatch::runStep() {
             step_ = Step::Rename;
             break;
         case Step::Rename: {
-            if (beforeRename) beforeRename();
             injected(SaveStep::Rename);
             struct stat copied {};
             if (::fstat(copyFd_, &copied) != 0) fail(errno, "cannot look at " + copyPath_);

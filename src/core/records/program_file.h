@@ -63,8 +63,6 @@ public:
     // For tests: called before every write of the copy with the offset it
     // starts at; a non-zero errno returned fails that write.
     std::function<int(uint64_t at)> beforeWrite;
-    // For tests: called between syncing the copy and renaming it.
-    std::function<void()> beforeRename;
     // For tests: called before each step; a non-zero errno returned fails it.
     std::function<int(SaveStep)> beforeStep;
 

@@ -11,9 +11,6 @@
 
 namespace {
 
-std::string fixturePath;
-std::string locateFixture() { return fixturePath; }
-
 constexpr uint8_t kHighlight = 0x1E;  // yellow on blue
 
 struct PrintRestart : ::testing::Test {
@@ -22,6 +19,8 @@ struct PrintRestart : ::testing::Test {
     Program program{h.console};
     TempDir dir;
     Settings changed{0, -1, -1, -1};
+    std::string fixturePath;
+    ProgramLocator locateFixture = [this] { return fixturePath; };
 
     // Award music switched on, then one entry form, whose second line finds
     // the printer faulty; Esc in the problem box.

@@ -169,12 +169,17 @@ ProgramFilePatch::ProgramFilePatch(std::string path, FileIdentity& loaded, uint3
 
 ProgramFilePatch::~ProgramFilePatch() { discard(); }
 
-void ProgramFilePatch::discard() {
+void ProgramFilePatch::removeCopy() {
     if (copyFd_ >= 0) ::close(copyFd_);
     if (!copyPath_.empty()) ::unlink(copyPath_.c_str());
-    if (dirFd_ >= 0) ::close(dirFd_);  // releases the lock
-    copyFd_ = dirFd_ = -1;
+    copyFd_ = -1;
     copyPath_.clear();
+}
+
+void ProgramFilePatch::discard() {
+    removeCopy();
+    if (dirFd_ >= 0) ::close(dirFd_);  // releases the lock
+    dirFd_ = -1;
     if (step_ != Step::Finished) step_ = Step::Lock;
     written_ = 0;
 }
@@ -234,10 +239,7 @@ void ProgramFilePatch::read() {
 // (a default ACL of the folder may have given the copy others), then the
 // mode, which also sets an ACL's mask to the group bits it had.
 void ProgramFilePatch::create() {
-    if (copyFd_ >= 0) ::close(copyFd_);  // a copy whose set-up failed
-    if (!copyPath_.empty()) ::unlink(copyPath_.c_str());
-    copyFd_ = -1;
-    copyPath_.clear();
+    removeCopy();  // a copy whose set-up failed
     injected(SaveStep::CreateCopy);
     std::string copyPath = dir_ + "/" + copyPrefix_ + "XXXXXX";
     int fd = ::mkostemp(copyPath.data(), O_CLOEXEC);

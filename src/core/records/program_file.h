@@ -71,6 +71,8 @@ private:
     void runStep();
     void read();
     void create();
+    // Closes and removes the copy, when there is one.
+    void removeCopy();
     void injected(SaveStep step);
 
     std::string path_, dir_, copyPrefix_, copyPath_, content_, bytes_;

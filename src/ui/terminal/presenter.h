@@ -30,7 +30,6 @@ public:
 
     // What leaves the terminal's screen as found, for a crash handler.
     std::string resetSequence() const;
-    ColourDepth depth() const { return depth_; }
     // The window cannot show the whole screen (and says so).
     bool tooSmall() const { return layout_.tooSmall; }
 

@@ -22,7 +22,6 @@ constexpr int kValuesRow = 8, kGirlColumn = 40, kBoyColumn = 41, kAgeColumn = 54
 constexpr int kPointsColumn = 54, kTotalRow = 22, kTotalColumn = 58, kAwardColumn = 41;
 constexpr std::string_view kPrompt = "PRESS ANY KEY FOR NEXT SCORE";
 constexpr int kPromptRow = 5, kPromptColumn = 28, kTitleColumn = 35;
-constexpr int kCollegeAge = 18, kMeetAge = 19;
 
 constexpr int kRefusalHertz1 = 500, kRefusalHertz2 = 400, kRefusalTicks = 5;
 

@@ -16,8 +16,6 @@ constexpr int kFrameColumn = 6;
 constexpr int kInnerRule = 52;  // the age columns 5 to 17, four each
 
 // Where each table's title starts, in TableId order.
-constexpr int kTitleColumn[kTableCount] = {30, 30, 25, 30, 28, 25, 25};
-
 std::string repeated(std::string_view glyph, int times) {
     std::string s;
     for (int i = 0; i < times; ++i) s += glyph;
@@ -55,8 +53,8 @@ std::string rowLabel(const TableShape& shape, int measurement) {
 // One cell with the frame characters around it: ages 5 to 17 bare, the
 // college column between single bars, the meet column closing the frame.
 std::string cellText(int age, int16_t points) {
-    if (age == 18) return cp("│").str() + numberField(points) + cp("│").str();
-    if (age == 19) return numberField(points) + cp("║").str();
+    if (age == kCollegeAge) return cp("│").str() + numberField(points) + cp("│").str();
+    if (age == kMeetAge) return numberField(points) + cp("║").str();
     return numberField(points);
 }
 
@@ -78,7 +76,7 @@ void printPage(Program& p, PrinterChannel& out, const TableShape& shape, int gen
     out.sendLine(cp("╔").str() + repeated(cp("═"), 67 + wide) + cp("╗").str());
     out.tabTo(kFrameColumn);
     out.sendText(cp("║"));
-    out.tabTo(kTitleColumn[static_cast<int>(shape.table)]);
+    out.tabTo(shape.printTitleColumn);
     out.sendText(std::string(shape.printTitle) + genderLabel(gender));
     out.tabTo(74 + wide);
     out.sendLine(cp("║"));

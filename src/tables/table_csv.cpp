@@ -18,8 +18,8 @@ constexpr int kColumns = kKeyColumns + kAges;
 constexpr int kMaxPoints = 100;
 
 std::string ageLabel(int age) {
-    if (age == 18) return "Coll";
-    if (age == 19) return "Meet";
+    if (age == kCollegeAge) return "Coll";
+    if (age == kMeetAge) return "Meet";
     return std::to_string(age);
 }
 

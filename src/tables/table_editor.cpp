@@ -20,7 +20,6 @@ constexpr int kCellRow = 12, kAgeColumn = 36;
 constexpr int kFieldRow = 14, kFieldColumn = 41, kFieldWidth = 3;
 constexpr int kRepeatRow = 17, kRepeatColumn = 44;
 constexpr int kMaxPoints = 100;
-constexpr int kCollegeAge = 18, kMeetAge = 19;
 
 struct Place {
     int age, measurement;

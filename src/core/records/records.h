@@ -24,6 +24,8 @@ inline bool isOn(int16_t word) { return word != 0; }
 
 constexpr int kGirl = 1, kBoy = 2;
 constexpr int kFirstAge = 5, kLastAge = 19;
+// The last two ages are not years: college students and the meet.
+constexpr int kCollegeAge = 18, kMeetAge = 19;
 constexpr int kAges = kLastAge - kFirstAge + 1;
 constexpr int kTableCells = 18180;
 

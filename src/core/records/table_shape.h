@@ -38,6 +38,7 @@ struct TableShape {
     int measureColumn;             // where the editor prints the measurement
     int measureBlanks;             // blanks after it, to wipe a longer one
     std::string_view printTitle;   // heads the printout, before the gender and age
+    int printTitleColumn;          // where the printout's title starts
     std::string_view printItem;    // the tables print menu's item
     // The two lines of the Compute Scores limits panel.
     std::array<std::string_view, 2> limits;
@@ -71,6 +72,7 @@ constexpr std::array<TableShape, kTableCount> kTableShapes{{
      .measureColumn = 46,
      .measureBlanks = 2,
      .printTitle = "SIT-UPS TABLE - ",
+     .printTitleColumn = 30,
      .printItem = "Sit-Ups",
      .limits = {"Boys=3-101   ", "Girls=2-100  "}},
     {.table = TableId::PushUps,
@@ -89,6 +91,7 @@ constexpr std::array<TableShape, kTableCount> kTableShapes{{
      .measureColumn = 46,
      .measureBlanks = 1,
      .printTitle = "PUSH-UPS TABLE - ",
+     .printTitleColumn = 30,
      .printItem = "Push-Ups",
      .limits = {"1-60 Reps    ", kNoLimit}},
     {.table = TableId::LongJump,
@@ -108,6 +111,7 @@ constexpr std::array<TableShape, kTableCount> kTableShapes{{
      .measureColumn = 45,
      .measureBlanks = 1,
      .printTitle = "STANDING LONG JUMP TABLE - ",
+     .printTitleColumn = 25,
      .printItem = "Standing Long Jump",
      .limits = {"3'0\"-9'10\"   ", kNoLimit}},
     {.table = TableId::PullUps,
@@ -126,6 +130,7 @@ constexpr std::array<TableShape, kTableCount> kTableShapes{{
      .measureColumn = 46,
      .measureBlanks = 1,
      .printTitle = "PULL-UPS TABLE - ",
+     .printTitleColumn = 30,
      .printItem = "Pull-Ups",
      .limits = {"1-36 Reps    ", kNoLimit}},
     // Cells run to 2:59, but the editor walks from 2:00 down to 0:00 and its
@@ -146,6 +151,7 @@ constexpr std::array<TableShape, kTableCount> kTableShapes{{
      .measureColumn = 45,
      .measureBlanks = 2,
      .printTitle = "SHUTTLE RUN TABLE - ",
+     .printTitleColumn = 28,
      .printItem = "Shuttle Run",
      .limits = {"0:44-2:00Boy ", "0:50-2:00Girl"}},
     {.table = TableId::ModPushUps,
@@ -164,6 +170,7 @@ constexpr std::array<TableShape, kTableCount> kTableShapes{{
      .measureColumn = 46,
      .measureBlanks = 2,
      .printTitle = "MODIFIED PUSH-UPS TABLE - ",
+     .printTitleColumn = 25,
      .printItem = "Modified Push-Ups",
      .limits = {"4-150 Reps   ", kNoLimit}},
     {.table = TableId::ModPullUps,
@@ -182,6 +189,7 @@ constexpr std::array<TableShape, kTableCount> kTableShapes{{
      .measureColumn = 46,
      .measureBlanks = 2,
      .printTitle = "MODIFIED PULL-UPS TABLE - ",
+     .printTitleColumn = 25,
      .printItem = "Modified Pull-Ups",
      .limits = {"1-145 Reps   ", kNoLimit}},
 }};

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "measurement_label.h"
 #include "published_rows.h"
 
 namespace {
@@ -35,24 +36,16 @@ constexpr std::array<std::array<const char*, 2>, kTableCount> kPageFiles{{
     {"modified_pull_ups.txt", nullptr},
 }};
 
+// As the printed pages label a row: a distance without its inch mark.
 std::string rowLabel(Measure kind, int measurement) {
-    switch (kind) {
-        case Measure::FeetInches:
-            return std::to_string(measurement / kInchesPerFoot) + "'" + std::to_string(measurement % kInchesPerFoot);
-        case Measure::MinutesSeconds: {
-            int seconds = measurement % kSecondsPerMinute;
-            return std::to_string(measurement / kSecondsPerMinute) + ":" + (seconds < 10 ? "0" : "") +
-                   std::to_string(seconds);
-        }
-        case Measure::Count:
-            break;
-    }
-    return std::to_string(measurement);
+    std::string label = measurementLabel(kind, measurement);
+    if (kind == Measure::FeetInches) label.pop_back();
+    return label;
 }
 
 std::string ageName(int ageIndex) {
     int age = kFirstAge + ageIndex;
-    return age == 18 ? "Coll" : age == 19 ? "Meet" : "age " + std::to_string(age);
+    return age == kCollegeAge ? "Coll" : age == kMeetAge ? "Meet" : "age " + std::to_string(age);
 }
 
 std::vector<std::string> headingWords(Measure kind) {

@@ -1,13 +1,14 @@
 // Measurements as text.
 #include "measurement_label.h"
 
-std::string measurementLabel(const TableShape& shape, int m) {
-    const int major = m / shape.unitsPerMajor(), minor = m % shape.unitsPerMajor();
-    switch (shape.measure) {
+std::string measurementLabel(Measure measure, int m) {
+    switch (measure) {
         case Measure::FeetInches:
-            return std::to_string(major) + "'" + std::to_string(minor) + "\"";
-        case Measure::MinutesSeconds:
-            return std::to_string(major) + ":" + (minor < 10 ? "0" : "") + std::to_string(minor);
+            return std::to_string(m / kInchesPerFoot) + "'" + std::to_string(m % kInchesPerFoot) + "\"";
+        case Measure::MinutesSeconds: {
+            const int seconds = m % kSecondsPerMinute;
+            return std::to_string(m / kSecondsPerMinute) + ":" + (seconds < 10 ? "0" : "") + std::to_string(seconds);
+        }
         case Measure::Count:
             break;
     }

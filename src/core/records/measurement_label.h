@@ -8,4 +8,7 @@
 
 // The measurement is in the table's smaller unit (repetitions, inches,
 // seconds).
-std::string measurementLabel(const TableShape& shape, int measurement);
+std::string measurementLabel(Measure measure, int measurement);
+inline std::string measurementLabel(const TableShape& shape, int measurement) {
+    return measurementLabel(shape.measure, measurement);
+}

@@ -7,6 +7,7 @@
 #include "data_tail.h"
 #include "delivered_tail.h"
 #include "document_sources.h"
+#include "failure_code.h"
 #include "headless_console.h"
 #include "image_end.h"
 #include "program_file.h"
@@ -40,4 +41,18 @@ TEST_F(BuiltProgramFile, LoadsTheRecordsOfTheSources) {
     EXPECT_EQ(settingsBytes(program.settings), settingsBytes(kDeliveredSettings));
     EXPECT_TRUE(tableBlock(program.tables) == tableBlock(loadTableSources(kAssets / "tables")));
     EXPECT_TRUE(documentLines(program.texts) == loadDocumentSources(kAssets / "documents"));
+}
+
+TEST_F(BuiltProgramFile, AHeaderWhoseSectionTableIsAFewBytesOffIsDamaged) {
+    // Read where the linker wrote it, the table's offset is the 8 bytes at 40.
+    uint64_t sections = 0;
+    for (int i = 7; i >= 0; --i) sections = (sections << 8) | static_cast<unsigned char>(bytes[40 + i]);
+    for (int shift : {1, 2, 64, -2}) {
+        SCOPED_TRACE(shift);
+        std::string shifted = bytes;
+        const uint64_t at = sections + static_cast<uint64_t>(shift);
+        for (int i = 0; i < 8; ++i) shifted[40 + i] = static_cast<char>((at >> (8 * i)) & 0xFF);
+        Program other{h.console};
+        EXPECT_EQ(failureCode([&] { readDataTail(other, shifted); }), ErrorCode::InputPastEnd);
+    }
 }

@@ -52,7 +52,7 @@ TEST(TailOffset, FollowsTheHeaderOfTheFile) {
     EXPECT_EQ(loadImageEnd(file(dosHeader(240, 354))), 353u * 512 + 240);
     EXPECT_EQ(loadImageEnd(file(dosHeader(0, 353))), 353u * 512);
 
-    std::string elf(64, '\0');
+    std::string elf = file(std::string(64, '\0'));
     elf.replace(0, 4, kElfMagic);
     elf[4] = 2;        // 64-bit
     elf[5] = 1;        // little-endian
@@ -61,7 +61,11 @@ TEST(TailOffset, FollowsTheHeaderOfTheFile) {
     elf[0x29] = 0x10;  // section headers at 0x1000
     elf[0x3A] = 64;    // 64 bytes each
     elf[0x3C] = 10;    // ten of them
-    EXPECT_EQ(loadImageEnd(file(elf)), 0x1000u + 640);
+    elf[0x3E] = 1;     // the second holds the section names,
+    elf[0x1044] = 3;   // a string table
+    elf[0x1058] = 64;  // of the one zero byte at 64
+    elf[0x1060] = 1;
+    EXPECT_EQ(loadImageEnd(elf), 0x1000u + 640);
 
     EXPECT_EQ(loadImageEnd("MZ\x10"), std::nullopt);  // a header cut short
 }

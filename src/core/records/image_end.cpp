@@ -26,10 +26,46 @@ std::optional<uint64_t> tableEnd(uint64_t offset, uint64_t count, uint64_t size,
 
 struct ElfLayout {
     std::size_t headerSize, programEntry, sectionEntry;
-    std::size_t phoff, shoff, offsetBytes, ehsize, phentsize, phnum, shentsize, shnum;
+    std::size_t phoff, shoff, offsetBytes, ehsize, phentsize, phnum, shentsize, shnum, shstrndx;
+    // Within a section header: its type, where its bytes lie and how many.
+    std::size_t sectionType, sectionOffset, sectionSize;
 };
-constexpr ElfLayout kElf32{52, 32, 40, 0x1C, 0x20, 4, 0x28, 0x2A, 0x2C, 0x2E, 0x30};
-constexpr ElfLayout kElf64{64, 56, 64, 0x20, 0x28, 8, 0x34, 0x36, 0x38, 0x3A, 0x3C};
+constexpr ElfLayout kElf32{52, 32, 40, 0x1C, 0x20, 4, 0x28, 0x2A, 0x2C, 0x2E, 0x30, 0x32, 4, 16, 20};
+constexpr ElfLayout kElf64{64, 56, 64, 0x20, 0x28, 8, 0x34, 0x36, 0x38, 0x3A, 0x3C, 0x3E, 4, 24, 32};
+
+constexpr uint64_t kNoBits = 8, kStringTable = 3;
+// The standard section types run to 19; from here on the ranges that systems,
+// processors and applications reserve.
+constexpr uint64_t kLastStandardType = 19, kFirstReservedType = 0x60000000;
+
+// Whether the `count` entries at `table` are a section header table: the
+// first one all zero, each a known type whose bytes lie inside the file
+// before the table, and a string table of section names that holds every
+// name. A header whose table offset is a few bytes off reads the neighbours'
+// bytes instead, and fails here.
+bool sectionTableHolds(const Fields& h, const ElfLayout& l, uint64_t table, uint64_t count) {
+    const std::string_view first = h.bytes.substr(table, l.sectionEntry);
+    if (first.find_first_not_of('\0') != std::string_view::npos) return false;
+    auto field = [&](uint64_t entry, std::size_t at, int size) {
+        return h.at(table + entry * l.sectionEntry + at, size);
+    };
+    const int word = static_cast<int>(l.offsetBytes);
+    for (uint64_t i = 1; i < count; ++i) {
+        const uint64_t type = field(i, l.sectionType, 4);
+        if (type > kLastStandardType && type < kFirstReservedType) return false;
+        const uint64_t size = type == kNoBits ? 0 : field(i, l.sectionSize, word);
+        if (!tableEnd(field(i, l.sectionOffset, word), 1, size, table)) return false;
+    }
+    const uint64_t names = h.at(l.shstrndx, 2);
+    if (names == 0 || names >= count || field(names, l.sectionType, 4) != kStringTable) return false;
+    const std::string_view nameTable =
+        h.bytes.substr(field(names, l.sectionOffset, word), field(names, l.sectionSize, word));
+    for (uint64_t i = 0; i < count; ++i) {
+        const uint64_t name = field(i, 0, 4);
+        if (name >= nameTable.size() || nameTable.find('\0', name) == std::string_view::npos) return false;
+    }
+    return true;
+}
 
 std::optional<uint64_t> elfImageEnd(std::string_view file) {
     constexpr std::size_t kIdent = 16;
@@ -49,7 +85,7 @@ std::optional<uint64_t> elfImageEnd(std::string_view file) {
     if (shnum == 0 || shnum >= 0xFF00 || h.at(l.shentsize, 2) != l.sectionEntry || shoff < l.headerSize)
         return std::nullopt;
     auto end = tableEnd(shoff, shnum, l.sectionEntry, file.size());
-    if (!end) return std::nullopt;
+    if (!end || !sectionTableHolds(h, l, shoff, shnum)) return std::nullopt;
 
     // Program headers, when there are any, lie inside the image.
     const uint64_t phnum = h.at(l.phnum, 2);

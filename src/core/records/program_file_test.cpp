@@ -21,24 +21,38 @@
 
 namespace {
 
-// A 64-bit little-endian ELF header with three section headers right behind
-// it: the image ends, and the tail starts, at byte 256.
-constexpr std::size_t kElfTail = 256;
+// A 64-bit little-endian ELF header, the section names behind it, `gap`
+// spare bytes, then three section headers: none, the names and a section
+// over the header. With no gap the image ends, and the tail starts, at 272.
+constexpr std::size_t kElfNames = 64, kElfSections = 80, kElfTail = 272;
+constexpr std::string_view kSectionNames{"\0.shstrtab\0.tab\0", 16};
 
 void put(std::string& s, std::size_t at, uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-std::string elfProgram(const std::string& tail) {
-    std::string image(kElfTail, '\0');
+std::string elfProgram(const std::string& tail, std::size_t gap = 0) {
+    const std::size_t sections = kElfSections + gap;
+    std::string image(sections + 3 * 64, '\0');
     image.replace(0, 4, kElfMagic);
     image[4] = 2;             // 64-bit
     image[5] = 1;             // little-endian
     image[6] = 1;             // version
     put(image, 0x34, 64, 2);  // header size
-    put(image, 0x28, 64, 8);  // section headers at 64
+    put(image, 0x28, sections, 8);
     put(image, 0x3A, 64, 2);  // 64 bytes each
     put(image, 0x3C, 3, 2);   // three of them
+    put(image, 0x3E, 1, 2);   // the names in the second
+    image.replace(kElfNames, kSectionNames.size(), kSectionNames);
+    auto section = [&](int i, uint32_t name, uint32_t type, uint64_t offset, uint64_t size) {
+        const std::size_t at = sections + 64 * i;
+        put(image, at, name, 4);
+        put(image, at + 4, type, 4);
+        put(image, at + 24, offset, 8);
+        put(image, at + 32, size, 8);
+    };
+    section(1, 1, 3, kElfNames, kSectionNames.size());
+    section(2, 11, 1, 0, 64);
     return image + tail;
 }
 
@@ -77,6 +91,29 @@ TEST_F(StoreTest, AProgramFileThatDoesNotHoldTogetherFailsWith62AndIsNotWritten)
         {"intact", [](std::string&) {}, 0},
         {"without the spare empty line", [](std::string& f) { f.resize(f.size() - 2); }, 0},
         {"section headers at 0", [](std::string& f) { put(f, 0x28, 0, 8); }, 62},
+        // A header whose table offset is a few bytes off would put the tail
+        // inside its first line, and the spare empty line make up the count.
+        {"section headers 1 byte on", [](std::string& f) { put(f, 0x28, kElfSections + 1, 8); }, 62},
+        {"section headers 2 bytes on", [](std::string& f) { put(f, 0x28, kElfSections + 2, 8); }, 62},
+        {"section headers 64 bytes on", [](std::string& f) { put(f, 0x28, kElfSections + 64, 8); }, 62},
+        {"section headers 2 bytes back", [](std::string& f) { put(f, 0x28, kElfSections - 2, 8); }, 62},
+        {"a first section header that is not all zero", [](std::string& f) { f[kElfSections + 8] = 1; }, 62},
+        {"a section of an unknown type", [](std::string& f) { put(f, kElfSections + 128 + 4, 0x10000, 4); }, 62},
+        {"a section whose bytes run into the table",
+         [](std::string& f) { put(f, kElfSections + 128 + 32, kElfSections + 1, 8); }, 62},
+        {"a section beyond the end of the file", [](std::string& f) { put(f, kElfSections + 128 + 24, f.size(), 8); },
+         62},
+        {"section bytes that are not there may lie anywhere",
+         [](std::string& f) {
+             put(f, kElfSections + 128 + 4, 8, 4);  // no bits in the file
+             put(f, kElfSections + 128 + 32, ~uint64_t{0}, 8);
+         },
+         0},
+        {"no section names", [](std::string& f) { put(f, 0x3E, 0, 2); }, 62},
+        {"section names in a section that is not there", [](std::string& f) { put(f, 0x3E, 3, 2); }, 62},
+        {"section names that are not a string table", [](std::string& f) { put(f, 0x3E, 2, 2); }, 62},
+        {"a name beyond the names", [](std::string& f) { put(f, kElfSections + 128, 16, 4); }, 62},
+        {"a name without its end", [](std::string& f) { f[kElfNames + 15] = 'x'; }, 62},
         {"section headers beyond 4 GiB", [](std::string& f) { put(f, 0x2C, 1, 4); }, 62},
         {"an end that wraps around",
          [](std::string& f) {
@@ -160,9 +197,7 @@ TEST_F(StoreTest, ASaveWritesOnlyToTheFileThatWasLoaded) {
          75},
         {"rewritten in place with its tail elsewhere",
          [&](const std::string& p, const std::string&) {
-             std::string moved = elfProgram(std::string(16, '\0') + tail);
-             put(moved, 0x3C, 3, 2);
-             put(moved, 0x28, 64 + 16, 8);
+             std::string moved = elfProgram(tail, 16);
              writeFile(p, moved);
              return moved;
          },

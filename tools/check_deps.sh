@@ -1,26 +1,61 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages the build and the tests need are present:
-# installs the missing ones when run as root, otherwise names them. Given
-# package names, looks after those instead (the benchmark's, the fuzz build's).
+# Makes sure what a purpose needs is present, testing for each thing itself
+# (a command, a pkg-config module, a header the compiler finds) rather than
+# for a package. What is missing is installed with apt-get when run as root
+# on a system that has it, and otherwise named.
+#   check_deps.sh PURPOSE...   (build, test, bench, fuzz)
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config libncurses-dev libasound2-dev libcups2-dev libgtest-dev tmux procps mandoc cups clang-format)
-[ $# -gt 0 ] && packages=("$@")
-missing=()
-for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$p")
-    fi
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# Each need is CHECK:WHAT:DEBIAN-PACKAGE; a need starting with ? is only
+# installed where that is possible, never required (the build falls back).
+needs_build=(cmd:c++:g++ cmd:cmake:cmake cmd:pkg-config:pkg-config pc:ncursesw:libncurses-dev
+    pc:alsa:libasound2-dev hdr:cups/cups.h:libcups2-dev ?cmd:ninja:ninja-build)
+needs_test=(pc:gtest:libgtest-dev cmd:tmux:tmux cmd:pgrep:procps cmd:mandoc:mandoc
+    cmd:cupsd:cups cmd:lpstat:cups-client cmd:clang-format:clang-format)
+needs_bench=(cmd:cmatrix:cmatrix cmd:tmux:tmux cmd:pgrep:procps)
+needs_fuzz=(cmd:clang++:clang)
 
-if [ "$(id -u)" -eq 0 ]; then
-    echo "Installing missing packages: ${missing[*]}"
+present() {
+    local check=$1 what=$2
+    case $check in
+    cmd) PATH=$PATH:/usr/sbin:/sbin command -v "$what" >/dev/null 2>&1 ;;
+    pc) pkg-config --exists "$what" 2>/dev/null ;;
+    hdr) printf '#include <%s>\n' "$what" | c++ -E -x c++ - >/dev/null 2>&1 ;;
+    esac
+}
+
+[ $# -gt 0 ] || set -- build
+missing=() optional=() names=()
+for purpose in "$@"; do
+    declare -n needs="needs_$purpose"
+    for need in "${needs[@]}"; do
+        wanted=required
+        [ "${need:0:1}" = "?" ] && wanted=optional need=${need:1}
+        IFS=: read -r check what package <<<"$need"
+        present "$check" "$what" && continue
+        [[ " ${missing[*]} ${optional[*]} " == *" $package "* ]] && continue
+        if [ $wanted = required ]; then
+            missing+=("$package")
+            names+=("$what")
+        else
+            optional+=("$package")
+        fi
+    done
+done
+[ ${#missing[@]} -eq 0 ] && { [ ${#optional[@]} -eq 0 ] || [ "$(id -u)" -ne 0 ]; } && exit 0
+
+if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
+    echo "Installing missing packages: ${missing[*]} ${optional[*]}"
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -q
-    apt-get install -y -q "${missing[@]}"
-else
-    echo "These Debian packages are missing; install them with:" >&2
-    echo "  sudo apt-get install ${missing[*]}" >&2
-    exit 1
+    apt-get install -y -q "${missing[@]}" "${optional[@]}"
+    exit 0
 fi
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Missing for $*: ${names[*]}" >&2
+if command -v apt-get >/dev/null; then
+    echo "Install them with:  sudo apt-get install ${missing[*]}" >&2
+else
+    echo "(Debian's packages: ${missing[*]})" >&2
+fi
+exit 1

@@ -1,6 +1,7 @@
 # make install into a temporary prefix: the program file copied unstripped and
-# the manual page beside it; the installed program runs from there and keeps a
-# changed setting; make uninstall removes both.
+# the manual page beside it, as cmake --install installs them; the installed
+# program runs from there and keeps a changed setting; make uninstall removes
+# both.
 source "$(dirname "$0")/lib.sh"
 
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
@@ -10,6 +11,10 @@ PREFIX="$E2E_WORK/prefix"
 make -s -C "$SOURCE_DIR" -o all install BUILD="$BUILD_DIR" PREFIX="$PREFIX" >"$E2E_WORK/install.log" 2>&1 ||
     fail "make install: $(cat "$E2E_WORK/install.log")"
 cmp -s "$E2E_SOURCE" "$PREFIX/bin/ksm" || fail "the installed program file differs from the built one"
+# cmake --install puts the same files in the same places.
+cmake --install "$BUILD_DIR" --prefix "$E2E_WORK/cmake prefix" >"$E2E_WORK/cmake-install.log" 2>&1 ||
+    fail "cmake --install: $(cat "$E2E_WORK/cmake-install.log")"
+diff -r "$PREFIX" "$E2E_WORK/cmake prefix" >/dev/null || fail "cmake --install and make install differ"
 [ -x "$PREFIX/bin/ksm" ] || fail "the installed program is not executable"
 page=$(mandoc -T utf8 "$PREFIX/share/man/man1/ksm.1" | sed 's/.\x08//g') || fail "the manual page does not render"
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS" BUGS; do

@@ -1,4 +1,4 @@
-// Writing and reading the point tables as CSV, quoting as RFC 4180 does.
+// Writing and reading the point tables as CSV.
 #include "table_csv.h"
 
 #include <algorithm>
@@ -42,55 +42,6 @@ std::string joined(const std::vector<std::string>& names) {
     return out;
 }
 
-// Quoted when it holds a comma or a quote, with each quote doubled.
-std::string csvField(std::string_view text) {
-    if (text.find_first_of(",\"") == std::string_view::npos) return std::string(text);
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
-struct Field {
-    std::string text;
-    int column;
-};
-
-// The fields of one line (without its end), each with the column it starts
-// in; a quoted field may hold commas and doubled quotes.
-std::optional<CsvFault> splitFields(std::string_view line, int lineNumber, std::vector<Field>& fields) {
-    fields.clear();
-    std::size_t pos = 0;
-    for (;;) {
-        Field field{{}, static_cast<int>(pos) + 1};
-        if (pos < line.size() && line[pos] == '"') {
-            for (++pos;; ++pos) {
-                if (pos >= line.size()) return CsvFault{lineNumber, field.column, "a quoted field is not closed"};
-                if (line[pos] != '"') {
-                    field.text += line[pos];
-                } else if (pos + 1 < line.size() && line[pos + 1] == '"') {
-                    field.text += '"';
-                    ++pos;
-                } else {
-                    ++pos;
-                    break;
-                }
-            }
-            if (pos < line.size() && line[pos] != ',')
-                return CsvFault{lineNumber, static_cast<int>(pos) + 1, "text after the closing quote of a field"};
-        } else {
-            std::size_t end = std::min(line.find(',', pos), line.size());
-            field.text = line.substr(pos, end - pos);
-            pos = end;
-        }
-        fields.push_back(std::move(field));
-        if (pos >= line.size()) return std::nullopt;
-        ++pos;  // the comma
-    }
-}
-
 // "12" and "012" are whole numbers; "+5", "7.5", "" and "1e2" are not.
 std::optional<int16_t> wholePoints(std::string_view text) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
@@ -125,8 +76,8 @@ public:
         }
     }
 
-    std::optional<CsvFault> read(const std::vector<Field>& fields, int line, ScoreTables& tables) {
-        auto fault = [&](const Field& f, const std::string& message) { return CsvFault{line, f.column, message}; };
+    std::optional<CsvFault> read(const std::vector<CsvCell>& fields, int line, ScoreTables& tables) {
+        auto fault = [](const CsvCell& f, const std::string& message) { return CsvFault{f.line, f.column, message}; };
         const TableShape* shape = nullptr;
         for (const TableShape& s : kTableShapes)
             if (fields[0].text == s.menuText) shape = &s;
@@ -143,6 +94,9 @@ public:
 
         const auto& labels = measurements_[static_cast<std::size_t>(shape->table)];
         auto found = labels.find(fields[2].text);
+        // A spreadsheet may have taken a time for a time of day.
+        std::optional<std::string> typed = typedMinutesSeconds(fields[2].text);
+        if (found == labels.end() && shape->measure == Measure::MinutesSeconds && typed) found = labels.find(*typed);
         if (found == labels.end())
             return fault(fields[2], quoted(fields[2].text) + " is not a measurement of the " +
                                         std::string(shape->menuText) + " table, which runs from " +
@@ -157,7 +111,7 @@ public:
         seenOn = line;
 
         for (int age = kFirstAge; age <= kLastAge; ++age) {
-            const Field& f = fields[kKeyColumns + age - kFirstAge];
+            const CsvCell& f = fields[kKeyColumns + age - kFirstAge];
             std::optional<int16_t> points = wholePoints(f.text);
             if (!points)
                 return fault(f, "the points for " + ageLabel(age) + " are " + quoted(f.text) +
@@ -185,29 +139,31 @@ private:
     std::map<std::tuple<TableId, int, int>, int> seen_;
 };
 
-std::optional<CsvFault> checkHeader(const std::vector<Field>& fields, std::string_view line) {
+std::optional<CsvFault> checkHeader(const CsvRow& row) {
     const std::vector<std::string> names = headerNames();
+    const std::vector<CsvCell>& fields = row.cells;
     for (std::size_t i = 0; i < fields.size() && i < names.size(); ++i)
         if (fields[i].text != names[i])
-            return CsvFault{1, fields[i].column,
+            return CsvFault{fields[i].line, fields[i].column,
                             "the header reads " + quoted(fields[i].text) + " where it should read \"" + names[i] +
                                 "\"; the header is " + joined(names)};
     if (fields.size() < names.size())
-        return CsvFault{1, static_cast<int>(line.size()) + 1,
+        return CsvFault{row.endLine, row.endColumn,
                         "the header ends after " + std::to_string(fields.size()) + " columns; it is " + joined(names)};
     if (fields.size() > names.size())
-        return CsvFault{1, fields[names.size()].column, "the header has a column after \"Meet\""};
+        return CsvFault{fields[names.size()].line, fields[names.size()].column,
+                        "the header has a column after \"Meet\""};
     return std::nullopt;
 }
 
-std::optional<CsvFault> checkWidth(const std::vector<Field>& fields, std::string_view line, int lineNumber) {
-    if (line.empty()) return CsvFault{lineNumber, 1, "an empty line; every line after the header is a row"};
-    if (fields.size() < kColumns)
-        return CsvFault{lineNumber, static_cast<int>(line.size()) + 1,
-                        "the row ends after " + std::to_string(fields.size()) + " columns; a row has " +
+std::optional<CsvFault> checkWidth(const CsvRow& row) {
+    if (row.empty) return CsvFault{row.line, 1, "an empty line; every line after the header is a row"};
+    if (row.cells.size() < kColumns)
+        return CsvFault{row.endLine, row.endColumn,
+                        "the row ends after " + std::to_string(row.cells.size()) + " columns; a row has " +
                             std::to_string(kColumns) + ": table, gender, measurement and the points for 5 to Meet"};
-    if (fields.size() > kColumns)
-        return CsvFault{lineNumber, fields[kColumns].column, "a column after the points for Meet"};
+    if (row.cells.size() > kColumns)
+        return CsvFault{row.cells[kColumns].line, row.cells[kColumns].column, "a column after the points for Meet"};
     return std::nullopt;
 }
 
@@ -218,7 +174,7 @@ std::string tablesToCsv(const ScoreTables& tables) {
     for (const TableShape& shape : kTableShapes)
         for (int gender : gendersOf(shape))
             for (int m = shape.low; m <= shape.high; ++m) {
-                out += csvField(shape.menuText) + "," + genderName(gender) + "," + csvField(measurementLabel(shape, m));
+                out += csvCell(shape.menuText) + "," + genderName(gender) + "," + csvCell(measurementLabel(shape, m));
                 for (int age = kFirstAge; age <= kLastAge; ++age)
                     out += "," + std::to_string(tables.cell(shape.table, gender, age, m));
                 out += "\n";
@@ -227,26 +183,20 @@ std::string tablesToCsv(const ScoreTables& tables) {
 }
 
 std::optional<CsvFault> tablesFromCsv(std::string_view text, ScoreTables& tables) {
-    // Blank lines at the very end are no rows.
-    while (text.ends_with('\n') || text.ends_with('\r')) text.remove_suffix(1);
-    if (text.empty())
-        return CsvFault{1, 1, "the file is empty; it should begin with the header " + joined(headerNames())};
+    CsvReader reader(text);
     ScoreTables read = tables;
     RowReader rows;
-    std::vector<Field> fields;
-    int lineNumber = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-        std::size_t end = std::min(text.find('\n', pos), text.size());
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++lineNumber;
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        if (auto fault = splitFields(line, lineNumber, fields)) return fault;
-        auto fault = lineNumber == 1 ? checkHeader(fields, line) : checkWidth(fields, line, lineNumber);
-        if (!fault && lineNumber > 1) fault = rows.read(fields, lineNumber, read);
+    CsvRow row;
+    bool header = true;
+    while (reader.next(row)) {
+        std::optional<CsvFault> fault = header ? checkHeader(row) : checkWidth(row);
+        if (!fault && !header) fault = rows.read(row.cells, row.line, read);
         if (fault) return fault;
+        header = false;
     }
-    if (auto fault = rows.missing(lineNumber + 1)) return fault;
+    if (reader.fault()) return reader.fault();
+    if (header) return CsvFault{1, 1, "the file is empty; it should begin with the header " + joined(headerNames())};
+    if (auto fault = rows.missing(reader.line())) return fault;
     tables = read;
     return std::nullopt;
 }

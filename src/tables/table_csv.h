@@ -9,19 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "csv_reader.h"
 #include "ksm.h"
-
-// The first thing wrong in a file, where it stands: line and column from 1.
-struct CsvFault {
-    int line = 0, column = 0;
-    std::string message;
-};
 
 // Every cell, rows in block order, lines ended by LF.
 std::string tablesToCsv(const ScoreTables& tables);
 
-// Reads every cell from such a file; lines may end in LF or CR LF, rows may
-// come in any order, and blank lines may follow the last row. All or nothing: on a fault the tables are left as
-// they were. A file must hold every row once, with whole numbers of points
-// from 0 to 100.
+// Reads every cell from such a file, or from one a spreadsheet saved again
+// (CsvReader: a byte-order mark, semicolons, CR LF, spaces around values);
+// rows may come in any order, and blank lines may follow the last row. All
+// or nothing: on a fault the tables are left as they were. A file must hold
+// every row once, with whole numbers of points from 0 to 100.
 std::optional<CsvFault> tablesFromCsv(std::string_view text, ScoreTables& tables);

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
+#include "data_tail.h"
+#include "headless_console.h"
 #include "program_file_fixture.h"
 
 namespace {
@@ -68,6 +71,64 @@ TEST(TableCsv, QuotedFieldsFollowTheCsvRules) {
     std::optional<CsvFault> fault = tablesFromCsv(comma, read);
     ASSERT_TRUE(fault);
     EXPECT_EQ(fault->line, 2);
+}
+
+// A spreadsheet's copy of the exported delivered tables: LibreOffice Calc
+// opened the export and saved it as CSV again, once with semicolons (as it
+// does where the decimal mark is a comma) and once with commas, to which
+// the byte-order mark and CR LF of a "CSV UTF-8" file were added. It took
+// the shuttle-run times for times of day ("01:05:00 AM").
+TEST(TableCsv, AnExportThatASpreadsheetSavedAgainImportsToTheSameTables) {
+    const std::filesystem::path source(KSM_SOURCE_DIR);
+    HeadlessConsole h;
+    Program built(h.console);
+    built.programPath = std::string(KSM_BINARY_DIR) + "/ksm";
+    loadDataTail(built);
+    const ScoreTables& delivered = built.tables;
+    for (const char* name : {"tables_semicolons.csv", "tables_bom_crlf.csv"}) {
+        SCOPED_TRACE(name);
+        const std::string text = readFile(source / "tests" / "spreadsheet" / name);
+        ASSERT_NE(text, tablesToCsv(delivered));
+        ScoreTables read;
+        std::optional<CsvFault> fault = tablesFromCsv(text, read);
+        ASSERT_FALSE(fault) << fault->line << ":" << fault->column << ": " << fault->message;
+        EXPECT_TRUE(tableBlock(read) == tableBlock(delivered));
+    }
+}
+
+TEST(TableCsv, SpacesAroundValuesAreDroppedAndEveryOtherFaultIsFoundWhereItStands) {
+    const ScoreTables original = pointTables();
+    const std::string csv = tablesToCsv(original);
+    std::string spaced = csv;
+    spaced.replace(spaced.find("Sit-Ups,Girl,2,"), 15, "  Sit-Ups , Girl,\t2 , ");
+    ScoreTables read;
+    std::optional<CsvFault> fault = tablesFromCsv(spaced, read);
+    ASSERT_FALSE(fault) << fault->line << ":" << fault->column << ": " << fault->message;
+    EXPECT_EQ(tableBlock(read), tableBlock(original));
+
+    std::string semicolons = csv;
+    for (char& c : semicolons)
+        if (c == ',') c = ';';
+    const std::size_t row = semicolons.find("Pull-Ups;Boy;7;");
+    const int line = 1 + static_cast<int>(std::count(semicolons.begin(), semicolons.begin() + row, '\n'));
+    const struct {
+        std::string from, to;
+        int column;
+        std::string message;
+    } faults[] = {
+        {"Pull-Ups;Boy;7;", "Pull-Ups;Boy;7; x", 17, "the points for 5 are \"x"},
+        {"Pull-Ups;Boy;7;", "Pull-Ups;Boy; 7 ;\"1\"", 21, "text after the closing quote of a field"},
+        {"Pull-Ups;Boy;7;", "Pull-Ups;Boy;\"7\";7.", 18, "the points for 5 are \"7."},
+    };
+    for (const auto& f : faults) {
+        std::string text = "\xef\xbb\xbf" + semicolons;
+        text.replace(text.find(f.from), f.from.size(), f.to);
+        fault = tablesFromCsv(text, read);
+        ASSERT_TRUE(fault) << f.to;
+        EXPECT_EQ(fault->line, line) << f.to;
+        EXPECT_EQ(fault->column, f.column) << f.to;
+        EXPECT_TRUE(fault->message.starts_with(f.message)) << fault->message;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,127 @@
+// The spreadsheet-tolerant CSV reader: what it makes of the files that
+// spreadsheets write, where it says each cell stands, and what it refuses.
+#include "csv_reader.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every cell as "line:column=text", rows split by " | ".
+std::string cellsOf(std::string_view text, std::optional<CsvFault>* fault = nullptr) {
+    CsvReader reader(text);
+    std::string out;
+    CsvRow row;
+    while (reader.next(row)) {
+        if (!out.empty()) out += " | ";
+        for (std::size_t i = 0; i < row.cells.size(); ++i) {
+            const CsvCell& c = row.cells[i];
+            out += (i ? " " : "") + std::to_string(c.line) + ":" + std::to_string(c.column) + "=" + c.text;
+        }
+    }
+    if (fault) *fault = reader.fault();
+    return out;
+}
+
+TEST(CsvReader, ReadsWhatSpreadsheetsWriteWithTheLineAndColumnOfEachValue) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a,b\n1,2\n", "1:1=a 1:3=b | 2:1=1 2:3=2"},
+        {"\xef\xbb\xbf"
+         "a,b\r\n1,2\r\n",
+         "1:1=a 1:3=b | 2:1=1 2:3=2"},                                  // the mark takes no column
+        {"a;b;c\n1,5;2;3", "1:1=a 1:3=b 1:5=c | 2:1=1,5 2:5=2 2:7=3"},  // decided by the header
+        {"a,b;c\n1;2,3", "1:1=a 1:3=b;c | 2:1=1;2 2:5=3"},
+        {"\"x;y\";b;c,d\n", "1:1=x;y 1:7=b 1:9=c,d"},  // a quoted separator does not count
+        {" a ,\t b\t\n  1  ,2", "1:2=a 1:7=b | 2:3=1 2:7=2"},
+        {"\"a\"\"b\" , \" c \"\n", "1:1=a\"b 1:10= c "},  // blanks inside quotes are the value's
+        {"name,x\n\"two\nlines\",1\n", "1:1=name 1:6=x | 2:1=two\nlines 3:8=1"},
+        {"é,ü,x\n", "1:1=é 1:3=ü 1:5=x"},  // columns in characters
+        {"a,,b,\n", "1:1=a 1:3= 1:4=b 1:6="},
+        {"a\n\n\nb\n\n\r\n", "1:1=a | 2:1= | 3:1= | 4:1=b"},  // blank lines at the end are no rows
+        {"a\rb,c\n", "1:1=a\rb 1:5=c"},                       // a lone CR is text
+        {"", ""},
+        {"\xef\xbb\xbf", ""},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::optional<CsvFault> fault;
+        EXPECT_EQ(cellsOf(text, &fault), expected) << text;
+        EXPECT_FALSE(fault) << text;
+    }
+}
+
+TEST(CsvReader, KnowsTheSeparatorLineEndAndMarkToWriteBack) {
+    CsvReader windows(
+        "\xef\xbb\xbf"
+        "a;b\r\n1;2\n");
+    EXPECT_EQ(windows.separator(), ';');
+    EXPECT_EQ(windows.lineEnd(), "\r\n");
+    EXPECT_TRUE(windows.byteOrderMark());
+    CsvReader plain("\"a\r\nb\",c\n");  // a line end inside quotes is not the first line's
+    EXPECT_EQ(plain.separator(), ',');
+    EXPECT_EQ(plain.lineEnd(), "\n");
+    EXPECT_FALSE(plain.byteOrderMark());
+}
+
+TEST(CsvReader, TellsEmptyLinesAndWhereARowEnds) {
+    CsvReader reader("a,b\n\n  \nxé,\"y\"  \n");
+    CsvRow row;
+    ASSERT_TRUE(reader.next(row));
+    EXPECT_EQ(row.endColumn, 4);
+    ASSERT_TRUE(reader.next(row));
+    EXPECT_TRUE(row.empty);
+    ASSERT_TRUE(reader.next(row));
+    EXPECT_FALSE(row.empty);  // blanks are a row of one empty cell
+    ASSERT_TRUE(reader.next(row));
+    EXPECT_EQ(row.line, 4);
+    EXPECT_EQ(row.endLine, 4);
+    EXPECT_EQ(row.endColumn, 9);
+    EXPECT_FALSE(reader.next(row));
+    EXPECT_EQ(reader.line(), 5);
+}
+
+TEST(CsvReader, RefusesWhatIsOutOfShapeWhereItStands) {
+    const std::tuple<std::string, int, int, std::string> cases[] = {
+        {"a,b\n1,\"2\n3\n", 2, 3, "a quoted field is not closed"},
+        {"a,b\n1,\"2\"x,3\n", 2, 6, "text after the closing quote of a field"},
+        {"a,b\n1,\"2\" \"3\"\n", 2, 7, "text after the closing quote of a field"},
+        {"a,b\n\"1,2\n3,\"4\"\n", 2, 1, "a quoted field is not closed"},  // rather than 3:4
+        {"\xff\xfe"
+         "a\0,\0b\0",
+         1, 1, "the file is UTF-16 text; save it as CSV in UTF-8"},
+    };
+    for (const auto& [text, line, column, message] : cases) {
+        std::optional<CsvFault> fault;
+        cellsOf(text, &fault);
+        ASSERT_TRUE(fault) << text;
+        EXPECT_EQ(fault->line, line) << text;
+        EXPECT_EQ(fault->column, column) << text;
+        EXPECT_EQ(fault->message, message);
+    }
+}
+
+TEST(CsvReader, AWrittenCellReadsBackAsItWas) {
+    for (const std::string text : {"plain", "5'10\"", "a,b", "a;b", " spaced ", "two\nlines", "", "\"q\""}) {
+        for (char separator : {',', ';'}) {
+            const std::string cell = csvCell(text, separator);
+            const std::string sep(1, separator), file = "h" + sep + "h\n" + cell + sep + "x\n";
+            CsvReader reader(file);
+            CsvRow row;
+            ASSERT_TRUE(reader.next(row) && reader.next(row)) << file;
+            ASSERT_EQ(row.cells.size(), 2u) << cell;
+            EXPECT_EQ(row.cells[0].text, text) << cell;
+        }
+    }
+    EXPECT_EQ(csvCell("a,b"), "\"a,b\"");
+    EXPECT_EQ(csvCell("a,b", ';'), "a,b");
+}
+
+TEST(CsvReader, TakesBackTheTimesOfDayThatSpreadsheetsMakeOfMinutesAndSeconds) {
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"01:05:00 AM", "1:05"},   {"12:59:00 AM", "0:59"},      {"1:05:00", "1:05"},
+        {"02:00:00", "2:00"},      {"00:44:00", "0:44"},         {"12:05:00 PM", "12:05"},
+        {"1:05", std::nullopt},    {"1:05:30", std::nullopt},    {"13:05:00 AM", std::nullopt},
+        {"1:65:00", std::nullopt}, {"1:05:00 XM", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto& [text, typed] : cases) EXPECT_EQ(typedMinutesSeconds(text), typed) << text;
+}
+
+}  // namespace

@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
         runProgram(program, locateProgramFile);
     } catch (const ProgramExit& e) {
         end = e;
+    } catch (const LeftBeforeStart&) {
+        end = ProgramExit{0, ""};
     } catch (const std::exception& e) {
         terminal->close();
         std::fprintf(stderr, "ksm: internal error: %s\n", e.what());

@@ -22,14 +22,17 @@ namespace {
 // link by more than the Esc delay.
 constexpr double kSequenceDelay = 0.25;
 
+bool isQuitKey(Key key) { return key.ch == 'q' || key.ch == 'Q' || key.scan == Scan::Esc; }
+
 }  // namespace
 
 TerminalKeyboard::TerminalKeyboard(TerminalPresenter& presenter, int wakeFd, std::function<void()> handleSignals,
-                                   std::function<void()> lost)
+                                   std::function<void()> lost, std::function<void()> quit)
     : presenter_(presenter),
       wakeFd_(wakeFd),
       handleSignals_(std::move(handleSignals)),
       lost_(std::move(lost)),
+      quit_(std::move(quit)),
       described_(terminfoKeySequences()),
       escDelay_(escDelaySeconds(std::getenv("ESCDELAY"))) {
     // Curses would turn any sequence it does not know into Esc and more.
@@ -72,8 +75,11 @@ std::optional<Key> TerminalKeyboard::next(double deadline) {
             }
             pending_.erase(0, std::max<std::size_t>(decoded.length, 1));
             // Keys typed while the screen cannot be seen are dropped, as are
-            // keys with no PC meaning.
-            if (decoded.key && !presenter_.tooSmall()) return decoded.key;
+            // keys with no PC meaning; before anything was seen, Q and Esc
+            // leave.
+            if (!decoded.key) continue;
+            if (!presenter_.tooSmall()) return decoded.key;
+            if (presenter_.nothingSeen() && isQuitKey(*decoded.key)) quit_();
         }
         double now = monotonicSeconds();
         if (now >= deadline) return std::nullopt;

@@ -17,9 +17,10 @@ class TerminalKeyboard {
 public:
     // `wakeFd` becomes readable when a signal waits to be handled;
     // `handleSignals` handles it (and may not return). `lost` is called when
-    // the terminal has gone away.
+    // the terminal has gone away, `quit` when Q or Esc is pressed on the
+    // too-small message before anything else was seen.
     TerminalKeyboard(TerminalPresenter& presenter, int wakeFd, std::function<void()> handleSignals,
-                     std::function<void()> lost);
+                     std::function<void()> lost, std::function<void()> quit);
 
     // A key as soon as one is typed, or nothing at `deadline` (monotonic
     // seconds); a deadline already past only looks.
@@ -33,6 +34,7 @@ private:
     int wakeFd_;
     std::function<void()> handleSignals_;
     std::function<void()> lost_;
+    std::function<void()> quit_;
     std::vector<KeySequence> described_;  // the terminal description's keys
     std::u32string pending_;              // characters not yet decoded
     double lastArrival_ = 0;              // when the last of them came

@@ -138,11 +138,12 @@ void TerminalPresenter::draw() {
     out_.clear();
     if (layout_.tooSmall || !cursorVisible_) setCursorMode(CursorMode::Hidden);
     if (layout_.tooSmall) {
-        composeTooSmall(layout_, depth_, picture_);
+        composeTooSmall(layout_, !seen_, depth_, picture_);
         writer_.draw(picture_, out_);
     } else {
         bool blinkHidden = static_cast<long>(std::floor(monotonicSeconds() / kBlinkHalfPeriod)) % 2 == 1;
         composeWindow(layout_, cells_, blinkHidden, depth_, picture_);
+        seen_ = true;
         writer_.draw(picture_, out_);
         if (cursorVisible_) {
             writer_.moveCursor(layout_.top + cursorRow_ - 1, layout_.left + cursorColumn_ - 1, out_);

@@ -32,6 +32,8 @@ public:
     std::string resetSequence() const;
     // The window cannot show the whole screen (and says so).
     bool tooSmall() const { return layout_.tooSmall; }
+    // No frame has been seen yet: the window has been too small from the start.
+    bool nothingSeen() const { return !seen_; }
 
 private:
     enum class CursorMode { Unknown, Hidden, Underline, Block };
@@ -55,6 +57,7 @@ private:
     bool cursorVisible_ = false;
     bool cursorTall_ = false;
     bool haveFrame_ = false;
+    bool seen_ = false;  // a frame has been drawn in a window large enough
 
     WindowLayout layout_;
     std::vector<CellLook> picture_;

@@ -113,7 +113,8 @@ std::unique_ptr<TerminalSession> TerminalSession::open(std::string& whyNot) {
         if (!s->closed_) s->presenter_->bell();
     });
     s->keyboard_ = std::make_unique<TerminalKeyboard>(
-        *s->presenter_, terminal_signals::wakeFd(), [s] { s->handleSignals(); }, [s] { s->end(SIGHUP); });
+        *s->presenter_, terminal_signals::wakeFd(), [s] { s->handleSignals(); }, [s] { s->end(SIGHUP); },
+        [] { throw LeftBeforeStart{}; });
     s->backend_ = std::make_unique<Backend>(*s);
     live = s;
     static bool hooked = false;

@@ -15,6 +15,11 @@ class TerminalKeyboard;
 class AlsaSound;
 struct screen;
 
+// Thrown from a key wait when the user leaves before the program's screen
+// could ever be seen (Q or Esc on the too-small message): the program ends
+// at once with status 0, writing nothing.
+struct LeftBeforeStart {};
+
 class TerminalSession {
 public:
     // The session, or null with the reason in `whyNot` (standard input or

@@ -1,5 +1,5 @@
 // The window's picture: margins as black blanks, the screen's looks inside,
-// the too-small message word-wrapped and centred in white on black.
+// the too-small message's lines word-wrapped and centred in white on black.
 #include "window_picture.h"
 
 #include <algorithm>
@@ -7,9 +7,16 @@
 
 namespace {
 
-constexpr const char* kTooSmall = "Please make this window at least 80 columns by 25 rows.";
-
 CellLook blankLook(ColourDepth depth) { return lookOf(ScreenCell{' ', Colour::White}, false, depth); }
+
+// Its lines, each word-wrapped on its own ("" a blank line): the window's
+// size and the size needed, then how to go on.
+std::vector<std::string> tooSmallMessage(int rows, int columns, bool beforeStart) {
+    return {"This window is " + std::to_string(columns) + " columns by " + std::to_string(rows) + " rows.",
+            "Please make it at least " + std::to_string(kScreenColumns) + " columns by " + std::to_string(kScreenRows) +
+                " rows.",
+            "", beforeStart ? "Press Q to quit." : "The program goes on where it was once the window is large enough."};
+}
 
 }  // namespace
 
@@ -34,20 +41,22 @@ void composeWindow(const WindowLayout& layout, const CellArray& cells, bool blin
     }
 }
 
-void composeTooSmall(const WindowLayout& layout, ColourDepth depth, std::vector<CellLook>& picture) {
+void composeTooSmall(const WindowLayout& layout, bool beforeStart, ColourDepth depth, std::vector<CellLook>& picture) {
     picture.assign(static_cast<std::size_t>(layout.rows * layout.columns), blankLook(depth));
-    std::string text = kTooSmall;
     std::vector<std::string> lines;
-    int width = layout.columns;
-    while (!text.empty()) {
-        std::size_t cut = text.size();
-        if (static_cast<int>(cut) > width) {
-            cut = text.rfind(' ', width);
-            if (cut == std::string::npos || cut == 0) cut = width;
+    const int width = layout.columns;
+    for (std::string text : tooSmallMessage(layout.rows, layout.columns, beforeStart)) {
+        if (text.empty()) lines.emplace_back();
+        while (!text.empty()) {
+            std::size_t cut = text.size();
+            if (static_cast<int>(cut) > width) {
+                cut = text.rfind(' ', width);
+                if (cut == std::string::npos || cut == 0) cut = width;
+            }
+            lines.push_back(text.substr(0, cut));
+            text.erase(0, cut);
+            if (!text.empty() && text[0] == ' ') text.erase(0, 1);
         }
-        lines.push_back(text.substr(0, cut));
-        text.erase(0, cut);
-        if (!text.empty() && text[0] == ' ') text.erase(0, 1);
     }
     int row = std::max((layout.rows - static_cast<int>(lines.size())) / 2, 0);
     for (const std::string& line : lines) {

@@ -19,4 +19,7 @@ WindowLayout layoutFor(int rows, int columns);
 // Fills `picture` with rows x columns looks.
 void composeWindow(const WindowLayout& layout, const CellArray& cells, bool blinkHidden, ColourDepth depth,
                    std::vector<CellLook>& picture);
-void composeTooSmall(const WindowLayout& layout, ColourDepth depth, std::vector<CellLook>& picture);
+// The too-small message names the window's size and the size needed; before
+// the screen has ever been seen (`beforeStart`) it offers Q to quit, later it
+// says that the program goes on once the window is large enough.
+void composeTooSmall(const WindowLayout& layout, bool beforeStart, ColourDepth depth, std::vector<CellLook>& picture);

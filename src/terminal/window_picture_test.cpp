@@ -36,30 +36,50 @@ TEST(WindowPicture, TheScreenSitsCentredOnExplicitBlack) {
     }
 }
 
-TEST(WindowPicture, ATooSmallWindowAsksToBeEnlarged) {
+TEST(WindowPicture, ATooSmallWindowNamesItsSizeAndHowToGoOn) {
     struct Case {
         int rows, columns;
+        bool beforeStart;
         std::vector<std::string> lines;
         int firstRow;
     };
     const Case cases[] = {
-        {24, 80, {"Please make this window at least 80 columns by 25 rows."}, 11},
-        {10, 30, {"Please make this window at", "least 80 columns by 25 rows."}, 4},
+        {24,
+         80,
+         true,
+         {"This window is 80 columns by 24 rows.", "Please make it at least 80 columns by 25 rows.", "",
+          "Press Q to quit."},
+         10},
+        {20,
+         60,
+         false,
+         {"This window is 60 columns by 20 rows.", "Please make it at least 80 columns by 25 rows.", "",
+          "The program goes on where it was once the window is large", "enough."},
+         7},
+        {10,
+         30,
+         true,
+         {"This window is 30 columns by", "10 rows.", "Please make it at least 80", "columns by 25 rows.", "",
+          "Press Q to quit."},
+         2},
     };
+    const CellLook black = lookOf({' ', 0x07}, false, ColourDepth::Sixteen);
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " x " << c.columns);
         WindowLayout layout = layoutFor(c.rows, c.columns);
         EXPECT_TRUE(layout.tooSmall);
         std::vector<CellLook> picture;
-        composeTooSmall(layout, ColourDepth::Sixteen, picture);
-        const CellLook black = lookOf({' ', 0x07}, false, ColourDepth::Sixteen);
-        for (std::size_t i = 0; i < c.lines.size(); ++i) {
-            const std::string& line = c.lines[i];
-            int row = c.firstRow + static_cast<int>(i), column = (c.columns - static_cast<int>(line.size())) / 2;
-            for (std::size_t k = 0; k < line.size(); ++k)
-                EXPECT_EQ(picture[row * c.columns + column + k],
-                          lookOf({static_cast<uint8_t>(line[k]), 0x07}, false, ColourDepth::Sixteen));
+        composeTooSmall(layout, c.beforeStart, ColourDepth::Sixteen, picture);
+        for (int row = 0; row < c.rows; ++row) {
+            int i = row - c.firstRow;
+            std::string line = i >= 0 && i < static_cast<int>(c.lines.size()) ? c.lines[i] : "";
+            int column = (c.columns - static_cast<int>(line.size())) / 2;
+            for (int k = 0; k < c.columns; ++k) {
+                bool in = k >= column && k < column + static_cast<int>(line.size());
+                CellLook meant =
+                    in ? lookOf({static_cast<uint8_t>(line[k - column]), 0x07}, false, ColourDepth::Sixteen) : black;
+                ASSERT_EQ(picture[row * c.columns + k], meant) << row << "," << k;
+            }
         }
-        EXPECT_EQ(picture.front(), black);
-        EXPECT_EQ(picture.back(), black);
     }
 }

@@ -35,7 +35,7 @@ for term in tmux-256color screen; do
     wait_for "MAIN MENU"
     resize_and_check 41 121
     resize_and_check 20 70
-    wait_for "Please make this window at least 80 columns by 25 rows."
+    wait_for "Please make it at least 80 columns by 25 rows."
     resize_and_check 27 90
     wait_for "MAIN MENU"
     resize_and_check 25 80

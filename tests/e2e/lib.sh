@@ -26,13 +26,14 @@ fail() {
     exit 1
 }
 
-# Starts a tmux server whose one 80 x 25 pane runs the bash script $1; the
-# pane's output is logged to $E2E_WORK/output.log.
+# Starts a tmux server whose one 80 x 25 pane (E2E_ROWS rows if set) runs the
+# bash script $1; the pane's output is logged to $E2E_WORK/output.log.
 start_pane() {
-    tm new-session -d -s e2e -x 80 -y 25 -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM="${E2E_TERM:-tmux-256color}" "bash $1"
+    local rows=${E2E_ROWS:-25}
+    tm new-session -d -s e2e -x 80 -y "$rows" -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM="${E2E_TERM:-tmux-256color}" "bash $1"
     tm set -g status off
     tm set -g escape-time 0
-    tm resize-window -t e2e -x 80 -y 25
+    tm resize-window -t e2e -x 80 -y "$rows"
     tm pipe-pane -t e2e "cat >>'$E2E_WORK/output.log'"
 }
 
@@ -172,7 +173,10 @@ row() { screen | sed -n "${1}p"; }
 expect_clean_exit() {
     wait_for "EXIT=$1"
     wait_for_file "$E2E_WORK/stty.after"
-    diff "$E2E_WORK/stty.before" "$E2E_WORK/stty.after" >&2 || fail "terminal settings changed"
+    # The window's size is the test's to change, not a setting to restore.
+    local size='s/rows [0-9]*; columns [0-9]*; //'
+    diff <(sed "$size" "$E2E_WORK/stty.before") <(sed "$size" "$E2E_WORK/stty.after") >&2 ||
+        fail "terminal settings changed"
     [ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
     [ "$(tm display -p -t e2e '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
 }

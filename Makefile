@@ -37,6 +37,7 @@ test:
 
 bench: all
 	@tools/check_deps.sh bench
+	cmake -S . -B "$(BUILD)" >/dev/null  # finds libvterm if it was just installed
 	cmake --build "$(BUILD)" --target ksm_bench
 	tools/bench/run_bench.sh "$(BUILD)"
 

@@ -1,14 +1,14 @@
 // The screen writer's bytes for the cases that cost: a foreground alone, a
 // blank on the pen's background, short gaps rewritten and long ones jumped,
-// colours coming back, frames with nothing new; and, replayed through a
-// terminal emulator, pictures that come out exactly as meant.
+// colours coming back, frames with nothing new; and, replayed through the
+// test terminal (libvterm), pictures that come out exactly as meant.
 #include "screen_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "vt_screen.h"
+#include "test_terminal.h"
 
 namespace {
 
@@ -149,7 +149,7 @@ TEST(ScreenWriter, EightColoursDrawBrightAsBoldAndTurnItOffWithoutAReset) {
     EXPECT_EQ(change(bright, dim, odd), "\033[1;1H\033[m\017\033[37m\033[40ma");
 }
 
-// Random frames replayed through an emulator come out exactly as meant, with
+// Random frames replayed through the test terminal come out exactly as meant, with
 // one reset in all and never the terminal's default colours.
 TEST(ScreenWriter, ReplayedFramesShowEveryPicture) {
     const uint8_t glyphs[] = {' ', '.', '+', 0xF9, 0xFA, 0x07, 0xDB, 'x'};
@@ -160,7 +160,7 @@ TEST(ScreenWriter, ReplayedFramesShowEveryPicture) {
         const int rows = 6, columns = 17;
         ScreenWriter writer(caps);
         writer.reset(rows, columns);
-        VtScreen terminal(rows, columns);
+        TestTerminal terminal(rows, columns);
         std::vector<CellLook> picture(rows * columns, lookOf({' ', kWhiteOnBlack}, false, depth));
         std::string all;
         for (int frame = 0; frame < 200; ++frame) {
@@ -177,13 +177,14 @@ TEST(ScreenWriter, ReplayedFramesShowEveryPicture) {
             all += out;
             ASSERT_EQ(terminal.cursorRow(), row);
             ASSERT_EQ(terminal.cursorColumn(), column);
+            std::vector<TerminalCell> cells = terminal.cells();
             for (int i = 0; i < rows * columns; ++i) {
-                const VtCell& shown = terminal.cells()[i];
+                const TerminalCell& shown = cells[i];
                 const CellLook& meant = picture[i];
                 SCOPED_TRACE(testing::Message() << "frame " << frame << " cell " << i);
                 ASSERT_EQ(shown.glyph, meant.glyph);
                 ASSERT_EQ(shown.background, meant.background);
-                ASSERT_NE(shown.foreground, VtCell::kDefault);  // not even under a blank
+                ASSERT_NE(shown.foreground, TerminalCell::kDefault);  // not even under a blank
                 if (!meant.blank()) {
                     ASSERT_EQ(shown.foreground, meant.foreground);
                     ASSERT_EQ(shown.bold, meant.bold);

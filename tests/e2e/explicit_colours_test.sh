@@ -2,13 +2,13 @@
 # terminal's default ones (on a light-themed terminal those would make a
 # patchwork): at 80 x 25, in larger windows with margins around the screen,
 # after resizes, and around the message of a window too small. The pane's
-# output is replayed through a terminal emulator that knows where each
-# cell's colours came from.
+# output is replayed through the test terminal (libvterm), which knows where
+# each cell's colours came from.
 source "$(dirname "$0")/lib.sh"
 
-VT_CHECK="$(dirname "$E2E_SOURCE")/vt_check"
+REPLAY="$(dirname "$E2E_SOURCE")/replay_screen"
 
-explicit() { "$VT_CHECK" colours "$1" "$2" "$3" >"$E2E_WORK/details"; }
+explicit() { "$REPLAY" colours "$1" "$2" "$3" >"$E2E_WORK/details"; }
 
 # Records the pane's output afresh, resizes the window and waits until what
 # the program drew since covers every cell in explicit colours.

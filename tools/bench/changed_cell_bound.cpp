@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "vt_screen.h"
+#include "test_terminal.h"
 
 namespace {
 
@@ -24,12 +24,12 @@ long utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 
 struct Pricer {
     int columns;
     int foreground = -2, background = -2;  // the last written; -2 none yet
-    long price(const std::vector<VtCell>& before, const std::vector<VtCell>& after) {
+    long price(const std::vector<TerminalCell>& before, const std::vector<TerminalCell>& after) {
         long bytes = 0;
         long last = -2;
         for (std::size_t i = 0; i < after.size(); ++i) {
             if (sameLook(before[i], after[i])) continue;
-            const VtCell& cell = after[i];
+            const TerminalCell& cell = after[i];
             int row = static_cast<int>(i) / columns, column = static_cast<int>(i) % columns;
             if (static_cast<long>(i) != last + 1) {
                 long jump = 4 + digits(row + 1) + digits(column + 1);  // ESC [ r ; c H
@@ -64,9 +64,9 @@ struct Pricer {
 OutputFigures measureOutput(const std::vector<OutputChunk>& chunks, int rows, int columns, double from, double to) {
     OutputFigures figures;
     figures.seconds = to - from;
-    VtScreen screen(rows, columns);
+    TestTerminal screen(rows, columns);
     Pricer pricer{columns};
-    std::vector<VtCell> before = screen.cells();
+    std::vector<TerminalCell> before = screen.cells();
     long frameBytes = 0;
     for (std::size_t i = 0; i < chunks.size(); ++i) {
         screen.feed(chunks[i].bytes);

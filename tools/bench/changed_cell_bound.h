@@ -1,6 +1,6 @@
 // What a recorded terminal output costs against what it had to cost: the
-// output is replayed through the emulator frame by frame (a frame is a run of
-// chunks that arrive close together), and each frame's changed cells are
+// output is replayed through the test terminal frame by frame (a frame is a
+// run of chunks that arrive close together), and each frame's changed cells are
 // priced at the least any writer must send for them: each changed glyph, a
 // cursor jump where a changed cell does not follow the last one written, and
 // a colour change where its colours differ from the last written (a blank

@@ -14,7 +14,7 @@
 #include <stdexcept>
 
 #include "monotonic_clock.h"
-#include "vt_screen.h"
+#include "test_terminal.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ private:
         return arrived;
     }
 
-    VtScreen screen_{kRows, kColumns};
+    TestTerminal screen_{kRows, kColumns};
     int master_ = -1;
     pid_t pid_ = -1;
     double started_ = 0;

@@ -1,5 +1,5 @@
 // Times the program as an instructor meets it, on a pseudo-terminal of our
-// own read through the emulator (no terminal emulator's own delays): from
+// own read through the test terminal (no terminal emulator's own delays): from
 // start to the title screen, and from Esc in Compute Scores to the main menu
 // drawn again.
 #pragma once

@@ -1,8 +1,8 @@
-// Replays a terminal's recorded output through the emulator and checks what
-// it shows: `vt_check colours ROWS COLUMNS FILE` lists the cells that carry
-// a colour of the terminal's own default (a blank's foreground too, which a
-// reversed blank would show) and fails when there are any; `vt_check text ROWS COLUMNS FILE` prints the
-// screen's text.
+// Replays a terminal's recorded output through the test terminal and checks
+// what it shows: `replay_screen colours ROWS COLUMNS FILE` lists the cells
+// that carry a colour of the terminal's own default (a blank's foreground
+// too, which a reversed blank would show) and fails when there are any;
+// `replay_screen text ROWS COLUMNS FILE` prints the screen's text.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,22 +10,22 @@
 #include <iterator>
 #include <string>
 
-#include "vt_screen.h"
+#include "test_terminal.h"
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: vt_check colours|text ROWS COLUMNS FILE\n");
+    std::string mode = argc == 5 ? argv[1] : "";
+    if (mode != "colours" && mode != "text") {
+        std::fprintf(stderr, "usage: replay_screen colours|text ROWS COLUMNS FILE\n");
         return 2;
     }
-    std::string mode = argv[1];
     int rows = std::atoi(argv[2]), columns = std::atoi(argv[3]);
     std::ifstream in(argv[4], std::ios::binary);
     if (!in || rows <= 0 || columns <= 0) {
-        std::fprintf(stderr, "vt_check: cannot read %s\n", argv[4]);
+        std::fprintf(stderr, "replay_screen: cannot read %s\n", argv[4]);
         return 2;
     }
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    VtScreen screen(rows, columns);
+    TestTerminal screen(rows, columns);
     screen.feed(bytes);
     if (mode == "text") {
         std::cout << screen.text();
@@ -35,9 +35,9 @@ int main(int argc, char** argv) {
     std::string map;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            const VtCell& cell = screen.at(r, c);
-            bool background = cell.background == VtCell::kDefault;
-            bool foreground = cell.foreground == VtCell::kDefault;
+            TerminalCell cell = screen.at(r, c);
+            bool background = cell.background == TerminalCell::kDefault;
+            bool foreground = cell.foreground == TerminalCell::kDefault;
             defaults += background || foreground;
             map += background ? 'B' : foreground ? 'F' : '.';
         }

@@ -30,16 +30,17 @@ bool takesFile(const std::vector<std::string>& args, const std::string& option, 
     return true;
 }
 
-int transferTables(const CommandLine& command, std::ostream& err, const ProgramLocator& locate) {
+int transferTables(const CommandLine& command, const Streams& streams, const ProgramLocator& locate) {
     std::string programPath;
     try {
         programPath = locate();
     } catch (const Failure& f) {
-        err << "ksm: cannot find the program file: error " << f.code << "\n";
+        streams.err << "ksm: " << failureReason(f) << "\n";  // it names what could not be found
         return 1;
     }
-    return command.action == CommandLine::ExportTables ? exportTables(programPath, command.file, err)
-                                                       : importTables(programPath, command.file, err);
+    return command.action == CommandLine::ExportTables
+               ? exportTables(programPath, command.file, streams.out, streams.err)
+               : importTables(programPath, command.file, streams.in, streams.err);
 }
 
 }  // namespace
@@ -56,11 +57,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         }
     }
     command.action = CommandLine::Wrong;
-    if (first == "--help" || first == "--version") {
+    const bool help = first == "--help" || first == "-h", version = first == "--version" || first == "-V";
+    if (help || version) {
         if (args.size() > 1) {
             command.reason = "one option at a time";
         } else {
-            command.action = first == "--help" ? CommandLine::Help : CommandLine::Version;
+            command.action = help ? CommandLine::Help : CommandLine::Version;
         }
     } else {
         command.reason = "unknown option '" + shownText(first) + "'";
@@ -72,7 +74,7 @@ std::string usageText() {
     return "Usage: ksm\n"
            "       ksm --export-tables FILE\n"
            "       ksm --import-tables FILE\n"
-           "       ksm --help | --version\n"
+           "       ksm --help | -h | --version | -V\n"
            "\n"
            "Scores pupils of the Orvane Program, the school fitness programme, on its\n"
            "five events from point tables by gender and age, tells whether the total\n"
@@ -98,31 +100,34 @@ std::string usageText() {
            "                        with the points for the ages 5 to 17, Coll and Meet\n"
            "  --import-tables FILE  read the seven point tables from such a file into\n"
            "                        the program file; all or nothing\n"
-           "  --help                show this text\n"
-           "  --version             show the version\n";
+           "                        (FILE - is the standard output or input)\n"
+           "  -h, --help            show this text\n"
+           "  -V, --version         show the version\n";
 }
 
-int runCommandLine(const CommandLine& command, std::ostream& out, std::ostream& err, ProgramLocator locate) {
+int runCommandLine(const CommandLine& command, const Streams& streams, ProgramLocator locate) {
     switch (command.action) {
         case CommandLine::Help:
-            out << usageText();
+            streams.out << usageText();
             return 0;
         case CommandLine::Version:
-            out << "ksm " << programVersion() << "\n";
+            streams.out << "ksm " << programVersion() << "\n";
             return 0;
         case CommandLine::ExportTables:
         case CommandLine::ImportTables:
-            return transferTables(command, err, locate);
+            return transferTables(command, streams, locate);
         default:
             break;
     }
-    err << "ksm: " << (command.reason.empty() ? "nothing to do" : command.reason) << "\n" << usageText();
+    streams.err << "ksm: " << (command.reason.empty() ? "nothing to do" : command.reason) << "\n"
+                << "Try 'ksm --help'.\n";
     return 2;
 }
 
 int runOptions(int argc, char** argv) {
-    int status = runCommandLine(parseCommandLine({argv + 1, argv + argc}), std::cout, std::cerr, locateProgramFile);
-    // Help that could not be written was not given.
+    int status =
+        runCommandLine(parseCommandLine({argv + 1, argv + argc}), {std::cin, std::cout, std::cerr}, locateProgramFile);
+    // Help or tables that could not be written were not given.
     if (!std::cout.flush()) {
         std::cerr << "ksm: cannot write to the standard output\n";
         return 1;

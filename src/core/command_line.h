@@ -22,9 +22,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 // The usage text that --help prints.
 std::string usageText();
 
+// Where an option reads and writes: the process's standard streams, or a test's.
+struct Streams {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+};
+
 // Carries out an option other than RunProgram and gives the exit status: 0
-// done, 1 failed (the message is on `err`), 2 a wrong command line.
-int runCommandLine(const CommandLine& command, std::ostream& out, std::ostream& err, ProgramLocator locate);
+// done, 1 failed (the message is on `err`), 2 a wrong command line (one line
+// saying what is wrong, and where help is).
+int runCommandLine(const CommandLine& command, const Streams& streams, ProgramLocator locate);
 
 // The same for the process's own arguments, on its standard output and error.
 int runOptions(int argc, char** argv);

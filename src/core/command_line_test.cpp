@@ -17,36 +17,38 @@ struct Case {
     std::vector<std::string> arguments;
     CommandLine::Action action;
     int status;
-    bool usageOnOut, usageOnErr;
-    std::string errorLine;  // the first line on standard error
+    bool usageOnOut;
+    std::string errorLine;  // the one line on standard error before where help is
 };
 
 TEST(CommandLine, EachArgumentListAsATable) {
     const Case cases[] = {
-        {{}, CommandLine::RunProgram, -1, false, false, ""},
-        {{"--help"}, CommandLine::Help, 0, true, false, ""},
-        {{"--version"}, CommandLine::Version, 0, false, false, ""},
-        {{"--frobnicate"}, CommandLine::Wrong, 2, false, true, "ksm: unknown option '--frobnicate'"},
-        {{"-h"}, CommandLine::Wrong, 2, false, true, "ksm: unknown option '-h'"},
-        {{""}, CommandLine::Wrong, 2, false, true, "ksm: unknown option ''"},
-        {{"--help", "--version"}, CommandLine::Wrong, 2, false, true, "ksm: one option at a time"},
-        {{"--version", "--version"}, CommandLine::Wrong, 2, false, true, "ksm: one option at a time"},
-        {{"--export-tables"}, CommandLine::Wrong, 2, false, true, "ksm: --export-tables needs a file name"},
-        {{"--import-tables="}, CommandLine::Wrong, 2, false, true, "ksm: --import-tables needs a file name"},
-        {{"--import-tables", "a.csv", "b.csv"}, CommandLine::Wrong, 2, false, true, "ksm: one option at a time"},
-        {{"--export-tables=a.csv", "--help"}, CommandLine::Wrong, 2, false, true, "ksm: one option at a time"},
-        {{"\x1b]0;owned\x07"}, CommandLine::Wrong, 2, false, true, "ksm: unknown option '\\x1b]0;owned\\x07'"},
+        {{}, CommandLine::RunProgram, -1, false, ""},
+        {{"--help"}, CommandLine::Help, 0, true, ""},
+        {{"-h"}, CommandLine::Help, 0, true, ""},
+        {{"--version"}, CommandLine::Version, 0, false, ""},
+        {{"-V"}, CommandLine::Version, 0, false, ""},
+        {{"--frobnicate"}, CommandLine::Wrong, 2, false, "ksm: unknown option '--frobnicate'"},
+        {{"-v"}, CommandLine::Wrong, 2, false, "ksm: unknown option '-v'"},
+        {{""}, CommandLine::Wrong, 2, false, "ksm: unknown option ''"},
+        {{"--help", "--version"}, CommandLine::Wrong, 2, false, "ksm: one option at a time"},
+        {{"-V", "--version"}, CommandLine::Wrong, 2, false, "ksm: one option at a time"},
+        {{"--export-tables"}, CommandLine::Wrong, 2, false, "ksm: --export-tables needs a file name"},
+        {{"--import-tables="}, CommandLine::Wrong, 2, false, "ksm: --import-tables needs a file name"},
+        {{"--import-tables", "a.csv", "b.csv"}, CommandLine::Wrong, 2, false, "ksm: one option at a time"},
+        {{"--export-tables=a.csv", "--help"}, CommandLine::Wrong, 2, false, "ksm: one option at a time"},
+        {{"\x1b]0;owned\x07"}, CommandLine::Wrong, 2, false, "ksm: unknown option '\\x1b]0;owned\\x07'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
         CommandLine command = parseCommandLine(c.arguments);
         EXPECT_EQ(command.action, c.action);
         if (c.action == CommandLine::RunProgram) continue;
+        std::istringstream in;
         std::ostringstream out, err;
-        EXPECT_EQ(runCommandLine(command, out, err, neverLocated), c.status);
+        EXPECT_EQ(runCommandLine(command, {in, out, err}, neverLocated), c.status);
         EXPECT_EQ(out.str() == usageText(), c.usageOnOut);
-        EXPECT_EQ(err.str().ends_with(usageText()), c.usageOnErr);
-        EXPECT_EQ(err.str().substr(0, err.str().find('\n')), c.errorLine);
+        EXPECT_EQ(err.str(), c.errorLine.empty() ? "" : c.errorLine + "\nTry 'ksm --help'.\n");
     }
 }
 
@@ -61,15 +63,19 @@ TEST(CommandLine, TheTableOptionsNameTheirFile) {
         EXPECT_EQ(command.action, action);
         EXPECT_EQ(command.file, arguments.size() == 2 ? arguments[1] : "out.csv");
     }
+    std::istringstream in;
     std::ostringstream out, err;
-    auto lost = []() -> std::string { throw Failure(ErrorCode::FileNotFound); };
-    EXPECT_EQ(runCommandLine(parseCommandLine({"--export-tables", "x.csv"}), out, err, lost), 1);
-    EXPECT_EQ(err.str(), "ksm: cannot find the program file: error 53\n");
+    auto lost = []() -> std::string {
+        throw Failure(ErrorCode::FileNotFound, "cannot find the program file: No such file or directory");
+    };
+    EXPECT_EQ(runCommandLine(parseCommandLine({"--export-tables", "x.csv"}), {in, out, err}, lost), 1);
+    EXPECT_EQ(err.str(), "ksm: cannot find the program file: No such file or directory\n");
 }
 
 TEST(CommandLine, VersionNamesTheReleaseAndTheCommitItWasBuiltFrom) {
+    std::istringstream in;
     std::ostringstream out, err;
-    ASSERT_EQ(runCommandLine(parseCommandLine({"--version"}), out, err, neverLocated), 0);
+    ASSERT_EQ(runCommandLine(parseCommandLine({"--version"}), {in, out, err}, neverLocated), 0);
     EXPECT_EQ(out.str(), std::string("ksm ") + programVersion() + "\n");
     EXPECT_TRUE(out.str().starts_with("ksm 1.0.0")) << out.str();
     // Built from a git checkout, the commit is known; from bare sources it is not.

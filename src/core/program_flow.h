@@ -17,7 +17,8 @@ using ProgramLocator = std::function<std::string()>;
 
 void runStartup(Program& program, ProgramLocator locate);
 [[noreturn]] void runShutdown(Program& program);
-[[noreturn]] void errorTrap(Program& program, int code);
+// The failure's number on the screen, and on standard error with its reason.
+[[noreturn]] void errorTrap(Program& program, const Failure& failure);
 
 void runMainMenu(Program& program);
 void runSettingsMenu(Program& program);

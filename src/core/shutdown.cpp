@@ -14,7 +14,7 @@ void runShutdown(Program& p) {
         saveSettings(p);
     } catch (const Failure& failure) {
         // The settings of this run are lost; the program still ends normally.
-        notSaved = std::string("ksm: the settings were not saved: ") + failure.what() + "\n";
+        notSaved = "ksm: the settings were not saved: " + failureReason(failure) + "\n";
     }
     c.setColour(Colour::White, Colour::Black);
     c.clearScreen();

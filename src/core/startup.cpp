@@ -50,8 +50,8 @@ void runProgram(Program& p, ProgramLocator locate) {
         }
         runShutdown(p);
     } catch (const Failure& failure) {
-        errorTrap(p, failure.code);
+        errorTrap(p, failure);
     } catch (const std::bad_alloc&) {
-        errorTrap(p, 7);  // out of memory
+        errorTrap(p, Failure(ErrorCode::OutOfMemory));
     }
 }

@@ -68,7 +68,8 @@ TEST_F(StartupTest, ACutProgramFileShowsError62OverTheTitleAndEndsWithoutWriting
     h.backend.typeText(" ");
     ProgramExit end = run();
     EXPECT_EQ(end.status, 1);
-    EXPECT_EQ(end.message, "ksm: Error:  62 Happened.\n");
+    EXPECT_EQ(end.message, "ksm: Error:  62 Happened. The data tail of " + fixturePath +
+                               " is cut short or damaged; rebuild or reinstall it.\n");
     EXPECT_EQ(screenText(h.console, 9, 30, 20), "Error:  62 Happened.");
     EXPECT_EQ(screenText(h.console, 20, 1).find("PLEASE PRESS"), std::string::npos);
     EXPECT_EQ(readFile(fixturePath), before);
@@ -80,7 +81,7 @@ TEST_F(StartupTest, AMissingProgramFileIsError53) {
     pastTheTitle();
     ProgramExit end = run();
     EXPECT_EQ(end.status, 1);
-    EXPECT_EQ(end.message, "ksm: Error:  53 Happened.\n");
+    EXPECT_EQ(end.message, "ksm: Error:  53 Happened. Cannot open " + fixturePath + ": No such file or directory.\n");
 }
 
 TEST_F(StartupTest, QuitWritesTheSettingsAndShowsTheClosingImage) {
@@ -161,13 +162,15 @@ TEST(Shutdown, SettingsThatCannotBeWrittenAreToldOnStandardErrorAfterASilentScre
     const NotSavedCase cases[] = {
         {"a read-only program file", [](const std::string& p) { ::chmod(p.c_str(), 0444); }, true, false,
          "ksm: the settings were not saved: the program file /"},
-        {"a file replaced while the program ran",
+        {"a file replaced by another program while the program ran",
          [](const std::string& p) {
              std::string bytes = readFile(p);
+             bytes[50] = 'x';  // in the image, before the tail
              writeFile(p + ".new", bytes);
              ::rename((p + ".new").c_str(), p.c_str());
          },
-         true, false, "was replaced while the program ran"},
+         true, false, "now holds another program (rebuilt or replaced while this one ran); nothing was written"},
+
         {"a file with a second hard link", [](const std::string& p) { ::link(p.c_str(), (p + ".2").c_str()); }, true,
          false, "has 2 hard links"},
         {"a folder that may not be written",
@@ -194,8 +197,8 @@ TEST(Shutdown, SettingsThatCannotBeWrittenAreToldOnStandardErrorAfterASilentScre
         h.backend.pauseTicks(20);
         h.backend.typeText(" ");
         runStartup(program, [&] { return path; });
-        const std::string before = readFile(path);
         c.change(path);
+        const std::string before = readFile(path);
         if (c.settingsChanged) program.settings.glittering = -1;
         h.backend.typeText("x");  // at the closing image
         auto quit = [&] {

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kKeyColumns = 3;  // table, gender, measurement
 constexpr int kColumns = kKeyColumns + kAges;
-constexpr int kMaxPoints = 100;
 
 std::string ageLabel(int age) {
     if (age == kCollegeAge) return "Coll";
@@ -42,14 +41,17 @@ std::string joined(const std::vector<std::string>& names) {
     return out;
 }
 
-// "12" and "012" are whole numbers; "+5", "7.5", "" and "1e2" are not.
+// "12", "012" and "-5" are whole numbers; "+5", "7.5", "", "-" and "1e2" are
+// not. Only the points a cell can be given are taken.
 std::optional<int16_t> wholePoints(std::string_view text) {
+    const bool negative = text.starts_with('-');
+    if (negative) text.remove_prefix(1);
     if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
     std::size_t digits = text.find_first_not_of('0');
     if (digits == std::string_view::npos) return 0;
     if (text.size() - digits > 3) return std::nullopt;
-    int value = std::stoi(std::string(text.substr(digits)));
-    if (value > kMaxPoints) return std::nullopt;
+    int value = std::stoi(std::string(text.substr(digits))) * (negative ? -1 : 1);
+    if (value > kMostPoints || value < kLeastPoints) return std::nullopt;
     return static_cast<int16_t>(value);
 }
 
@@ -115,7 +117,8 @@ public:
             std::optional<int16_t> points = wholePoints(f.text);
             if (!points)
                 return fault(f, "the points for " + ageLabel(age) + " are " + quoted(f.text) +
-                                    "; points are a whole number from 0 to 100");
+                                    "; points are a whole number from " + std::to_string(kLeastPoints) + " to " +
+                                    std::to_string(kMostPoints));
             tables.cell(shape->table, gender, age, measurement) = *points;
         }
         return std::nullopt;

@@ -19,5 +19,6 @@ std::string tablesToCsv(const ScoreTables& tables);
 // (CsvReader: a byte-order mark, semicolons, CR LF, spaces around values);
 // rows may come in any order, and blank lines may follow the last row. All
 // or nothing: on a fault the tables are left as they were. A file must hold
-// every row once, with whole numbers of points from 0 to 100.
+// every row once, with whole numbers of points that a cell can be given
+// (kLeastPoints to kMostPoints).
 std::optional<CsvFault> tablesFromCsv(std::string_view text, ScoreTables& tables);

@@ -19,7 +19,6 @@ constexpr int kLegendRow = 20, kLegendColumn = 37;
 constexpr int kCellRow = 12, kAgeColumn = 36;
 constexpr int kFieldRow = 14, kFieldColumn = 41, kFieldWidth = 3;
 constexpr int kRepeatRow = 17, kRepeatColumn = 44;
-constexpr int kMaxPoints = 100;
 
 struct Place {
     int age, measurement;
@@ -140,7 +139,7 @@ void editScoreTable(Program& p, TableId table, int gender) {
             default:
                 break;
         }
-        if (readLeadingNumber(text) > kMaxPoints) text = std::to_string(kMaxPoints);
+        if (readLeadingNumber(text) > kMostPoints) text = std::to_string(kMostPoints);
         if (store) points = static_cast<int16_t>(roundHalfEven(readLeadingNumber(text)));
         repeat = text;
         at = movedBy(shape, at, field.exitKey);

@@ -5,10 +5,15 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
+
+// The file name that stands for standard output (export) or input (import).
+constexpr std::string_view kStandardStream = "-";
 
 // Each gives the exit status, 0 done (silently, so that the export may go to
-// standard output) or 1 failed, with the reason on `err`.
-int exportTables(const std::string& programPath, const std::string& csvPath, std::ostream& err);
+// standard output) or 1 failed, with the reason on `err`. Each waits a while
+// for another copy's save to finish, and says so once on `err`.
+int exportTables(const std::string& programPath, const std::string& csvPath, std::ostream& out, std::ostream& err);
 // All or nothing: after a fault in the file or a failed write, the program
 // file is as it was, byte for byte.
-int importTables(const std::string& programPath, const std::string& csvPath, std::ostream& err);
+int importTables(const std::string& programPath, const std::string& csvPath, std::istream& in, std::ostream& err);

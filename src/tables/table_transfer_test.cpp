@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -19,20 +21,25 @@ namespace {
 struct Transfer : ::testing::Test {
     TempDir dir;
     std::string program = dir.file("ksm"), csv = dir.file("tables.csv");
-    std::ostringstream err;
+    std::istringstream in;
+    std::ostringstream out, err;
     Settings settings{-1, 0, 0x5903, -1};
 
     std::string programWith(const ScoreTables& tables) { return fixtureProgramBytes(settings, tables, patternTexts()); }
     int importFile() {
         err.str("");
-        return importTables(program, csv, err);
+        return importTables(program, csv, in, err);
+    }
+    int exportFile(const std::string& to) {
+        err.str("");
+        return exportTables(program, to, out, err);
     }
 };
 
 TEST_F(Transfer, ExportThenImportOfTheDeliveredTablesLeavesTheProgramFileByteForByte) {
     const std::string delivered = readFile(std::string(KSM_BINARY_DIR) + "/ksm");
     writeFile(program, delivered);
-    ASSERT_EQ(exportTables(program, csv, err), 0) << err.str();
+    ASSERT_EQ(exportFile(csv), 0) << err.str();
     ASSERT_EQ(importFile(), 0) << err.str();
     EXPECT_TRUE(readFile(program) == delivered);
     EXPECT_EQ(err.str(), "");
@@ -41,7 +48,7 @@ TEST_F(Transfer, ExportThenImportOfTheDeliveredTablesLeavesTheProgramFileByteFor
 TEST_F(Transfer, ImportBringsAnotherCopysTablesAndNothingElse) {
     const std::string source = programWith(pointTables(1));
     writeFile(program, source);
-    ASSERT_EQ(exportTables(program, csv, err), 0) << err.str();
+    ASSERT_EQ(exportFile(csv), 0) << err.str();
     writeFile(program, programWith(pointTables(2)));
     ASSERT_EQ(importFile(), 0) << err.str();
     EXPECT_TRUE(readFile(program) == source);
@@ -56,7 +63,7 @@ struct BadFile {
 
 TEST_F(Transfer, EveryFaultyFileIsRefusedWithItsLineAndColumnAndChangesNothing) {
     writeFile(program, programWith(pointTables(1)));
-    ASSERT_EQ(exportTables(program, csv, err), 0);
+    ASSERT_EQ(exportFile(csv), 0);
     std::vector<std::string> good;
     {
         std::istringstream in(readFile(csv));
@@ -91,8 +98,10 @@ TEST_F(Transfer, EveryFaultyFileIsRefusedWithItsLineAndColumnAndChangesNothing) 
         {"column too many", [](auto& l) { l[2] += ",5"; }, "3:" + std::to_string(good[2].size() + 2),
          "a column after the points for Meet"},
         {"points above 100", [&](auto& l) { setField(l[3], 3, "101"); }, "4:16", "the points for 5 are \"101\""},
-        {"points below 0", [&](auto& l) { setField(l[3], 4, "-1"); }, "4:" + std::to_string(columnOf(good[3], 4)),
-         "the points for 6 are \"-1\"; points are a whole number from 0 to 100"},
+        {"points below -99", [&](auto& l) { setField(l[3], 4, "-100"); }, "4:" + std::to_string(columnOf(good[3], 4)),
+         "the points for 6 are \"-100\"; points are a whole number from -99 to 100"},
+        {"a sign alone", [&](auto& l) { setField(l[3], 4, "-"); }, "4:" + std::to_string(columnOf(good[3], 4)),
+         "the points for 6 are \"-\""},
         {"points not whole", [&](auto& l) { setField(l[3], 17, "7.5"); }, "4:" + std::to_string(columnOf(good[3], 17)),
          "the points for Meet are \"7.5\""},
         {"points empty", [&](auto& l) { setField(l[3], 5, ""); }, "4:" + std::to_string(columnOf(good[3], 5)),
@@ -140,7 +149,7 @@ TEST_F(Transfer, EveryFaultyFileIsRefusedWithItsLineAndColumnAndChangesNothing) 
 TEST_F(Transfer, AFileWithWindowsLineEndsIsAccepted) {
     const std::string source = programWith(pointTables(1));
     writeFile(program, source);
-    ASSERT_EQ(exportTables(program, csv, err), 0);
+    ASSERT_EQ(exportFile(csv), 0);
     std::string text = readFile(csv), windows;
     for (char c : text) windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
     writeFile(csv, windows);
@@ -149,30 +158,126 @@ TEST_F(Transfer, AFileWithWindowsLineEndsIsAccepted) {
     EXPECT_TRUE(readFile(program) == source);
 }
 
-TEST_F(Transfer, AReadOnlyProgramFileIsLeftAsItWasWithAClearMessage) {
-    writeFile(program, programWith(pointTables(1)));
-    ASSERT_EQ(exportTables(program, csv, err), 0);
-    const std::string before = programWith(pointTables(2));
-    writeFile(program, before);
-    ::chmod(program.c_str(), 0444);
-    EXPECT_EQ(importFile(), 1);
-    EXPECT_NE(
-        err.str().find("cannot write the tables into " + program + ": error 70, the program file may not be written"),
-        std::string::npos)
-        << err.str();
-    EXPECT_TRUE(readFile(program) == before);
+struct Refusal {
+    const char* name;
+    std::function<void(Transfer&)> setUp;
+    bool import;       // else the export
+    bool asNobody;     // run by a user other than the file's owner
+    std::string says;  // after "ksm: "; {P} stands for the program file, {C} the CSV file, {D} the folder
+};
+
+// Runs the operation, as the unprivileged user where asked.
+int refused(Transfer& t, const Refusal& r) {
+    auto run = [&] { return r.import ? t.importFile() : t.exportFile(t.csv); };
+    if (!r.asNobody || ::geteuid() != 0) return run();
+    int ends[2];
+    if (::pipe(ends) != 0) return -1;
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(9);
+        int status = run();
+        const std::string said = t.err.str();
+        [[maybe_unused]] ssize_t n = ::write(ends[1], said.data(), said.size());
+        ::_exit(status);
+    }
+    ::close(ends[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+    ::close(ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    t.err.str(said);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST_F(Transfer, FilesThatCannotBeReadOrWrittenAreSaidSo) {
+TEST_F(Transfer, EveryRefusalSaysItsCauseAndChangesNothing) {
+    const std::vector<Refusal> cases = {
+        {"a read-only program file", [](Transfer& t) { ::chmod(t.program.c_str(), 0444); }, true, false,
+         "cannot write the tables into {P}: the program file {P} is read-only"},
+        {"a program file with a second hard link",
+         [](Transfer& t) { ASSERT_EQ(::link(t.program.c_str(), (t.program + ".2").c_str()), 0); }, true, false,
+         "cannot write the tables into {P}: the program file {P} has 2 hard links, which a new copy would split"},
+        {"a folder that may not be written",
+         [](Transfer& t) {
+             if (::geteuid() == 0) {
+                 ASSERT_EQ(::chown(t.program.c_str(), 65534, 65534), 0);
+                 ASSERT_EQ(::chown(t.csv.c_str(), 65534, 65534), 0);
+                 ::chmod(t.dir.path.c_str(), 0755);  // root's, and closed to anyone else
+             } else {
+                 ::chmod(t.dir.path.c_str(), 0555);
+             }
+         },
+         true, true,
+         "cannot write the tables into {P}: cannot make a new copy of the program file in {D}: Permission denied"},
+        {"a damaged program file, imported into",
+         [](Transfer& t) { writeFile(t.program, readFile(t.program) + "more"); }, true, false,
+         "cannot read the tables of {P}: the data tail of {P} is cut short or damaged; rebuild or reinstall it"},
+        {"a damaged program file, exported from",
+         [](Transfer& t) { writeFile(t.program, readFile(t.program).substr(0, 5000)); }, false, false,
+         "cannot read the tables of {P}: the data tail of {P} is cut short or damaged; rebuild or reinstall it"},
+        {"no program file", [](Transfer& t) { ::unlink(t.program.c_str()); }, false, false,
+         "cannot read the tables of {P}: cannot open {P}: No such file or directory"},
+        {"no such CSV file", [](Transfer& t) { ::unlink(t.csv.c_str()); }, true, false,
+         "cannot read {C}: No such file or directory"},
+        {"an export into a folder that is not there", [](Transfer& t) { t.csv = t.dir.file("no/such.csv"); }, false,
+         false, "cannot write {C}: No such file or directory"},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir fresh;
+        Transfer& t = *this;
+        program = fresh.file("ksm"), csv = fresh.file("tables.csv");
+        std::swap(dir.path, fresh.path);
+        writeFile(program, programWith(pointTables(1)));
+        ASSERT_EQ(exportFile(csv), 0);
+        writeFile(program, programWith(pointTables(2)));
+        c.setUp(t);
+        const std::string before = ::access(program.c_str(), F_OK) == 0 ? readFile(program) : "";
+        EXPECT_EQ(refused(t, c), 1);
+        std::string says = "ksm: " + c.says;
+        for (auto [mark, text] : {std::pair{"{P}", program}, std::pair{"{C}", csv}, std::pair{"{D}", dir.path}})
+            for (std::size_t at; (at = says.find(mark)) != std::string::npos;) says.replace(at, 3, text);
+        EXPECT_NE(err.str().find(says + "\n"), std::string::npos) << err.str();
+        if (!before.empty()) EXPECT_TRUE(readFile(program) == before);
+        ::chmod(dir.path.c_str(), 0700);
+        std::swap(dir.path, fresh.path);
+    }
+}
+
+TEST_F(Transfer, AnExportOverAFileKeepsItsModeOwnerAndLinks) {
     writeFile(program, programWith(pointTables(1)));
-    EXPECT_EQ(importTables(program, dir.file("absent.csv"), err), 1);
-    EXPECT_NE(err.str().find("cannot read " + dir.file("absent.csv") + ": No such file or directory"),
-              std::string::npos);
-    EXPECT_EQ(exportTables(program, dir.file("no/such/folder.csv"), err), 1);
-    EXPECT_NE(err.str().find("cannot write " + dir.file("no/such/folder.csv")), std::string::npos);
-    writeFile(program, programWith(pointTables(1)).substr(0, 5000));
-    EXPECT_EQ(exportTables(program, csv, err), 1);
-    EXPECT_NE(err.str().find("error 62, its data tail is cut short or damaged"), std::string::npos) << err.str();
+    writeFile(csv, "an older export\n");
+    ASSERT_EQ(::chmod(csv.c_str(), 0600), 0);
+    ASSERT_EQ(::chown(csv.c_str(), 1234, 5678), 0);
+    ASSERT_EQ(::link(csv.c_str(), (csv + ".link").c_str()), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(csv.c_str(), &before), 0);
+    ASSERT_EQ(exportFile(csv), 0) << err.str();
+    struct stat after {};
+    ASSERT_EQ(::stat(csv.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0600u);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, ::geteuid() == 0 ? 1234u : before.st_uid);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(readFile(csv + ".link"), tablesToCsv(pointTables(1)));
+}
+
+TEST_F(Transfer, AMinusIsTheStandardOutputAndInput) {
+    ScoreTables edited = pointTables(1);
+    edited.sitUpsCell(kGirl, 5, 2) = kLeastPoints;  // the editor's three columns' least
+    edited.sitUpsCell(kBoy, 19, 101) = kMostPoints;
+    writeFile(program, programWith(edited));
+    ASSERT_EQ(exportFile("-"), 0) << err.str();
+    EXPECT_EQ(out.str(), tablesToCsv(edited));
+    EXPECT_EQ(dir.fileNames(), std::vector<std::string>{"ksm"});
+    const std::string source = readFile(program);
+    writeFile(program, programWith(pointTables(2)));
+    in.str(out.str());
+    err.str("");
+    ASSERT_EQ(importTables(program, "-", in, err), 0) << err.str();
+    EXPECT_TRUE(readFile(program) == source);
 }
 
 }  // namespace

@@ -13,7 +13,15 @@ int16_t wordAt(std::string_view bytes, std::size_t at) {
 
 }  // namespace
 
-void loadDataTail(Program& p) { readDataTail(p, readProgramFile(p.programPath, &p.programFile)); }
+void loadDataTail(Program& p) {
+    const std::string file = readProgramFile(p.programPath);
+    try {
+        readDataTail(p, file);
+    } catch (const Failure& f) {
+        throw Failure(f.code, damagedTailReason(p.programPath));
+    }
+    p.programImage = programImageOf(file, p.tailOffset);
+}
 
 void readDataTail(Program& p, std::string_view file) {
     p.tailOffset = locateDataTail(file);
@@ -36,12 +44,12 @@ void readDataTail(Program& p, std::string_view file) {
 }
 
 void saveSettings(Program& p) {
-    patchProgramFile(p.programPath, p.programFile, p.tailOffset, p.tailOffset, settingsBytes(p.settings));
+    patchProgramFile(p.programPath, p.programImage, p.tailOffset, p.tailOffset, settingsBytes(p.settings));
 }
 
 void saveTableBlock(Program& p) { tableBlockPatch(p).carryOn(); }
 
 ProgramFilePatch tableBlockPatch(Program& p) {
-    return ProgramFilePatch(p.programPath, p.programFile, p.tailOffset, uint64_t{p.tailOffset} + kSettingsBytes,
+    return ProgramFilePatch(p.programPath, p.programImage, p.tailOffset, uint64_t{p.tailOffset} + kSettingsBytes,
                             tableBlockBytes(p.tables));
 }

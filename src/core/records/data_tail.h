@@ -10,7 +10,7 @@
 #include "program_file.h"
 #include "tail_layout.h"
 
-// Fills tailOffset, the identity of the file, the settings, the tables and
+// Fills tailOffset, the hash of the program image, the settings, the tables and
 // the texts from the file at programPath. Throws Failure: 53 for a missing file, 62 for a file that
 // ends inside the tail, other file codes for other faults.
 void loadDataTail(Program& program);

@@ -149,7 +149,7 @@ TEST_F(TailTest, ACrashBetweenWritingAndRenamingLeavesTheOldFileWhole) {
     pid_t child = ::fork();
     if (child == 0) {
         program.settings.awardMusic = 0;
-        patchProgramFile(path, program.programFile, program.tailOffset, program.tailOffset,
+        patchProgramFile(path, program.programImage, program.tailOffset, program.tailOffset,
                          settingsBytes(program.settings), [](SaveStep step) {
                              if (step == SaveStep::Rename) ::_exit(3);
                              return 0;
@@ -169,19 +169,18 @@ TEST_F(TailTest, ACrashBetweenWritingAndRenamingLeavesTheOldFileWhole) {
     EXPECT_EQ(readFile(path).substr(kFixtureTailOffset + 6, 2), std::string("\0\0", 2));
 }
 
-// Each program writes only to the file it loaded: when two save at once, the
-// second finds the first one's new file and writes nothing, rather than
-// patching a file it never read.
-TEST_F(TailTest, OfTwoProgramsSavingAtOnceOneWritesAndTheOtherIsRefused) {
+// Two copies of the program saving at once take turns under the lock, and
+// the second patches the first one's new file: both changes are kept whole.
+TEST_F(TailTest, OfTwoProgramsSavingAtOnceEachSavesOnTopOfTheOther) {
     loadDataTail(program);
     const std::string before = readFile(path);
     auto saver = [&](uint64_t offset, char mark) {
         pid_t pid = ::fork();
         if (pid == 0) {
             try {
-                patchProgramFile(path, program.programFile, program.tailOffset, offset, std::string(8, mark));
-            } catch (const Failure& f) {
-                ::_exit(f.code == 75 ? 1 : 2);
+                patchProgramFile(path, program.programImage, program.tailOffset, offset, std::string(8, mark));
+            } catch (const Failure&) {
+                ::_exit(1);
             }
             ::_exit(0);
         }
@@ -197,15 +196,11 @@ TEST_F(TailTest, OfTwoProgramsSavingAtOnceOneWritesAndTheOtherIsRefused) {
         ::waitpid(a, &statusA, 0);
         ::waitpid(b, &statusB, 0);
         ASSERT_TRUE(WIFEXITED(statusA) && WIFEXITED(statusB));
+        EXPECT_EQ(WEXITSTATUS(statusA), 0);
+        EXPECT_EQ(WEXITSTATUS(statusB), 0);
         std::string expected = before;
-        if (WEXITSTATUS(statusA) == 0) {
-            EXPECT_EQ(WEXITSTATUS(statusB), 1);
-            expected.replace(kFixtureTailOffset, 8, std::string(8, 'A'));
-        } else {
-            EXPECT_EQ(WEXITSTATUS(statusA), 1);
-            EXPECT_EQ(WEXITSTATUS(statusB), 0);
-            expected.replace(kFixtureTailOffset + 8 + 5000, 8, std::string(8, 'b'));
-        }
+        expected.replace(kFixtureTailOffset, 8, std::string(8, 'A'));
+        expected.replace(kFixtureTailOffset + 8 + 5000, 8, std::string(8, 'b'));
         EXPECT_TRUE(readFile(path) == expected);
         EXPECT_EQ(dir.fileNames(), std::vector<std::string>{"ksm"});
     }

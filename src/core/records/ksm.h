@@ -36,7 +36,7 @@ struct Program {
     DocumentTexts texts;
     std::string programPath;
     uint32_t tailOffset = 0;
-    FileIdentity programFile;  // which file was loaded: saves write to it alone
+    ProgramImage programImage;  // what was loaded: saves write only to a file that holds it
     std::string printerSetup;
     bool tablesChanged = false;
     bool printAllMode = false;

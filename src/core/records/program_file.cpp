@@ -38,20 +38,20 @@ constexpr std::size_t kWritePiece = 64 * 1024;
     throw Failure(fileErrorCode(errnoValue), what + ": " + std::strerror(errnoValue));
 }
 
-std::string directoryOf(const std::string& path) {
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 std::string baseNameOf(const std::string& path) {
     auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-FileIdentity identityOf(const struct stat& st) {
-    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+// What tells a file changed: device, inode, size, change and modification times.
+std::array<int64_t, 7> stateOf(const struct stat& st) {
+    return {static_cast<int64_t>(st.st_dev),
+            static_cast<int64_t>(st.st_ino),
+            st.st_size,
+            st.st_ctim.tv_sec,
+            st.st_ctim.tv_nsec,
+            st.st_mtim.tv_sec,
+            st.st_mtim.tv_nsec};
 }
 
 std::string readAll(int fd, const std::string& path) {
@@ -100,13 +100,16 @@ std::optional<std::string> attribute(int fd, const std::string& name) {
     }
 }
 
-// A save that died before its rename leaves its copy behind; the next save,
-// holding the lock, knows no other save is writing one.
-void removeStaleCopies(const std::string& dir, const std::string& prefix) {
+// A save that died before its rename leaves its copy behind, and so does
+// one waiting in its failure dialog; the next save, holding the lock, knows
+// no other save is writing one (the waiting one starts afresh). Its own copy,
+// `kept`, it keeps.
+void removeStaleCopies(const std::string& dir, const std::string& prefix, const std::string& kept) {
     DIR* d = ::opendir(dir.c_str());
     if (!d) return;
     while (dirent* e = ::readdir(d)) {
-        if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0) ::unlink((dir + "/" + e->d_name).c_str());
+        const std::string path = dir + "/" + e->d_name;
+        if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0 && path != kept) ::unlink(path.c_str());
     }
     ::closedir(d);
 }
@@ -146,21 +149,57 @@ int fileErrorCode(int e) {
     }
 }
 
-std::string readProgramFile(const std::string& path, FileIdentity* identity) {
+std::string folderOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+ProgramImage programImageOf(std::string_view file, uint32_t tailOffset) {
+    return {std::hash<std::string_view>{}(file.substr(0, tailOffset))};
+}
+
+std::string readProgramFile(const std::string& path) {
     Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.fd < 0) fail(errno, "cannot open " + path);
-    if (identity) {
-        struct stat st {};
-        if (::fstat(file.fd, &st) != 0) fail(errno, "cannot look at " + path);
-        *identity = identityOf(st);
-    }
     return readAll(file.fd, path);
 }
 
-ProgramFilePatch::ProgramFilePatch(std::string path, FileIdentity& loaded, uint32_t tailOffset, uint64_t offset,
+void FolderLock::take(const std::string& folder, bool exclusive, std::chrono::milliseconds wait,
+                      const std::function<void()>& waiting) {
+    release();
+    timedOut_ = false;
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) fail(errno, "cannot open the folder " + folder);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    bool told = false;
+    while (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        const int e = errno;
+        if (e == EINTR) continue;
+        if (e != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+            ::close(fd);
+            if (e != EWOULDBLOCK) fail(e, "cannot lock the folder " + folder);
+            timedOut_ = true;
+            throw Failure(ErrorCode::PathFileAccess, "another copy of the program is still saving into " + folder +
+                                                         "; try again when it has finished");
+        }
+        if (!told && waiting) waiting();
+        told = true;
+        ::usleep(20 * 1000);
+    }
+    fd_ = fd;
+}
+
+void FolderLock::release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+ProgramFilePatch::ProgramFilePatch(std::string path, ProgramImage loaded, uint32_t tailOffset, uint64_t offset,
                                    std::string bytes)
     : path_(std::move(path)),
-      dir_(directoryOf(path_)),
+      dir_(folderOf(path_)),
       copyPrefix_("." + baseNameOf(path_) + ".save-"),
       bytes_(std::move(bytes)),
       loaded_(loaded),
@@ -178,14 +217,44 @@ void ProgramFilePatch::removeCopy() {
 
 void ProgramFilePatch::discard() {
     removeCopy();
-    if (dirFd_ >= 0) ::close(dirFd_);  // releases the lock
-    dirFd_ = -1;
+    lock_.release();
     if (step_ != Step::Finished) step_ = Step::Lock;
     written_ = 0;
 }
 
 void ProgramFilePatch::carryOn() {
-    while (step_ != Step::Finished) runStep();
+    try {
+        if (step_ != Step::Lock && step_ != Step::Finished && !lock_.held()) {
+            // Carried on after a failure, which released the lock.
+            lock();
+            if (step_ > Step::Read && step_ < Step::SyncFolder && !unchangedSinceRead()) {
+                removeCopy();
+                written_ = 0;
+                step_ = Step::Read;
+            }
+        }
+        while (step_ != Step::Finished) runStep();
+    } catch (...) {
+        // No other save waits while this one's failure is shown.
+        lock_.release();
+        throw;
+    }
+}
+
+void ProgramFilePatch::lock() {
+    lock_.take(dir_, true, lockWait, onLockWait);
+    // Every save tidies up, a save with nothing to write as well.
+    removeStaleCopies(dir_, copyPrefix_, copyPath_);
+}
+
+bool ProgramFilePatch::unchangedSinceRead() const {
+    struct stat now {};
+    if (::stat(path_.c_str(), &now) != 0 || stateOf(now) != readState_) return false;
+    if (copyFd_ < 0) return true;
+    struct stat copy {
+    }, named{};
+    return ::fstat(copyFd_, &copy) == 0 && ::stat(copyPath_.c_str(), &named) == 0 && copy.st_ino == named.st_ino &&
+           copy.st_dev == named.st_dev;
 }
 
 void ProgramFilePatch::injected(SaveStep step) {
@@ -200,12 +269,21 @@ void ProgramFilePatch::read() {
     if (file.fd < 0) fail(errno, "cannot open " + path_);
     struct stat st {};
     if (::fstat(file.fd, &st) != 0) fail(errno, "cannot look at " + path_);
-    const std::string replaced = "the program file " + path_ + " was replaced while the program ran";
-    if (identityOf(st) != loaded_) throw Failure(ErrorCode::PathFileAccess, replaced);
     std::string content = readAll(file.fd, path_);
-    if (locateDataTail(content) != tailOffset_) throw Failure(ErrorCode::PathFileAccess, replaced);
+    uint32_t tail = 0;
+    try {
+        tail = locateDataTail(content);
+    } catch (const Failure& f) {
+        throw Failure(f.code, damagedTailReason(path_));
+    }
+    // Another copy's save or an import renames a new file into place: the
+    // same image with its tail where it was is still this program's file.
+    if (tail != tailOffset_ || programImageOf(content, tail) != loaded_)
+        throw Failure(ErrorCode::PathFileAccess, "the program file " + path_ +
+                                                     " now holds another program (rebuilt or replaced while this one "
+                                                     "ran); nothing was written");
     if (offset_ > content.size() || bytes_.size() > content.size() - offset_)
-        throw Failure(ErrorCode::InputPastEnd, "the data tail of " + path_ + " is cut short");
+        throw Failure(ErrorCode::InputPastEnd, damagedTailReason(path_));
     // A file without write permission is read-only, even for a user whose
     // rights would let the rename replace it.
     const bool readOnly = ::access(path_.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0;
@@ -231,6 +309,7 @@ void ProgramFilePatch::read() {
     content_ = std::move(content);
     attributes_ = std::move(attributes);
     mode_ = st.st_mode & 07777, uid_ = st.st_uid, gid_ = st.st_gid;
+    readState_ = stateOf(st);
     step_ = Step::Create;
 }
 
@@ -266,17 +345,7 @@ void ProgramFilePatch::create() {
 void ProgramFilePatch::runStep() {
     switch (step_) {
         case Step::Lock:
-            // Saves of two copies of the program take turns; the lock sits on
-            // the directory because each save replaces the file itself. It is
-            // held until the patch ends, so that no other save takes this
-            // copy for a dead one.
-            dirFd_ = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (dirFd_ < 0) fail(errno, "cannot open the folder " + dir_);
-            while (::flock(dirFd_, LOCK_EX) != 0) {
-                if (errno != EINTR) fail(errno, "cannot lock the folder " + dir_);
-            }
-            // Every save tidies up, a save with nothing to write as well.
-            removeStaleCopies(dir_, copyPrefix_);
+            lock();
             step_ = Step::Read;
             break;
         case Step::Read:
@@ -317,18 +386,15 @@ void ProgramFilePatch::runStep() {
             break;
         case Step::Rename: {
             injected(SaveStep::Rename);
-            struct stat copied {};
-            if (::fstat(copyFd_, &copied) != 0) fail(errno, "cannot look at " + copyPath_);
             if (::rename(copyPath_.c_str(), path_.c_str()) != 0) fail(errno, "cannot replace " + path_);
             copyPath_.clear();  // it is the program file now
-            loaded_ = identityOf(copied);
             step_ = Step::SyncFolder;
             break;
         }
         case Step::SyncFolder:
             // Until the folder is synced the rename may not survive a power cut.
             injected(SaveStep::SyncFolder);
-            if (::fsync(dirFd_) != 0) fail(errno, "cannot sync the folder " + dir_);
+            if (::fsync(lock_.fd()) != 0) fail(errno, "cannot sync the folder " + dir_);
             step_ = Step::Finished;
             discard();
             break;
@@ -337,7 +403,7 @@ void ProgramFilePatch::runStep() {
     }
 }
 
-void patchProgramFile(const std::string& path, FileIdentity& loaded, uint32_t tailOffset, uint64_t offset,
+void patchProgramFile(const std::string& path, ProgramImage loaded, uint32_t tailOffset, uint64_t offset,
                       std::string_view bytes, const std::function<int(SaveStep)>& beforeStep) {
     ProgramFilePatch patch(path, loaded, tailOffset, offset, std::string(bytes));
     patch.beforeStep = beforeStep;

@@ -4,6 +4,8 @@
 // write makes a whole new copy beside it and renames it over the old one.
 #pragma once
 
+#include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,38 +16,74 @@
 // The running program's own file, as the operating system records it.
 std::string locateProgramFile();
 
-// Which file was loaded (device and inode): saves write to that file alone.
-struct FileIdentity {
-    uint64_t device = 0, inode = 0;
-    bool operator==(const FileIdentity&) const = default;
+// What was loaded: a hash of the program image, every byte before the data
+// tail. A save writes only to a file that holds the same image.
+struct ProgramImage {
+    std::size_t hash = 0;
+    bool operator==(const ProgramImage&) const = default;
 };
+ProgramImage programImageOf(std::string_view file, uint32_t tailOffset);
 
 // The error code of a failed file operation's errno.
 int fileErrorCode(int errnoValue);
 
-// The whole file, and which file it was; throws Failure with the mapped
-// error code.
-std::string readProgramFile(const std::string& path, FileIdentity* identity = nullptr);
+// The whole file; throws Failure with the mapped error code.
+std::string readProgramFile(const std::string& path);
+
+// How long a save or a transfer waits for another copy's save to finish.
+constexpr std::chrono::milliseconds kLockWait{10000};
+
+// The advisory lock on the program file's folder under which saves (and
+// the reading of a transfer) take turns; it sits on the folder because each
+// save replaces the file itself. Released when it ends.
+class FolderLock {
+public:
+    FolderLock() = default;
+    ~FolderLock() { release(); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    // Waits at most `wait` while another holds it, calling `waiting` once
+    // when it has to wait, then fails with 75; other readers share a lock
+    // that is not `exclusive`.
+    void take(const std::string& folder, bool exclusive, std::chrono::milliseconds wait = kLockWait,
+              const std::function<void()>& waiting = {});
+    void release();
+    bool held() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    // The last take failed because another held the lock all the while.
+    bool timedOut() const { return timedOut_; }
+
+private:
+    int fd_ = -1;
+    bool timedOut_ = false;
+};
+
+// The folder that holds a file.
+std::string folderOf(const std::string& path);
 
 // The steps of a save that touch the disk, in their order.
 enum class SaveStep { CreateCopy, SetMode, Write, Sync, Rename, SyncFolder };
 
 // A replacement of bytes [offset, offset + bytes.size()) of the program file
 // and nothing else, made in steps so that a save that fails part-way can be
-// carried on: under a lock on the directory, starting from the file as it is
-// at the first step, which must be the one loaded (`loaded`, its data tail
-// at `tailOffset`, no other hard link) or nothing is written, it writes a
-// complete patched copy beside the file with its owner, mode, ACL and other
-// extended attributes, syncs it, renames it over the file (`loaded` follows
-// it) and syncs the folder. Bytes already there are not written again.
-// `carryOn` resumes at the step that failed, in the same copy and from the
-// byte that failed; a patch given up before its rename removes its copy and
-// leaves the file as it was, and every save, one with nothing to write too,
-// removes the copies of saves that died. A file its user may not write fails
-// with 70 and stays as it is. Every failure says in its text what went wrong.
+// carried on: under the folder lock, starting from the file as it is at the
+// first step, which must hold the program image that was loaded (`loaded`)
+// with a whole data tail at `tailOffset` and no other hard link, or nothing
+// is written (another copy's save or an import in between is saved over: the
+// last saver wins), it writes a complete patched copy beside the file with
+// its owner, mode, ACL and other extended attributes, syncs it, renames it
+// over the file and syncs the folder. Bytes already there are not written
+// again. A failure releases the lock; `carryOn` takes it again and resumes
+// at the step that failed, in the same copy and from the byte that failed,
+// unless the file or the copy changed meanwhile, when it starts again from
+// the file as it is then. A patch given up before its rename removes its
+// copy and leaves the file as it was, and every save, one with nothing to
+// write too, removes the copies that no other save is writing. A file its
+// user may not write fails with 70 and stays as it is. Every failure says in
+// its words what went wrong.
 class ProgramFilePatch {
 public:
-    ProgramFilePatch(std::string path, FileIdentity& loaded, uint32_t tailOffset, uint64_t offset, std::string bytes);
+    ProgramFilePatch(std::string path, ProgramImage loaded, uint32_t tailOffset, uint64_t offset, std::string bytes);
     ~ProgramFilePatch();
     ProgramFilePatch(const ProgramFilePatch&) = delete;
     ProgramFilePatch& operator=(const ProgramFilePatch&) = delete;
@@ -55,6 +93,11 @@ public:
     bool finished() const { return step_ == Step::Finished; }
     // Removes an unfinished copy and releases the lock.
     void discard();
+
+    // How long to wait for another copy's save, and what to do, once, when
+    // the lock is held.
+    std::chrono::milliseconds lockWait = kLockWait;
+    std::function<void()> onLockWait;
 
     // A read-only file fails the patch even when it already holds the bytes:
     // a save the user asked for must say that nothing could be kept.
@@ -69,6 +112,9 @@ public:
 private:
     enum class Step { Lock, Read, Create, Write, Sync, Rename, SyncFolder, Finished };
     void runStep();
+    void lock();
+    // After a failure: whether the file and the copy are as they were.
+    bool unchangedSinceRead() const;
     void read();
     void create();
     // Closes and removes the copy, when there is one.
@@ -76,10 +122,13 @@ private:
     void injected(SaveStep step);
 
     std::string path_, dir_, copyPrefix_, copyPath_, content_, bytes_;
-    FileIdentity& loaded_;
+    ProgramImage loaded_;
     uint32_t tailOffset_ = 0;
     uint64_t offset_ = 0, written_ = 0;
-    int dirFd_ = -1, copyFd_ = -1;
+    FolderLock lock_;
+    int copyFd_ = -1;
+    // The file as read: device, inode, size, change and modification times.
+    std::array<int64_t, 7> readState_{};
     unsigned mode_ = 0, uid_ = 0, gid_ = 0;
     // The file's extended attributes (its ACL among them), name and value.
     std::vector<std::pair<std::string, std::string>> attributes_;
@@ -87,5 +136,5 @@ private:
 };
 
 // The same replacement in one go; `beforeStep` as for the patch.
-void patchProgramFile(const std::string& path, FileIdentity& loaded, uint32_t tailOffset, uint64_t offset,
+void patchProgramFile(const std::string& path, ProgramImage loaded, uint32_t tailOffset, uint64_t offset,
                       std::string_view bytes, const std::function<int(SaveStep)>& beforeStep = {});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <vector>
 
 #include "data_tail.h"
@@ -85,6 +86,53 @@ TEST_F(ProgramFilePatchTest, DiskErrorsKeepTheirCodes) {
         EXPECT_FALSE(isPrinterFailure(code));
     }
     EXPECT_EQ(readFile(program.programPath), before);
+}
+
+// The failure dialog waits without the lock: another copy's save or an
+// import goes through meanwhile, and the retry saves on top of it.
+TEST_F(ProgramFilePatchTest, AFailedPatchHoldsNoLockAndItsRetrySavesOnTopOfTheSaveInBetween) {
+    ProgramFilePatch patch = tableBlockPatch(program);
+    int fullWrites = 1;
+    patch.beforeWrite = [&](uint64_t) { return fullWrites-- > 0 ? ENOSPC : 0; };
+    EXPECT_EQ(failureOf(patch), ErrorCode::DiskFull);
+
+    Program other{hc.console};
+    other.programPath = program.programPath;
+    loadDataTail(other);
+    other.tables.sitUpsCell(kGirl, 5, 2) = 77;
+    other.settings.glittering = -1;
+    ProgramFilePatch import = tableBlockPatch(other);
+    import.lockWait = std::chrono::milliseconds(0);
+    EXPECT_EQ(failureOf(import), 0);
+    saveSettings(other);
+
+    EXPECT_EQ(failureOf(patch), 0);
+    std::string expected = patched();
+    expected.replace(kFixtureTailOffset, kSettingsBytes, settingsBytes(other.settings));
+    EXPECT_TRUE(readFile(program.programPath) == expected) << "this save's whole block over the other's file";
+    EXPECT_EQ(dir.fileNames().size(), 1u);
+}
+
+TEST_F(ProgramFilePatchTest, AHeldLockIsWaitedForAWhileAndSaidOnce) {
+    FolderLock held;
+    held.take(dir.path, true);
+    ProgramFilePatch patch = tableBlockPatch(program);
+    patch.lockWait = std::chrono::milliseconds(100);
+    int said = 0;
+    patch.onLockWait = [&] { ++said; };
+    try {
+        patch.carryOn();
+        ADD_FAILURE() << "saved under another's lock";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.code, ErrorCode::PathFileAccess);
+        EXPECT_EQ(failureReason(f),
+                  "another copy of the program is still saving into " + dir.path + "; try again when it has finished");
+    }
+    EXPECT_EQ(said, 1);
+    EXPECT_EQ(readFile(program.programPath), before);
+    held.release();
+    EXPECT_EQ(failureOf(patch), 0);
+    EXPECT_EQ(readFile(program.programPath), patched());
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ void replaceFile(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-TEST_F(StoreTest, ASaveWritesOnlyToTheFileThatWasLoaded) {
+TEST_F(StoreTest, ASaveWritesOnlyToAFileOfTheProgramThatWasLoaded) {
     const std::string tail = fixtureTail();
     const ReplacedCase cases[] = {
         {"replaced by a rebuilt file with its tail elsewhere",
@@ -189,10 +189,12 @@ TEST_F(StoreTest, ASaveWritesOnlyToTheFileThatWasLoaded) {
              return rebuilt;
          },
          75},
-        {"replaced by an identical copy",
-         [](const std::string& p, const std::string& loaded) {
-             replaceFile(p, loaded);
-             return loaded;
+        {"replaced by another program with its tail in the same place",
+         [&](const std::string& p, const std::string& loaded) {
+             std::string other = loaded;
+             other[kElfNames + 12] = 'x';  // a section renamed: another build
+             replaceFile(p, other);
+             return other;
          },
          75},
         {"rewritten in place with its tail elsewhere",
@@ -240,6 +242,32 @@ TEST_F(StoreTest, ASaveWritesOnlyToTheFileThatWasLoaded) {
         std::vector<std::string> left = dir.fileNames();
         std::erase(left, "ksm.link");
         EXPECT_EQ(left, now.empty() ? std::vector<std::string>{} : std::vector<std::string>{"ksm"});
+    }
+}
+
+// Another copy of the program, started on the same file, or an import, renames
+// a new file into place; each save goes on top of the file as it is then.
+TEST_F(StoreTest, OfTwoCopiesOfTheProgramTheLastSaverWins) {
+    writeFile(path, elfProgram(fixtureTail()));
+    Program a{h.console}, b{h.console};
+    a.programPath = b.programPath = path;
+    loadDataTail(a);
+    loadDataTail(b);
+    Program* savers[] = {&a, &b, &b, &a, &b};
+    for (int turn = 0; turn < 5; ++turn) {
+        SCOPED_TRACE(turn);
+        Program& p = *savers[turn];
+        p.tables.sitUpsCell(kGirl, 5 + turn, 2 + turn) = static_cast<int16_t>(100 + turn);
+        p.settings.awardMusic = static_cast<int16_t>(turn);
+        saveTableBlock(p);
+        Program now{h.console};
+        now.programPath = path;
+        loadDataTail(now);
+        EXPECT_TRUE(tableBlock(now.tables) == tableBlock(p.tables)) << "the last saver's block, whole";
+        saveSettings(p);
+        loadDataTail(now);
+        EXPECT_EQ(settingsBytes(now.settings), settingsBytes(p.settings));
+        EXPECT_EQ(dir.fileNames(), std::vector<std::string>{"ksm"});
     }
 }
 

@@ -76,6 +76,10 @@ struct ScoreTables {
     int16_t modPullUpsCell(int age, int reps) const { return cell(TableId::ModPullUps, kGirl, age, reps); }
 };
 
+// The points a cell can be given: the table editor takes at most 100, and
+// its three columns hold down to -99, which it stores as typed.
+constexpr int kMostPoints = 100, kLeastPoints = -99;
+
 // The 18,180 cells in the data tail's block order, and back.
 std::vector<int16_t> tableBlock(const ScoreTables& tables);
 void setTableBlock(ScoreTables& tables, const std::vector<int16_t>& block);
@@ -105,12 +109,18 @@ constexpr std::vector<std::string> DocumentTexts::*kStoredDocuments[] = {
 // handler catches it.
 struct Failure : std::runtime_error {
     int code;
+    std::string reason;  // what went wrong in words; empty where only the code is known
     explicit Failure(int code) : std::runtime_error("error " + std::to_string(code)), code(code) {}
     // With what went wrong in words, for a line after the screen has gone.
-    Failure(int code, const std::string& why) : std::runtime_error(why), code(code) {}
+    Failure(int code, const std::string& why) : std::runtime_error(why), code(code), reason(why) {}
 };
 
+// Why an operation failed, in the words that every message of the program
+// uses: the failure's own, or what its code means. Safe to echo to a terminal.
+std::string failureReason(const Failure& failure);
+
 namespace ErrorCode {
+constexpr int OutOfMemory = 7;
 constexpr int DeviceTimeout = 24, DeviceFault = 25, OutOfPaper = 27, DeviceIo = 57;
 constexpr int FileNotFound = 53, DiskFull = 61, InputPastEnd = 62, BadFileName = 64, TooManyFiles = 67;
 constexpr int PermissionDenied = 70, DiskMediaError = 72, PathFileAccess = 75;

@@ -82,7 +82,7 @@ TEST_F(SaveFaults, EachStepFailingLeavesTheOldFileOrTheNewOneWholeAndNoCopy) {
         loadOldFile(p);
         p.settings = newSettings;
         auto save = [&] {
-            patchProgramFile(p.programPath, p.programFile, p.tailOffset, p.tailOffset, settingsBytes(p.settings),
+            patchProgramFile(p.programPath, p.programImage, p.tailOffset, p.tailOffset, settingsBytes(p.settings),
                              [&](SaveStep s) { return s == c.step ? EIO : 0; });
         };
         EXPECT_EQ(failureCode(save), 72);  // the disk's error, reported
@@ -100,7 +100,7 @@ TEST_F(SaveFaults, ASaveDyingAtEachStepLeavesTheOldFileOrTheNewOneWhole) {
         pid_t child = ::fork();
         if (child == 0) {
             p.settings = newSettings;
-            patchProgramFile(p.programPath, p.programFile, p.tailOffset, p.tailOffset, settingsBytes(p.settings),
+            patchProgramFile(p.programPath, p.programImage, p.tailOffset, p.tailOffset, settingsBytes(p.settings),
                              [&](SaveStep s) {
                                  if (s == c.step) ::_exit(3);
                                  return 0;
@@ -115,7 +115,7 @@ TEST_F(SaveFaults, ASaveDyingAtEachStepLeavesTheOldFileOrTheNewOneWhole) {
         // The dead save's file is the one loaded when it died before the
         // rename; after the rename the program goes on from the new file.
         if (c.renamed) {
-            p.programFile = {};
+            p.programImage = {};
             loadDataTail(p);
         }
         expectNextSaveLeavesNoCopy(p);

@@ -72,3 +72,7 @@ uint32_t locateDataTail(std::string_view file) {
     if (!rest.empty() && rest != kLineEnd) throw Failure(ErrorCode::InputPastEnd);
     return static_cast<uint32_t>(*start);
 }
+
+std::string damagedTailReason(const std::string& path) {
+    return "the data tail of " + path + " is cut short or damaged; rebuild or reinstall it";
+}

@@ -42,3 +42,5 @@ std::size_t forEachDocumentLine(std::string_view text, const std::function<void(
 // image, checked to be followed by a whole tail that ends where the file
 // ends (the spare empty line aside). Throws Failure(62) otherwise.
 uint32_t locateDataTail(std::string_view file);
+// What such a failure of the file at `path` says.
+std::string damagedTailReason(const std::string& path);

@@ -7,10 +7,13 @@ out=$(env -u TERM "$E2E_PROGRAM" --help </dev/null) || fail "--help exited $?"
 grep -qF "Usage: ksm" <<<"$out" || fail "--help printed: $out"
 out=$(env -u TERM "$E2E_PROGRAM" --version </dev/null) || fail "--version exited $?"
 grep -qE '^ksm [0-9]+\.[0-9]+\.[0-9]+' <<<"$out" || fail "--version printed: $out"
+for short in -h:--help -V:--version; do
+    [ "$("$E2E_PROGRAM" "${short%%:*}")" = "$("$E2E_PROGRAM" "${short#*:}")" ] || fail "${short%%:*} is not ${short#*:}"
+done
 status=0
 out=$(env -u TERM "$E2E_PROGRAM" --bogus 2>&1 >/dev/null </dev/null) || status=$?
 [ $status = 2 ] || fail "an unknown option exited $status"
-grep -qF "Usage: ksm" <<<"$out" || fail "an unknown option printed: $out"
+[ "$out" = "ksm: unknown option '--bogus'"$'\n'"Try 'ksm --help'." ] || fail "an unknown option printed: $out"
 status=0
 "$E2E_PROGRAM" --help >/dev/full 2>/dev/null || status=$?
 [ $status = 1 ] || fail "help that could not be written exited $status"
@@ -22,6 +25,12 @@ head -n 1 "$E2E_WORK/tables.csv" | grep -qx "table,gender,measurement,5,6,7,8,9,
     fail "the export's header is $(head -n 1 "$E2E_WORK/tables.csv")"
 "$E2E_PROGRAM" --import-tables "$E2E_WORK/tables.csv" >/dev/null </dev/null || fail "import exited $?"
 cmp -s "$E2E_SOURCE" "$E2E_PROGRAM" || fail "export then import changed the program file"
+# A minus: the standard output and input.
+"$E2E_PROGRAM" --export-tables - </dev/null >"$E2E_WORK/stdout.csv" || fail "export to - exited $?"
+cmp -s "$E2E_WORK/tables.csv" "$E2E_WORK/stdout.csv" || fail "the export on standard output differs"
+[ ! -e ./- ] && [ ! -e "$E2E_WORK/-" ] || fail "the export wrote a file named -"
+"$E2E_PROGRAM" --import-tables - <"$E2E_WORK/tables.csv" || fail "import from - exited $?"
+cmp -s "$E2E_SOURCE" "$E2E_PROGRAM" || fail "the import from standard input changed the program file"
 sed '3s/,[0-9]*$/,101/' "$E2E_WORK/tables.csv" >"$E2E_WORK/bad.csv"
 status=0
 out=$("$E2E_PROGRAM" --import-tables "$E2E_WORK/bad.csv" 2>&1 </dev/null) || status=$?
@@ -34,7 +43,8 @@ status=0
 out=$("$E2E_PROGRAM" --import-tables "$E2E_WORK/other.csv" 2>&1 </dev/null) || status=$?
 chmod u+w "$E2E_PROGRAM"
 [ $status = 1 ] || fail "an import into a read-only program file exited $status"
-grep -qF "may not be written" <<<"$out" || fail "an import into a read-only program file said: $out"
+grep -qF "ksm: cannot write the tables into $E2E_PROGRAM: the program file $E2E_PROGRAM is read-only" <<<"$out" ||
+    fail "an import into a read-only program file said: $out"
 cmp -s "$E2E_SOURCE" "$E2E_PROGRAM" || fail "a refused import changed the program file"
 
 # On a terminal: each option in turn in one pane, the settings compared

@@ -21,6 +21,10 @@ wait_for "Press any key to end the program."
 screen | grep -qF "PLEASE PRESS ANY KEY" && fail "the start-up went on after the error"
 keys Space
 expect_clean_exit 1
+# Once the screen is gone, standard error keeps its words and says why.
+joined_shows() { tm capture-pane -p -J -t e2e | grep -qF -- "$1"; }
+wait_until "for the error line with its reason" joined_shows \
+    "ksm: Error:  62 Happened. The data tail of $E2E_PROGRAM is cut short or damaged; rebuild or reinstall it."
 cmp "$cut" "$E2E_PROGRAM" || fail "the error trap wrote to the program file"
 
 # Signals at the main menu: each row is the signal and the exit status it

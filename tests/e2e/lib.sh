@@ -11,6 +11,10 @@ cp -p "$E2E_SOURCE" "$E2E_PROGRAM"
 
 tm() { tmux -S "$E2E_SOCKET" -f /dev/null "$@"; }
 
+# The session that screen, keys and the waits read and type into; a test
+# that runs a second copy of the program sets it to that one's session.
+E2E_TARGET=e2e
+
 cleanup() {
     [ -n "${E2E_KEEP:-}" ] && { echo "kept $E2E_WORK"; tm kill-server 2>/dev/null; return; }
     tm kill-server 2>/dev/null || true
@@ -22,7 +26,7 @@ fail() {
     echo "FAIL: $*" >&2
     [ -s "$E2E_WORK/details" ] && cat "$E2E_WORK/details" >&2
     echo "--- screen ---" >&2
-    tm capture-pane -p -t e2e 2>/dev/null >&2 || true
+    tm capture-pane -p -t "$E2E_TARGET" 2>/dev/null >&2 || true
     exit 1
 }
 
@@ -72,7 +76,7 @@ restart_program() {
 # The program's process id.
 program_pid() { pgrep -f -x "$E2E_PROGRAM" | head -n 1; }
 
-screen() { tm capture-pane -p -t e2e; }
+screen() { tm capture-pane -p -t "$E2E_TARGET"; }
 
 # Polls until the command succeeds, at most 20 seconds; fails with the message.
 wait_until() {
@@ -95,7 +99,7 @@ wait_for() { wait_until "for: $1" shows "$1"; }
 # Waits until the screen no longer shows the text.
 wait_gone() { wait_until "for this to go: $1" hides "$1"; }
 
-keys() { tm send-keys -t e2e "$@"; }
+keys() { tm send-keys -t "$E2E_TARGET" "$@"; }
 
 # From the title screen to the main menu.
 to_main_menu() {
@@ -137,7 +141,7 @@ expect_laser_printer_kept() {
 
 # The background colour in force where the text starts on the screen.
 background_at() {
-    tm capture-pane -e -p -t e2e | grep -F -- "$1" | head -n 1 | sed "s/$1.*//" |
+    tm capture-pane -e -p -t "$E2E_TARGET" | grep -F -- "$1" | head -n 1 | sed "s/$1.*//" |
         grep -oE '\[(48;5;[0-9]+|4[0-7]|10[0-7])m' | tail -n 1
 }
 

@@ -120,7 +120,12 @@ std::string locateProgramFile() {
     std::vector<char> buffer(PATH_MAX + 1);
     ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
     if (n < 0) fail(errno, "cannot find the program file");
-    return std::string(buffer.data(), static_cast<std::size_t>(n));
+    std::string path(buffer.data(), static_cast<std::size_t>(n));
+    // Started just as another copy's save renamed a new file over it: the
+    // program file is the one at the path now.
+    constexpr std::string_view kReplaced = " (deleted)";
+    if (path.ends_with(kReplaced) && ::access(path.c_str(), F_OK) != 0) path.resize(path.size() - kReplaced.size());
+    return path;
 }
 
 int fileErrorCode(int e) {

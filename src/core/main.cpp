@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Console console(terminal->backend(), terminal->sound());
-    CupsPrinter printer;
+    CupsPrinter printer([&console] { console.waitTicks(1); });
     Program program(console);
     program.printer = &printer;
     ProgramExit end;

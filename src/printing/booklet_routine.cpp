@@ -13,6 +13,7 @@ void printBookletRoutine(Program& p, PrinterChannel& out) {
             if (cancelRequested(p)) cancelPrintRun(p, out);
         }
         out.formFeed();
+        out.finishRun();
     } catch (const PrintRunCancelled&) {
     }
     erasePrintBox(p, PrintBox::Booklet);

@@ -12,6 +12,13 @@ void CapturePrinter::failBegin(int code, int times) {
     beginFailures_ = times;
 }
 
+void CapturePrinter::holdAtEnd(int pending, int code, int retries, std::string why) {
+    pendingLooks_ = pending;
+    endCode_ = code;
+    endRetries_ = code ? retries : 0;
+    endWhy_ = std::move(why);
+}
+
 void CapturePrinter::beginRun() {
     if (beginFailures_ > 0) {
         --beginFailures_;
@@ -30,6 +37,33 @@ void CapturePrinter::write(std::string_view bytes, PrintPart part) {
         }
     }
     runs.back().operations.push_back({std::string(bytes), part});
+}
+
+bool CapturePrinter::printed() {
+    if (runs.empty() || runs.back().ended) throw Failure(ErrorCode::DeviceIo);
+    ++looks;
+    if (pendingLooks_ > 0) {
+        --pendingLooks_;
+        return false;
+    }
+    if (endRetries_ > 0) {
+        problem_ = endWhy_;
+        endFailed_ = true;
+        throw Failure(endCode_);
+    }
+    runs.back().printed = true;
+    return true;
+}
+
+void CapturePrinter::retry() {
+    ++retried;
+    problem_.clear();
+    if (endFailed_) --endRetries_;
+    endFailed_ = false;
+}
+
+void CapturePrinter::cancelRun() noexcept {
+    if (!runs.empty()) runs.back().cancelled = true;
 }
 
 void CapturePrinter::endRun() noexcept {

@@ -1,235 +1,431 @@
-// The CUPS port. Two connections to the scheduler: one streams the job's
-// document, the other asks about the destination and the job, at the start
-// of a run and then at most twice a second while bytes flow. A broken job
-// (lost connection, a job stopped or cancelled) is dropped, and the
-// operation that Retry repeats opens a new one.
+// The CUPS port. Two lines to the scheduler: one streams the job's document,
+// the other asks about the destination and the job, at the start of a run,
+// twice a second while bytes flow and while the run waits for the job to be
+// printed. Every request has one deadline, counted from when its line sent
+// it; a line that misses it is shut and the failure is a time-out. The run
+// keeps every byte its job was given, so that a job the scheduler lost is
+// printed anew, whole, into a new one.
 #include "cups_printer.h"
 
-#include <cups/cups.h>
-
-#include <cerrno>
-#include <chrono>
-#include <string>
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <vector>
 
 #include "cups_state.h"
 #include "records.h"
 #include "rendered_text.h"
+#include "scheduler_line.h"
 
 namespace {
 
-constexpr double kCheckSeconds = 0.5;  // between looks at the printer's state
-constexpr int kConnectMilliseconds = 5000;
-constexpr double kStallSeconds = 10.0;             // a write without progress this long is a time-out
-constexpr double kAnswerSeconds = 5.0;             // a request without an answer this long is a time-out
+constexpr double kLookSeconds = 0.5;     // between looks at the job and the printer
+constexpr double kAnswerSeconds = 5.0;   // a request unanswered this long is a time-out
+constexpr double kSettleSeconds = 0.02;  // a quick answer is waited for without a tick
+constexpr int kMostQueuedWrites = 64;    // operations handed on ahead of the scheduler
+constexpr std::size_t kReplayChunk = 64 * 1024;
 constexpr char kRawModel[] = "Local Raw Printer";  // what CUPS calls a queue without a driver
 constexpr char kJobName[] = "ksm";
 
-double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+// What a request came back with; code 0 when it was answered. Written on a
+// line's thread, read once the line has finished it.
+struct Answer {
+    int code = 0;
+    std::string why;
+    void fail(int failure, const char* words) {
+        code = failure;
+        why = words;
+    }
+};
 
-// A request the scheduler answered with an error: a destination that is not
-// there answers as an unconnected printer does, anything else was refused.
-int refusal() {
-    const ipp_status_t status = cupsLastError();
-    if (status == IPP_STATUS_ERROR_NOT_FOUND) return ErrorCode::DeviceTimeout;
-    return ErrorCode::DeviceIo;
+struct Found : Answer {
+    std::string name, uri;
+    bool rendered = false;
+    PrinterReport printer;
+};
+
+struct Look : Answer {
+    PrinterReport printer;
+    JobReport job;
+};
+
+// The job's document stream, shared with the tasks of its line.
+struct Stream {
+    std::atomic<int> jobId{0};
+    std::atomic<int> broken{0};  // the failure that ended it
+    std::atomic<bool> finished{false};
+};
+
+std::vector<std::string> stringsOf(ipp_attribute_t* a) {
+    std::vector<std::string> values;
+    for (int i = 0; a && i < ippGetCount(a); ++i)
+        if (const char* v = ippGetString(a, i, nullptr)) values.emplace_back(v);
+    return values;
+}
+
+// The response, or nullptr with the failure noted.
+ipp_t* ask(http_t* http, ipp_t* request, Answer& answer) {
+    if (!http) {
+        ippDelete(request);
+        answer.fail(ErrorCode::DeviceTimeout, PrintReason::NoServer);
+        return nullptr;
+    }
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    if (!response) answer.fail(ErrorCode::DeviceIo, PrintReason::NoAnswer);
+    return response;
+}
+
+ipp_t* request(ipp_op_t op, const std::string& uri, int jobId) {
+    ipp_t* r = ippNewRequest(op);
+    ippAddString(r, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+    if (jobId) ippAddInteger(r, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+    ippAddString(r, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    return r;
+}
+
+void askPrinter(http_t* http, const std::string& uri, Answer& answer, PrinterReport& report, std::string* model) {
+    static const char* const wanted[] = {"printer-state", "printer-state-reasons", "printer-is-accepting-jobs",
+                                         "printer-make-and-model"};
+    ipp_t* r = request(IPP_OP_GET_PRINTER_ATTRIBUTES, uri, 0);
+    ippAddStrings(r, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", static_cast<int>(std::size(wanted)),
+                  nullptr, wanted);
+    ipp_t* response = ask(http, r, answer);
+    if (!response) return;
+    if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
+        answer.fail(ErrorCode::DeviceTimeout, PrintReason::NoSuchPrinter);  // the queue is gone
+    } else if (cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+        answer.fail(ErrorCode::DeviceIo, PrintReason::Refused);
+    } else {
+        if (ipp_attribute_t* a = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
+            report.state = ippGetInteger(a, 0);
+        if (ipp_attribute_t* a = ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+            report.accepting = ippGetBoolean(a, 0) != 0;
+        report.reasons = stringsOf(ippFindAttribute(response, "printer-state-reasons", IPP_TAG_KEYWORD));
+        if (model)
+            if (ipp_attribute_t* a = ippFindAttribute(response, "printer-make-and-model", IPP_TAG_TEXT))
+                *model = ippGetString(a, 0, nullptr) ? ippGetString(a, 0, nullptr) : "";
+    }
+    ippDelete(response);
+}
+
+// The destination libcups chooses, and its queue's state.
+void findDestination(http_t* http, Found& found) {
+    if (!http) return found.fail(ErrorCode::DeviceTimeout, PrintReason::NoServer);
+    cups_dest_t* dest = cupsGetNamedDest(http, nullptr, nullptr);
+    if (!dest) {
+        const bool silent = httpError(http) != 0 || cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+        const bool named = std::getenv("LPDEST") || std::getenv("PRINTER");
+        return found.fail(ErrorCode::DeviceTimeout, silent  ? PrintReason::NoAnswer
+                                                    : named ? PrintReason::NoSuchPrinter
+                                                            : PrintReason::NoDefault);
+    }
+    found.name = dest->name;
+    if (const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options)) {
+        found.uri = uri;
+    } else {
+        char built[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, built, sizeof built, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                         dest->name);
+        found.uri = built;
+    }
+    cupsFreeDests(1, dest);
+    std::string model;
+    askPrinter(http, found.uri, found, found.printer, &model);
+    found.rendered = !model.empty() && model != kRawModel;
+}
+
+void lookAt(http_t* http, const std::string& uri, int jobId, Look& look) {
+    askPrinter(http, uri, look, look.printer, nullptr);
+    if (look.code || !jobId) return;
+    static const char* const wanted[] = {"job-state", "job-state-reasons", "job-printer-state-reasons"};
+    ipp_t* r = request(IPP_OP_GET_JOB_ATTRIBUTES, uri, jobId);
+    ippAddStrings(r, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", static_cast<int>(std::size(wanted)),
+                  nullptr, wanted);
+    ipp_t* response = ask(http, r, look);
+    if (!response) return;
+    if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
+        look.job.found = false;
+    } else if (ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM)) {
+        look.job.state = ippGetInteger(state, 0);
+        look.job.reasons = stringsOf(ippFindAttribute(response, "job-state-reasons", IPP_TAG_KEYWORD));
+        look.job.printerReasons = stringsOf(ippFindAttribute(response, "job-printer-state-reasons", IPP_TAG_KEYWORD));
+    }  // a scheduler that keeps the job's state private tells nothing
+    ippDelete(response);
+}
+
+// An operation on the job whose answer matters only as far as it was sent.
+void tellJob(http_t* http, ipp_op_t op, const std::string& uri, int jobId, Answer& answer) {
+    if (ipp_t* response = ask(http, request(op, uri, jobId), answer)) ippDelete(response);
 }
 
 }  // namespace
 
 struct CupsPrinter::Session {
-    http_t* job = nullptr;     // streams the document
-    http_t* status = nullptr;  // state requests
-    cups_dest_t* dest = nullptr;
-    std::string printerUri;
-    int jobId = 0;
-    bool documentOpen = false;
+    std::function<void()> pause;
+    std::unique_ptr<SchedulerLine> status, job;
+    std::shared_ptr<Stream> stream;
+    std::shared_ptr<Look> look;  // out while the status line works on it
+    double lastLook = 0;
     bool runOpen = false;
+    bool finishing = false;        // the document is complete
+    bool lost = false;             // the job cannot print the run: Retry makes a new one
+    int heldState = 0;             // the job state Retry answers (held or stopped)
+    bool processingFault = false;  // a printer fault seen once while the job was processing
+    std::string name, uri;
     bool rendered = false;
-    bool stalled = false;
-    bool checkNow = true;
-    double lastCheck = 0;
+    std::string sent;  // every byte the job was given
+    std::string problem;
 
     ~Session() { close(); }
 
-    static int onTimeout(http_t*, void* self) {
-        static_cast<Session*>(self)->stalled = true;
-        return 0;  // give up the write
+    SchedulerLine& statusLine() {
+        if (!status) status = std::make_unique<SchedulerLine>();
+        return *status;
     }
 
-    http_t* connect() {
-        http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                    kConnectMilliseconds, nullptr);
-        if (!http) throw Failure(ErrorCode::DeviceTimeout);  // no scheduler
-        return http;
+    [[noreturn]] void fail(int code, std::string why) {
+        problem = std::move(why);
+        throw Failure(code);
     }
 
-    // The connection for state requests. A scheduler that takes the request
-    // and never answers is a time-out, not a program that waits for ever;
-    // the connection is then dropped, so that the next look starts afresh.
-    http_t* statusLine() {
-        if (!status) {
-            status = connect();
-            httpSetTimeout(status, kAnswerSeconds, nullptr, nullptr);
+    // A line past its deadline is shut; the failure is a time-out.
+    void checkDeadline(std::unique_ptr<SchedulerLine>& line) {
+        if (!line || line->busyFor() <= kAnswerSeconds) return;
+        line->abandon();
+        line.reset();
+        if (&line == &job) lost = true;
+        if (&line == &status) look.reset();
+        fail(ErrorCode::DeviceTimeout, PrintReason::NoAnswer);
+    }
+
+    // Waits, with the screen alive, until the line has done all it was given.
+    void await(std::unique_ptr<SchedulerLine>& line) {
+        while (!line->settle(kSettleSeconds)) {
+            checkDeadline(line);
+            pause();
         }
-        return status;
     }
 
-    int unanswered() {
-        const bool timedOut = status && httpError(status) == ETIMEDOUT;
-        if (status) httpClose(status);
-        status = nullptr;
-        return timedOut ? ErrorCode::DeviceTimeout : ErrorCode::DeviceIo;
-    }
+    int jobId() const { return stream ? stream->jobId.load() : 0; }
 
     void dropJob() {
-        if (job) httpClose(job);
-        job = nullptr;
-        jobId = 0;
-        documentOpen = false;
+        if (job) job->abandon();
+        job.reset();
+        stream.reset();
+        finishing = false;
     }
 
     void close() {
         dropJob();
-        if (status) httpClose(status);
-        status = nullptr;
-        if (dest) cupsFreeDests(1, dest);
-        dest = nullptr;
+        status.reset();
+        look.reset();
         runOpen = false;
     }
 
-    // The destination, once per run: no destination answers as time-out.
-    void findDestination() {
-        if (dest) return;
-        dest = cupsGetNamedDest(statusLine(), nullptr, nullptr);
-        if (!dest) {
-            unanswered();
-            throw Failure(ErrorCode::DeviceTimeout);
-        }
-        const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
-        char built[HTTP_MAX_URI];
-        if (!uri) {
-            httpAssembleURIf(HTTP_URI_CODING_ALL, built, sizeof built, "ipp", nullptr, "localhost", 0, "/printers/%s",
-                             dest->name);
-            uri = built;
-        }
-        printerUri = uri;
-    }
-
-    // The printer's state, and the job's while one is open; throws the
-    // failure they show.
-    void check() {
-        static const char* const wanted[] = {"printer-state", "printer-state-reasons", "printer-is-accepting-jobs",
-                                             "printer-make-and-model", "queued-job-count"};
-        ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri.c_str());
-        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                      static_cast<int>(std::size(wanted)), nullptr, wanted);
-        ipp_t* response = cupsDoRequest(statusLine(), request, "/");
-        if (!response) throw Failure(unanswered());
-        if (cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
-            ippDelete(response);
-            throw Failure(refusal());
-        }
-        PrinterReport report;
-        int queued = 0;
-        std::string model;
-        for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
-            const std::string name = ippGetName(a) ? ippGetName(a) : "";
-            if (name == "printer-state") report.state = ippGetInteger(a, 0);
-            if (name == "printer-is-accepting-jobs") report.accepting = ippGetBoolean(a, 0) != 0;
-            if (name == "queued-job-count") queued = ippGetInteger(a, 0);
-            if (name == "printer-make-and-model" && ippGetString(a, 0, nullptr)) model = ippGetString(a, 0, nullptr);
-            if (name == "printer-state-reasons")
-                for (int i = 0; i < ippGetCount(a); ++i)
-                    if (const char* r = ippGetString(a, i, nullptr)) report.reasons.push_back(r);
-        }
-        ippDelete(response);
-        report.jobsWaiting = queued > (jobId ? 1 : 0);  // our own job does not count
-        if (!jobId) rendered = !model.empty() && model != kRawModel;
-        lastCheck = now();
-        if (int code = printerFailure(report)) throw Failure(code);
-        if (jobId) checkJob();
-    }
-
-    void checkJob() {
-        ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri.c_str());
-        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
-        ipp_t* response = cupsDoRequest(statusLine(), request, "/");
-        if (!response) throw Failure(unanswered());  // the scheduler is gone or silent
-        // A scheduler that keeps the job's state private tells nothing here.
-        ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
-        const int jobState = state ? ippGetInteger(state, 0) : IppState::JobPending;
-        ippDelete(response);
-        if (int code = jobFailure(jobState)) {
-            dropJob();
-            throw Failure(code);
-        }
-    }
-
+    // The destination and its queue, then a new job with its document open.
     void openJob() {
-        findDestination();
-        check();
-        job = connect();
-        httpSetTimeout(job, kStallSeconds, &Session::onTimeout, this);
-        jobId = cupsCreateJob(job, dest->name, kJobName, 0, nullptr);
-        if (jobId == 0) {
-            const int code = refusal();
+        auto found = std::make_shared<Found>();
+        statusLine().post([found](http_t* http) { findDestination(http, *found); });
+        await(status);
+        if (found->code) fail(found->code, found->why);
+        if (Verdict v = queueVerdict(found->printer); v.code) fail(v.code, v.reason);
+        name = found->name;
+        uri = found->uri;
+        rendered = found->rendered;
+
+        dropJob();
+        job = std::make_unique<SchedulerLine>();
+        stream = std::make_shared<Stream>();
+        job->post([s = stream, name = name, rendered = rendered](http_t* http) {
+            if (!http) return s->broken.store(ErrorCode::DeviceTimeout);
+            const int id = cupsCreateJob(http, name.c_str(), kJobName, 0, nullptr);
+            if (id == 0) return s->broken.store(ErrorCode::DeviceIo);
+            s->jobId = id;
+            const char* format = rendered ? CUPS_FORMAT_TEXT : CUPS_FORMAT_RAW;
+            if (cupsStartDocument(http, name.c_str(), id, kJobName, format, 1) != HTTP_STATUS_CONTINUE)
+                s->broken.store(ErrorCode::DeviceIo);
+        });
+        await(job);
+        if (int code = stream->broken) {
+            const int id = jobId();
             dropJob();
-            throw Failure(code);
+            if (id) cancelJob(id);
+            lost = true;
+            fail(code, code == ErrorCode::DeviceTimeout ? PrintReason::NoServer : PrintReason::Refused);
         }
-        const char* format = rendered ? CUPS_FORMAT_TEXT : CUPS_FORMAT_RAW;
-        if (cupsStartDocument(job, dest->name, jobId, kJobName, format, 1) != HTTP_STATUS_CONTINUE) {
-            cupsCancelJob2(statusLine(), dest->name, jobId, 0);
-            dropJob();
-            throw Failure(ErrorCode::DeviceIo);
+        lost = false;
+        heldState = 0;
+        processingFault = false;
+        lastLook = 0;
+    }
+
+    void cancelJob(int id) {
+        auto answer = std::make_shared<Answer>();
+        statusLine().post(
+            [answer, uri = uri, id](http_t* http) { tellJob(http, IPP_OP_CANCEL_JOB, uri, id, *answer); });
+    }
+
+    void hand(std::string data) {
+        while (job->waiting() > kMostQueuedWrites) {
+            checkDeadline(job);
+            pause();
         }
-        documentOpen = true;
+        job->post([s = stream, data = std::move(data)](http_t* http) {
+            if (s->broken || !http) return;
+            if (cupsWriteRequestData(http, data.data(), data.size()) != HTTP_STATUS_CONTINUE)
+                s->broken.store(ErrorCode::DeviceIo);
+        });
+    }
+
+    void finish() {
+        finishing = true;
+        job->post([s = stream, name = name](http_t* http) {
+            if (s->broken || !http) return;
+            cupsFinishDocument(http, name.c_str());
+            if (cupsLastError() > IPP_STATUS_OK_CONFLICTING) s->broken.store(ErrorCode::DeviceIo);
+            s->finished = true;
+        });
+    }
+
+    // The stream and the looks, without waiting: throws what they show.
+    // Returns whether the job is printed.
+    bool check(bool sending) {
+        if (!job || !stream) fail(ErrorCode::DeviceIo, PrintReason::Lost);
+        if (stream->broken) {
+            lost = true;
+            fail(stream->broken, PrintReason::Lost);
+        }
+        checkDeadline(job);
+        checkDeadline(status);
+        bool printed = false;
+        if (look && status->waiting() == 0) {
+            const std::shared_ptr<Look> seen = std::move(look);
+            if (seen->code) {
+                status.reset();  // a line that failed starts afresh
+                fail(seen->code, seen->why);
+            }
+            printed = judge(*seen, sending);
+        }
+        if (!look && schedulerClock() - lastLook >= kLookSeconds) {
+            lastLook = schedulerClock();
+            look = std::make_shared<Look>();
+            statusLine().post([l = look, uri = uri, id = jobId()](http_t* http) { lookAt(http, uri, id, *l); });
+        }
+        return printed;
+    }
+
+    bool judge(const Look& seen, bool sending) {
+        Verdict v = jobVerdict(seen.job, seen.printer, sending);
+        // A reason the printer kept from an earlier job may stand for a
+        // moment after this one began: a fault counts once seen twice.
+        const bool processing = seen.job.state == IppState::JobProcessing;
+        if (processing && v.code && !processingFault) {
+            processingFault = true;
+            return false;
+        }
+        processingFault = processing && v.code;
+        if (!v.code) return v.printed && stream->finished;
+        heldState = seen.job.state;
+        if (v.lost) {
+            lost = true;
+            if (job) job->abandon();
+            job.reset();
+        }
+        fail(v.code, v.reason);
+    }
+
+    // Retry after a lost job: the old one, if the scheduler still has it
+    // whole, is watched again; otherwise it is cancelled and the run goes
+    // into a new job from its first byte.
+    void renew() {
+        const int oldId = jobId();
+        if (oldId && stillWhole(oldId)) {
+            lost = false;
+            return;
+        }
+        if (oldId) cancelJob(oldId);
+        const bool wasFinishing = finishing || (stream && stream->finished);
+        openJob();
+        for (std::size_t at = 0; at < sent.size(); at += kReplayChunk) hand(sent.substr(at, kReplayChunk));
+        if (wasFinishing) finish();
+    }
+
+    bool stillWhole(int id) {
+        auto seen = std::make_shared<Look>();
+        statusLine().post([seen, uri = uri, id](http_t* http) { lookAt(http, uri, id, *seen); });
+        await(status);
+        if (seen->code) fail(seen->code, seen->why);
+        const JobReport& j = seen->job;
+        const bool incoming = std::find(j.reasons.begin(), j.reasons.end(), "job-incoming") != j.reasons.end();
+        return j.found && !incoming && j.state != IppState::JobCanceled && j.state != IppState::JobAborted;
     }
 };
 
-CupsPrinter::CupsPrinter() : s_(std::make_unique<Session>()) {}
+CupsPrinter::CupsPrinter(std::function<void()> pause) : s_(std::make_unique<Session>()) {
+    s_->pause = std::move(pause);
+}
+
 CupsPrinter::~CupsPrinter() = default;
 
 void CupsPrinter::beginRun() {
     s_->close();
+    s_->sent.clear();
+    s_->problem.clear();
     s_->runOpen = true;
-    try {
-        s_->openJob();
-    } catch (const Failure&) {
-        s_->close();
-        throw;
-    }
+    s_->openJob();
 }
 
 void CupsPrinter::write(std::string_view bytes, PrintPart part) {
     Session& s = *s_;
     if (!s.runOpen) throw Failure(ErrorCode::DeviceIo);
-    try {
-        if (!s.documentOpen) {
-            s.openJob();  // the run goes on in a new job after a broken one
-        } else if (s.checkNow || now() - s.lastCheck >= kCheckSeconds) {
-            s.check();
-        }
-        s.checkNow = false;
-    } catch (const Failure&) {
-        s.checkNow = true;  // Retry looks again at once
-        throw;
-    }
-    const std::string data = s.rendered ? renderedText(bytes, part) : std::string(bytes);
+    if (s.lost || !s.job) s.renew();
+    s.check(true);
+    std::string data = s.rendered ? renderedText(bytes, part) : std::string(bytes);
     if (data.empty()) return;
-    s.stalled = false;
-    if (cupsWriteRequestData(s.job, data.data(), data.size()) != HTTP_STATUS_CONTINUE) {
-        const int code = s.stalled ? ErrorCode::DeviceTimeout : ErrorCode::DeviceIo;
-        s.dropJob();
-        s.checkNow = true;
-        throw Failure(code);
+    s.sent += data;
+    s.hand(std::move(data));
+}
+
+bool CupsPrinter::printed() {
+    Session& s = *s_;
+    if (!s.runOpen) return true;
+    if (s.lost || !s.job) s.renew();
+    if (!s.finishing) s.finish();
+    return s.check(false);
+}
+
+void CupsPrinter::retry() {
+    Session& s = *s_;
+    if (!s.runOpen) return;
+    if (s.lost || !s.job) {
+        s.renew();
+    } else if (const int id = s.jobId();
+               id && (s.heldState == IppState::JobHeld || s.heldState == IppState::JobStopped)) {
+        // A held job is let go at once; a stopped one starts again.
+        auto answer = std::make_shared<Answer>();
+        const ipp_op_t op = s.heldState == IppState::JobHeld ? IPP_OP_RELEASE_JOB : IPP_OP_RESTART_JOB;
+        s.statusLine().post([answer, op, uri = s.uri, id](http_t* http) { tellJob(http, op, uri, id, *answer); });
+        s.await(s.status);
+        if (answer->code) s.fail(answer->code, answer->why);
     }
+    s.heldState = 0;
+    s.processingFault = false;
+    s.look.reset();
+    s.status.reset();  // a look begun before the retry tells of the past
+    s.lastLook = 0;
+}
+
+void CupsPrinter::cancelRun() noexcept {
+    Session& s = *s_;
+    if (const int id = s.jobId()) s.cancelJob(id);
+    s.close();
 }
 
 void CupsPrinter::endRun() noexcept {
     Session& s = *s_;
-    if (s.documentOpen) cupsFinishDocument(s.job, s.dest->name);
+    if (s.job && s.stream && !s.finishing && !s.stream->broken) s.finish();
+    s.job.reset();  // its thread finishes the document and goes
     s.close();
 }
+
+std::string CupsPrinter::problem() const { return s_->problem; }

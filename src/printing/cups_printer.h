@@ -3,8 +3,11 @@
 // chooses the scheduler), one job per print run, bytes handed on operation
 // by operation. A raw queue gets the printer's own bytes; any other queue
 // gets the run as UTF-8 text without the set-up string, for CUPS to render.
+// The scheduler is asked on lines of their own, never in the program's
+// thread: while the port waits for an answer it lets the screen live.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,14 +16,20 @@
 
 class CupsPrinter : public PrinterPort {
 public:
-    CupsPrinter();
+    // `pause` lets the screen live for a moment (a tick of the console's
+    // wait loop, which keeps the keys typed meanwhile) while an answer is due.
+    explicit CupsPrinter(std::function<void()> pause);
     ~CupsPrinter() override;
     CupsPrinter(const CupsPrinter&) = delete;
     CupsPrinter& operator=(const CupsPrinter&) = delete;
 
     void beginRun() override;
     void write(std::string_view bytes, PrintPart part) override;
+    bool printed() override;
+    void retry() override;
+    void cancelRun() noexcept override;
     void endRun() noexcept override;
+    std::string problem() const override;
 
 private:
     struct Session;

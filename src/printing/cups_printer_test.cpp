@@ -13,34 +13,96 @@
 #include "records.h"
 #include "rendered_text.h"
 
-TEST(CupsState, PrinterStatesToFailures) {
-    using namespace IppState;
+TEST(CupsState, ReasonsToFailuresAndWords) {
     struct Case {
-        PrinterReport report;
+        std::vector<std::string> reasons;
         int code;
+        std::string words;
     };
     const std::vector<Case> cases = {
-        {{Idle, {"none"}, true, false}, 0},
-        {{Processing, {"none"}, true, false}, 0},
-        {{Processing, {"media-empty-error"}, true, false}, ErrorCode::OutOfPaper},
-        {{Stopped, {"media-needed", "paused"}, true, false}, ErrorCode::OutOfPaper},
-        {{Idle, {"media-empty-error"}, true, true}, ErrorCode::OutOfPaper},  // a job held for retry
-        {{Idle, {"media-empty-error"}, true, false}, 0},                     // left behind by a job now gone
-        {{Processing, {"media-low-warning", "toner-low-report"}, true, false}, 0},
-        {{Processing, {"offline-report"}, true, false}, ErrorCode::DeviceTimeout},
-        {{Stopped, {"paused"}, true, false}, ErrorCode::DeviceFault},
-        {{Processing, {"door-open-error"}, true, false}, ErrorCode::DeviceFault},
-        {{Processing, {"cups-waiting-for-job-completed"}, true, false}, 0},
-        {{Idle, {"none"}, false, false}, ErrorCode::DeviceIo},  // refusing jobs
-        {{Processing, {"offline-report", "media-empty-error"}, true, false}, ErrorCode::OutOfPaper},
+        {{"none"}, 0, ""},
+        {{"media-empty-error"}, ErrorCode::OutOfPaper, "Out of paper."},
+        {{"media-needed", "paused"}, ErrorCode::OutOfPaper, "Out of paper."},
+        {{"media-low-warning", "toner-low-report"}, 0, ""},
+        {{"offline-report"}, ErrorCode::DeviceTimeout, "The printer is offline."},
+        {{"door-open-error"}, ErrorCode::DeviceFault, "A cover is open."},
+        {{"media-jam-error"}, ErrorCode::DeviceFault, "Paper jam."},
+        {{"other-error"}, ErrorCode::DeviceFault, "The printer has a fault."},
+        {{"cups-waiting-for-job-completed"}, 0, ""},
+        {{"offline-report", "media-empty-error"}, ErrorCode::OutOfPaper, "Out of paper."},
     };
-    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(printerFailure(cases[i].report), cases[i].code) << i;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Verdict v = reasonVerdict(cases[i].reasons);
+        EXPECT_EQ(v.code, cases[i].code) << i;
+        EXPECT_EQ(v.reason, cases[i].words) << i;
+        EXPECT_LE(v.reason.size(), 26u) << i;
+    }
 }
 
-TEST(CupsState, AJobTheSchedulerGaveUpIsADeviceFault) {
+TEST(CupsState, OnlyAStoppedOrRefusingQueueStopsARunBeforeItsJob) {
     using namespace IppState;
-    for (int s : {JobPending, JobHeld, JobProcessing, JobCompleted}) EXPECT_EQ(jobFailure(s), 0) << s;
-    for (int s : {JobStopped, JobCanceled, JobAborted}) EXPECT_EQ(jobFailure(s), ErrorCode::DeviceFault) << s;
+    EXPECT_EQ(queueVerdict({Idle, {"media-empty-error"}, true}).code, 0);        // left by a job now gone
+    EXPECT_EQ(queueVerdict({Processing, {"media-empty-error"}, true}).code, 0);  // someone else's job
+    const Verdict stopped = queueVerdict({Stopped, {"paused"}, true});
+    EXPECT_EQ(stopped.code, ErrorCode::DeviceFault);
+    EXPECT_EQ(stopped.reason, "The printer is stopped.");
+    EXPECT_EQ(queueVerdict({Idle, {"none"}, false}).code, ErrorCode::DeviceIo);
+}
+
+TEST(CupsState, TheJobsOwnStateFirst) {
+    using namespace IppState;
+    const PrinterReport idle{Idle, {"none"}, true}, paperOut{Processing, {"media-empty-error"}, true};
+    struct Case {
+        JobReport job;
+        PrinterReport printer;
+        bool sending;
+        int code;
+        bool lost, printed;
+        std::string words;
+    };
+    const std::vector<Case> cases = {
+        {{true, JobPending, {"job-incoming"}, {}}, idle, true, 0, false, false, ""},
+        {{true, JobPending, {"none"}, {}}, idle, false, 0, false, false, ""},       // waits its turn
+        {{true, JobHeld, {"job-incoming"}, {}}, idle, false, 0, false, false, ""},  // its document still comes
+        {{true, JobCompleted, {}, {}}, idle, false, 0, false, true, ""},
+        // Held after the backend could not send it: what its try met.
+        {{true, JobHeld, {"resources-are-not-ready"}, {"media-empty-error"}},
+         idle,
+         false,
+         ErrorCode::OutOfPaper,
+         false,
+         false,
+         "Out of paper."},
+        {{true, JobHeld, {"job-hold-until-specified"}, {}},
+         idle,
+         false,
+         ErrorCode::DeviceFault,
+         false,
+         false,
+         "The print job is held."},
+        // The printer's reasons count while this job is the one printing.
+        {{true, JobProcessing, {}, {}}, paperOut, false, ErrorCode::OutOfPaper, false, false, "Out of paper."},
+        {{true, JobPending, {}, {}}, paperOut, false, 0, false, false, ""},
+        {{true, JobPending, {}, {}},
+         {Stopped, {"paused"}, true},
+         true,
+         ErrorCode::DeviceFault,
+         false,
+         false,
+         "The printer is stopped."},
+        {{true, JobStopped, {}, {}}, idle, false, ErrorCode::DeviceFault, false, false, "The print job was stopped."},
+        {{true, JobAborted, {}, {}}, idle, true, ErrorCode::DeviceFault, true, false, "The print job was aborted."},
+        {{true, JobCanceled, {}, {}}, idle, false, ErrorCode::DeviceFault, true, false, "The print job was cancelled."},
+        {{false, JobPending, {}, {}}, idle, true, ErrorCode::DeviceFault, true, false, "The print job is gone."},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const Verdict v = jobVerdict(c.job, c.printer, c.sending);
+        EXPECT_EQ(v.code, c.code) << i;
+        EXPECT_EQ(v.lost, c.lost) << i;
+        EXPECT_EQ(v.printed, c.printed) << i;
+        EXPECT_EQ(v.reason, c.words) << i;
+    }
 }
 
 TEST(RenderedText, TheRawRunWithoutTheSetUpStringInUtf8ByteForByte) {
@@ -70,7 +132,7 @@ TEST(CupsPrinter, NoSchedulerAnswersAsAnUnconnectedPrinter) {
     const char* before = std::getenv("CUPS_SERVER");
     const std::string saved = before ? before : "";
     ::setenv("CUPS_SERVER", "/nonexistent/ksm-test/cups.sock", 1);
-    CupsPrinter printer;
+    CupsPrinter printer([] {});
     try {
         printer.beginRun();
         ADD_FAILURE() << "a run began without a scheduler";

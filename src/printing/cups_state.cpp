@@ -1,6 +1,7 @@
-// Printer and job states to failure codes.
+// Printer and job states to failure codes and reasons.
 #include "cups_state.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string_view>
 
@@ -16,28 +17,82 @@ bool isOneOf(std::string_view reason, std::string_view keyword, std::initializer
     return false;
 }
 
-}  // namespace
+struct KnownReason {
+    std::string_view keyword;
+    int code;
+    const char* words;
+};
 
-int printerFailure(const PrinterReport& r) {
-    const bool stale = r.state == IppState::Idle && !r.jobsWaiting;
-    bool paper = false, offline = false, error = false;
-    for (const std::string& reason : stale ? std::vector<std::string>{} : r.reasons) {
-        if (isOneOf(reason, "media-empty", {"", "-error"}) || isOneOf(reason, "media-needed", {"", "-error"}))
-            paper = true;
-        else if (isOneOf(reason, "offline", {"", "-report", "-warning", "-error"}))
-            offline = true;
-        else if (reason.ends_with("-error"))
-            error = true;
-    }
-    if (paper) return ErrorCode::OutOfPaper;
-    if (offline) return ErrorCode::DeviceTimeout;
-    if (error || r.state == IppState::Stopped) return ErrorCode::DeviceFault;
-    if (!r.accepting) return ErrorCode::DeviceIo;
-    return 0;
+// Error reasons with words of their own; any other "-error" is a fault.
+constexpr KnownReason kKnown[] = {
+    {"media-jam", ErrorCode::DeviceFault, "Paper jam."},
+    {"door-open", ErrorCode::DeviceFault, "A cover is open."},
+    {"cover-open", ErrorCode::DeviceFault, "A cover is open."},
+    {"toner-empty", ErrorCode::DeviceFault, "Out of toner."},
+    {"marker-supply-empty", ErrorCode::DeviceFault, "Out of toner or ink."},
+    {"input-tray-missing", ErrorCode::DeviceFault, "A paper tray is missing."},
+};
+
+bool has(const std::vector<std::string>& list, std::string_view word) {
+    return std::find(list.begin(), list.end(), word) != list.end();
 }
 
-int jobFailure(int jobState) {
-    if (jobState == IppState::JobStopped || jobState == IppState::JobCanceled || jobState == IppState::JobAborted)
-        return ErrorCode::DeviceFault;
-    return 0;
+Verdict failure(int code, const char* reason, bool lost = false) { return {code, reason, lost, false}; }
+
+}  // namespace
+
+Verdict reasonVerdict(const std::vector<std::string>& reasons) {
+    Verdict offline, fault;
+    for (const std::string& reason : reasons) {
+        if (isOneOf(reason, "media-empty", {"", "-error"}) || isOneOf(reason, "media-needed", {"", "-error"}))
+            return failure(ErrorCode::OutOfPaper, "Out of paper.");  // the likeliest cure comes first
+        if (isOneOf(reason, "offline", {"", "-report", "-warning", "-error"})) {
+            offline = failure(ErrorCode::DeviceTimeout, "The printer is offline.");
+        } else if (reason.ends_with("-error") && !fault.code) {
+            fault = failure(ErrorCode::DeviceFault, "The printer has a fault.");
+            for (const KnownReason& k : kKnown)
+                if (isOneOf(reason, k.keyword, {"-error"})) fault.reason = k.words;
+        }
+    }
+    return offline.code ? offline : fault;
+}
+
+Verdict queueVerdict(const PrinterReport& printer) {
+    if (printer.state == IppState::Stopped) return failure(ErrorCode::DeviceFault, "The printer is stopped.");
+    if (!printer.accepting) return failure(ErrorCode::DeviceIo, "The printer refuses jobs.");
+    return {};
+}
+
+Verdict jobVerdict(const JobReport& job, const PrinterReport& printer, bool sending) {
+    using namespace IppState;
+    if (!job.found) return failure(ErrorCode::DeviceFault, "The print job is gone.", true);
+    // What the job's last try met says most; then its own state.
+    Verdict met = reasonVerdict(job.printerReasons);
+    switch (job.state) {
+        case JobCompleted:
+            return {0, "", false, true};
+        case JobCanceled:
+            return failure(ErrorCode::DeviceFault, "The print job was cancelled.", true);
+        case JobAborted:
+            if (met.code) return {met.code, met.reason, true, false};
+            return failure(ErrorCode::DeviceFault, "The print job was aborted.", true);
+        case JobStopped:
+            if (met.code) return met;
+            return failure(ErrorCode::DeviceFault, "The print job was stopped.");
+        default:
+            break;
+    }
+    if (printer.state == Stopped) return failure(ErrorCode::DeviceFault, "The printer is stopped.");
+    // The scheduler holds a job until its document has come whole.
+    if (sending || has(job.reasons, "job-incoming")) return {};
+    if (job.state == JobHeld) {
+        // Held after a try: what the try met, or what the printer says now.
+        if (met.code) return met;
+        if (Verdict now = reasonVerdict(printer.reasons); now.code) return now;
+        if (has(job.reasons, "resources-are-not-ready"))
+            return failure(ErrorCode::DeviceFault, "The printer is not ready.");
+        return failure(ErrorCode::DeviceFault, "The print job is held.");
+    }
+    if (job.state == JobProcessing) return reasonVerdict(printer.reasons);
+    return {};
 }

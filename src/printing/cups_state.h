@@ -1,5 +1,6 @@
-// The four printer failures read from what the scheduler says about the
-// destination and the job.
+// What the scheduler says about the destination and the program's own job,
+// read as the four printer failures, each with its reason in a few words for
+// the problem box.
 #pragma once
 
 #include <string>
@@ -16,19 +17,43 @@ struct PrinterReport {
     int state = IppState::Idle;
     std::vector<std::string> reasons;  // printer-state-reasons
     bool accepting = true;
-    // An idle printer still holds jobs that have not completed (a job held
-    // for retry after a failure).
-    bool jobsWaiting = false;
 };
 
-// 0 when the destination can print, else the failure code: out of paper
-// for media-empty or media-needed, time-out for offline, device fault for
-// any other error or a stopped queue, device I/O error for a queue that
-// refuses jobs. The scheduler keeps the reasons a failed job's backend set
-// until the next job runs; on an idle queue with no job waiting they are
-// stale and count for nothing.
-int printerFailure(const PrinterReport& report);
+struct JobReport {
+    bool found = true;  // false: the scheduler no longer knows the job
+    int state = IppState::JobPending;
+    std::vector<std::string> reasons;         // job-state-reasons
+    std::vector<std::string> printerReasons;  // job-printer-state-reasons, kept from its last try
+};
 
-// 0 while the job can still take its bytes, device fault once the scheduler
-// stopped, cancelled or aborted it.
-int jobFailure(int jobState);
+// What the run may do next. `code` 0 is no failure; `lost` says the job can
+// no longer print the run (Retry prints it into a new job).
+struct Verdict {
+    int code = 0;
+    std::string reason;
+    bool lost = false;
+    bool printed = false;  // the job is completed
+};
+
+// Before the run creates its job: only a queue that is stopped or refuses
+// jobs stops it. Reasons a finished job left on the queue count for
+// nothing; the run's own job shows whether the printer can print.
+Verdict queueVerdict(const PrinterReport& printer);
+
+// The program's own job while its bytes still go out (`sending`) or while
+// the run waits for it to be printed. The printer's reasons count only while
+// this job is the one processing.
+Verdict jobVerdict(const JobReport& job, const PrinterReport& printer, bool sending);
+
+// The failure a printer-state reason stands for, 0 for none, with its words.
+Verdict reasonVerdict(const std::vector<std::string>& reasons);
+
+// The reason texts the port gives besides those of the states.
+namespace PrintReason {
+inline constexpr char NoServer[] = "Cannot reach print server.";
+inline constexpr char NoAnswer[] = "No answer from the server.";
+inline constexpr char NoDefault[] = "No default printer.";
+inline constexpr char NoSuchPrinter[] = "No such printer.";
+inline constexpr char Refused[] = "The job was refused.";
+inline constexpr char Lost[] = "The print job was lost.";
+}  // namespace PrintReason

@@ -40,8 +40,9 @@ int askCopies(Toolkit& tk) {
 }
 
 // One form in every copy; false when the user declined or cancelled. A
-// negative count sends the set-up string and no copy.
-bool printForm(Program& p, PrinterChannel& out, int formNumber, int copies, bool ask) {
+// negative count sends the set-up string and no copy. After the routine's
+// last form the box stays until the run is printed.
+bool printForm(Program& p, PrinterChannel& out, int formNumber, int copies, bool ask, bool last) {
     const Form& form = kForms[formNumber - kFirstForm];
     drawPrintBox(p, PrintBox::Forms);
     if (ask && askToBeginPrint(p, PrintBox::Forms) == PrintChoice::Cancel) return false;
@@ -57,6 +58,7 @@ bool printForm(Program& p, PrinterChannel& out, int formNumber, int copies, bool
             }
             out.formFeed();
         }
+        if (last) out.finishRun();
     } catch (const PrintRunCancelled&) {
         printed = false;
     }
@@ -82,11 +84,11 @@ void runFormsRoutine(Program& p, PrinterChannel& out) {
         if (copies == 0) return;
     }
     if (choice != kPrintAllForms) {
-        printForm(p, out, choice, copies, !p.printAllMode);
+        printForm(p, out, choice, copies, !p.printAllMode, true);
         return;
     }
     // All four in form order, each in every copy, with the copies prompt as
     // the only question.
     for (int form = kFirstForm; form <= kLastForm; ++form)
-        if (!printForm(p, out, form, copies, false)) return;
+        if (!printForm(p, out, form, copies, false, form == kLastForm)) return;
 }

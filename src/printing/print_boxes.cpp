@@ -30,6 +30,7 @@ BoxTexts textsOf(PrintBox box) {
 
 // The problem box: the area openBox saves, with its frame one column in.
 constexpr int kProblemTop = 6, kProblemBottom = 15, kProblemLeft = 9, kProblemRight = 39;
+constexpr std::size_t kProblemReasonWidth = 26;  // from column 12 to the frame's inside edge
 
 }  // namespace
 
@@ -93,7 +94,7 @@ void erasePrintBox(Program& p, PrintBox box) {
     drawBox(p.tools, kBoxTop, kBoxLeft, kBoxBottom, textsOf(box).right, kBlank);
 }
 
-ProblemChoice printerProblemBox(Program& p) {
+ProblemChoice printerProblemBox(Program& p, std::string_view why) {
     Toolkit& tk = p.tools;
     Console& c = p.console;
     const int foreground = c.foreground(), background = c.background();
@@ -106,6 +107,7 @@ ProblemChoice printerProblemBox(Program& p) {
     printAt(tk, 10, 12, "trying to print.  Make");
     printAt(tk, 11, 12, "sure your printer is set");
     printAt(tk, 12, 12, "up properly and retry.");
+    printAt(tk, 13, 12, why.substr(0, kProblemReasonWidth));
     printAt(tk, 14, 12, "<R>=Retry <Esc>=Main Menu");
     ProblemChoice choice;
     for (;;) {

@@ -25,4 +25,5 @@ void showPrintingCopy(Program& program, int copy, int copies);
 void erasePrintBox(Program& program, PrintBox box);
 
 // Retry on R or r, MainMenu on Esc; the screen under the box is restored.
-ProblemChoice printerProblemBox(Program& program);
+// `why` goes on the box's free row, cut to fit.
+ProblemChoice printerProblemBox(Program& program, std::string_view why = {});

@@ -11,11 +11,23 @@ namespace {
 
 constexpr char kLineEnd[] = "\r\n";
 constexpr char kFormFeed = '\x0c';
+constexpr char kNoPrinter[] = "No printer is set up.";
 
 }  // namespace
 
 PrinterChannel::~PrinterChannel() {
     if (begun_ && program_.printer) program_.printer->endRun();
+}
+
+void PrinterChannel::meetFailure(const Failure& failure) {
+    if (!isPrinterFailure(failure.code)) throw failure;
+    PrinterPort* port = program_.printer;
+    const std::string why = port ? port->problem() : kNoPrinter;
+    if (printerProblemBox(program_, why) == ProblemChoice::MainMenu) {
+        program_.printAllMode = false;
+        throw MainMenuRestart{};
+    }
+    retrying_ = begun_;
 }
 
 void PrinterChannel::send(std::string_view bytes, PrintPart part) {
@@ -30,15 +42,34 @@ void PrinterChannel::send(std::string_view bytes, PrintPart part) {
                 port->beginRun();
                 begun_ = true;
             }
+            if (retrying_) port->retry();
+            retrying_ = false;
             port->write(bytes, part);
             return;
         } catch (const Failure& failure) {
-            if (!isPrinterFailure(failure.code)) throw;
-            if (printerProblemBox(program_) == ProblemChoice::MainMenu) {
-                program_.printAllMode = false;
-                throw MainMenuRestart{};
-            }
+            meetFailure(failure);
         }
+    }
+}
+
+void PrinterChannel::finishRun() {
+    PrinterPort* port = program_.printer;
+    if (continues_ || !begun_ || !port) return;
+    for (;;) {
+        try {
+            if (retrying_) port->retry();
+            retrying_ = false;
+            if (port->printed()) return;
+        } catch (const Failure& failure) {
+            meetFailure(failure);
+            continue;
+        }
+        if (cancelRequested(program_)) {
+            port->cancelRun();
+            program_.printAllMode = false;
+            throw PrintRunCancelled{};
+        }
+        program_.console.waitTicks(1);
     }
 }
 
@@ -76,7 +107,8 @@ void PrinterChannel::tabTo(int column) {
 void PrinterChannel::formFeed() { send(std::string_view(&kFormFeed, 1), PrintPart::Text); }
 
 bool cancelRequested(Program& program) {
-    const std::string key = program.console.pollKey();
+    // An Esc byte already typed counts now, not after the escape delay.
+    const std::string key = program.console.pollWholeKey();
     return isEscKey(key);
 }
 

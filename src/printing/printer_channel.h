@@ -1,10 +1,11 @@
 // The printer channel: every byte the program prints goes through it, as
 // lines ending in CR LF, texts placed by the print column and form feeds.
 // One channel is one print run, one job on the printer port, begun with the
-// first byte and ended when the channel goes away (a chained run passes its
-// channel on). A printer failure in any operation brings up the
-// printer-problem box: Retry carries the whole operation out again, Main
-// Menu throws MainMenuRestart.
+// first byte; the run's last routine waits in finishRun until the printer
+// has printed it (a chained run passes its channel on). A printer failure in
+// any operation, or while the run waits to be printed, brings up the
+// printer-problem box: Retry makes the printer try again and carries the
+// whole operation out again, Main Menu throws MainMenuRestart.
 #pragma once
 
 #include <string_view>
@@ -38,11 +39,23 @@ public:
     // The 1-based print column.
     int column() const { return column_; }
 
+    // Set by a chained run while routines after the current one will print
+    // into the same run; finishRun then leaves the run open.
+    void setRunContinues(bool continues) { continues_ = continues; }
+    // After the run's last operation: waits, with the caller's status box on
+    // the screen, until the printer has printed the run. Esc meanwhile
+    // cancels the job (PrintRunCancelled, printAllMode off).
+    void finishRun();
+
 private:
     void send(std::string_view bytes, PrintPart part);
+    // The problem box for a printer failure; returns on Retry.
+    void meetFailure(const Failure& failure);
     Program& program_;
     int column_ = 1;
     bool begun_ = false;
+    bool continues_ = false;
+    bool retrying_ = false;
 };
 
 // Looks at the keyboard once without waiting and takes at most one key:

@@ -1,9 +1,11 @@
 // Where the printer channel's bytes go: one print run at a time, handed on
 // one channel operation at a time. A port that cannot print throws Failure
 // with one of the four printer codes (time-out 24, device fault 25, out of
-// paper 27, device I/O error 57); the channel meets them with the problem box.
+// paper 27, device I/O error 57); the channel meets them with the problem box
+// and says why with problem().
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // The printer set-up string is the only control sequence the program sends;
@@ -18,7 +20,20 @@ public:
     // Hands on the bytes of one channel operation, in code page 437.
     // A failed write may be repeated with the same bytes.
     virtual void write(std::string_view bytes, PrintPart part) = 0;
-    // Ends the run as it stands: what was handed on stays handed on. Never
-    // throws; a run that could not be ended is dropped.
+    // After the run's last operation: true once the printer has printed all
+    // of it, false while it is still on its way (the caller keeps its box up,
+    // looks for Esc and asks again). Throws the failure that holds it up.
+    virtual bool printed() = 0;
+    // The user answered a failure with Retry: the printer is made to try
+    // again now (a held job released, a lost one printed anew from its
+    // start). May throw a printer failure of its own.
+    virtual void retry() = 0;
+    // Esc while the run waits to be printed: the job is cancelled where it
+    // stands. Never throws.
+    virtual void cancelRun() noexcept = 0;
+    // Ends the run as it stands: what was handed on stays handed on, for the
+    // printer to print when it can. Never throws.
     virtual void endRun() noexcept = 0;
+    // The last failure in a few words, empty when there is nothing to add.
+    virtual std::string problem() const { return {}; }
 };

@@ -42,6 +42,7 @@ void runTablesRoutine(Program& p, PrinterChannel& out) {
         } else {
             printPointTable(p, out, static_cast<TableId>(choice - 1));
         }
+        out.finishRun();
     } catch (const PrintRunCancelled&) {
     }
     erasePrintBox(p, PrintBox::Tables);

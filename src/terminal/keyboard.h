@@ -25,6 +25,8 @@ public:
     // A key as soon as one is typed, or nothing at `deadline` (monotonic
     // seconds); a deadline already past only looks.
     std::optional<Key> next(double deadline);
+    // Whether characters of a key not yet whole wait to be decoded.
+    bool keyBegun() const { return !pending_.empty(); }
 
 private:
     // Takes what the terminal has sent so far, and the resizes it reported.

@@ -43,6 +43,7 @@ public:
         }
         return session_.keyboard_->next(deadline);
     }
+    bool keyBegun() override { return !session_.closed_ && session_.keyboard_->keyBegun(); }
     void present(const Frame& frame) override {
         if (session_.closed_) return;
         session_.handleSignals();

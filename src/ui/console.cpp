@@ -170,6 +170,17 @@ std::string Console::pollKey() {
     return std::string{'\0', static_cast<char>(key.scan)};
 }
 
+std::string Console::pollWholeKey() {
+    constexpr double kLongestKeyWait = 0.5;  // beyond any escape delay in use
+    std::string key = pollKey();
+    const double until = backend_.now() + kLongestKeyWait;
+    while (key.empty() && backend_.keyBegun() && backend_.now() < until) {
+        gatherKeys(std::min(until, nextTickAt_));
+        key = pollKey();
+    }
+    return key;
+}
+
 void Console::queueKeysUntil(double deadline) {
     // Keys typed during a timed wait are kept for later reads, as many as a
     // PC's keyboard buffer held; the rest are dropped.

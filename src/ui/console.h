@@ -89,6 +89,9 @@ public:
     // Puts the frame on the display; called at most once a tick and before
     // every wait. Only what changed needs to reach the display.
     virtual void present(const Frame& frame) = 0;
+    // Whether a key has begun to arrive and is not whole yet (an Esc that
+    // may start a longer key).
+    virtual bool keyBegun() { return false; }
 };
 
 // The tone generator. Calls return at once; the console waits out tone
@@ -162,6 +165,10 @@ public:
     // Keyboard.
     Key readKey();
     std::string pollKey();
+    // As pollKey, but a key that has begun to arrive is first waited for
+    // until it is whole (at most the escape delay), so that a lone Esc counts
+    // at this look and an arrow key is still one key.
+    std::string pollWholeKey();
     void waitForKey();
 
     // Sound.

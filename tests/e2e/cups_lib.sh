@@ -7,8 +7,10 @@ CUPS_DIR="$E2E_WORK/cups"
 CUPS_PID=""
 trap 'cups_stop; cleanup' EXIT
 
-# The backend: with $CUPS_DIR/out-of-paper present it reports media-empty and
-# fails the job, otherwise it copies the job to $CUPS_DIR/out/job-ID.
+# The backend: with $CUPS_DIR/out-of-paper present it reports media-empty,
+# notes when it failed in $CUPS_DIR/out/failed-at and fails the job; otherwise,
+# once $CUPS_DIR/hold is gone (a printer still busy), it copies the job to
+# $CUPS_DIR/out/job-ID.
 cups_write_backend() {
     cat >"$1" <<BACKEND
 #!/bin/bash
@@ -16,9 +18,11 @@ cups_write_backend() {
 if [ -e "$CUPS_DIR/out-of-paper" ]; then
     echo "STATE: +media-empty-error" >&2
     echo "ERROR: out of paper" >&2
+    date +%s.%N >"$CUPS_DIR/out/failed-at"
     exit 1
 fi
 echo "STATE: -media-empty-error" >&2
+while [ -e "$CUPS_DIR/hold" ]; do sleep 0.1; done
 cat "\${6:--}" >"$CUPS_DIR/out/job-\$1.tmp" && mv "$CUPS_DIR/out/job-\$1.tmp" "$CUPS_DIR/out/job-\$1"
 BACKEND
     chmod 755 "$1"
@@ -101,6 +105,9 @@ cups_add_rendering_queue() {
 # The document of job $1 as the scheduler received it (kept in its spool).
 cups_spooled_document() { echo "$CUPS_DIR/spool/d$(printf %05d "$1")-001"; }
 
+# The id of the newest job the scheduler knows, printed or not.
+cups_last_job_id() { lpstat -W all -o "$CUPS_QUEUE" | sed -n "s/^$CUPS_QUEUE-\([0-9]*\) .*/\1/p" | sort -n | tail -n 1; }
+
 # The number of jobs the backend has written.
 cups_job_count() { find "$CUPS_DIR/out" -name 'job-*' ! -name '*.tmp' | wc -l; }
 
@@ -116,18 +123,32 @@ cups_wait_for_job() {
 cups_alerts() { lpstat -l -p "$CUPS_QUEUE" | sed -n 's/^[[:space:]]*Alerts: //p'; }
 cups_reports() { [ "$(cups_alerts)" = "$1" ]; }
 
-# The printer runs out of paper: a job ("paper out", one line) fails with
-# media-empty and waits to be retried, as CUPS does by default.
+# The printer runs out of paper: another user's job ("paper out", one line)
+# fails with media-empty and waits to be retried, as CUPS does by default.
 cups_paper_out() {
     touch "$CUPS_DIR/out-of-paper"
-    echo "paper out" | lp -d "$CUPS_QUEUE" -o raw -t "paper out" >/dev/null
+    echo "paper out" | lp -U someone -d "$CUPS_QUEUE" -o raw -t "paper out" >/dev/null
     wait_until "for the queue to report out of paper" cups_reports media-empty-error
+}
+
+# The printer is out of paper, and nothing else is waiting.
+cups_no_paper() {
+    rm -f "$CUPS_DIR/out/failed-at"
+    touch "$CUPS_DIR/out-of-paper"
 }
 
 # Paper loaded: the waiting job goes through and the queue is clear again.
 cups_paper_in() {
     rm -f "$CUPS_DIR/out-of-paper"
     wait_until "for the queue to clear" cups_reports none
+}
+
+# The run's bytes for $1 scoring sheets: the set-up string once, then each
+# copy as the one-copy golden file has it.
+scoring_sheets_bytes() {
+    local golden="$GOLDEN/print_scoring_sheet_form.bin" i
+    head -c 9 "$golden"
+    for ((i = 0; i < $1; i++)); do tail -c +10 "$golden"; done
 }
 
 # From the PRINT MENU with "Forms Menu" highlighted: $1 student scoring

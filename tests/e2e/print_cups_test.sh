@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Printing through the real program and a real scheduler: the job arrives
-# byte for byte as the printer channel makes it; a queue out of paper brings
-# the problem box, Retry once the paper is in completes the run, Main Menu
-# drops it and returns to the main menu; a scheduler that stops answering
-# brings the problem box too; a queue with a driver gets the run as UTF-8
-# text for CUPS to render.
+# byte for byte as the printer channel makes it, and a run lasts until the
+# job is printed. Out of paper during the run's own job brings the problem
+# box with the reason; Retry once the paper is in prints the job once. A
+# reason another user's job left behind stops nothing; a stopped queue
+# brings the box until it is enabled; Main Menu leaves the held job to CUPS;
+# a scheduler that answers nothing brings the box; a queue with a driver
+# gets the run as UTF-8 text for CUPS to render.
 source "$(dirname "$0")/lib.sh"
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: the private scheduler runs its jobs as lp and needs root"; exit 77; }
-source "$(dirname "$0")/cups_lib.sh"
 GOLDEN="$(cd "$(dirname "$0")/../golden" && pwd)"
+source "$(dirname "$0")/cups_lib.sh"
 
 # From the main menu's first item to the PRINT MENU's "Forms Menu".
 to_forms_item() {
@@ -17,46 +19,97 @@ to_forms_item() {
     keys Down  # from "Main Menu" round to "Forms Menu"
 }
 
+# The problem box with the reason $1 on its free row, the rows around it as
+# they always are.
+expect_problem() {
+    wait_for "<R>=Retry <Esc>=Main Menu"
+    wait_until "for the reason: $1 (row 13: $(row 13))" row_shows 13 "$1"
+    row_shows 12 "up properly and retry." || fail "row 12 of the problem box changed"
+    row_shows 14 "<R>=Retry <Esc>=Main Menu" || fail "row 14 of the problem box changed"
+}
+row_shows() { row "$1" | grep -qF -- "$2"; }
+
+# The newest job the backend wrote holds the bytes of $1 scoring sheets.
+expect_sheets() {
+    scoring_sheets_bytes "$1" >"$E2E_WORK/expected.bin"
+    cmp "$(cups_wait_for_job "$2")" "$E2E_WORK/expected.bin" || fail "job $2 differs from the channel's bytes"
+}
+
 cups_start
 start_program
 to_main_menu
 
-# One scoring sheet on the line printer the delivered settings choose.
+# One scoring sheet on the line printer the delivered settings choose; the
+# run ends once the job is printed.
 to_forms_item
+touch "$CUPS_DIR/hold"  # the printer is busy printing it
 print_scoring_sheets 1
-job=$(cups_wait_for_job 1)
-cmp "$job" "$GOLDEN/print_scoring_sheet_form.bin" || fail "the job differs from the channel's bytes"
+wait_until "for the job to reach the printer" test -n "$(cups_last_job_id)"
+sleep_poll() { shows "PLEASE WAIT"; }
+sleep_poll || fail "the run ended before its job was printed"
+rm "$CUPS_DIR/hold"
+expect_sheets 1 1
 wait_gone "PLEASE WAIT"
 
-# Out of paper: the run does not start; Retry with the paper in completes it.
-cups_paper_out
-print_scoring_sheets 1
-wait_for "<R>=Retry <Esc>=Main Menu"
-wait_for "A problem accured while"
-keys r  # still out of paper: the box comes back
-wait_for "<R>=Retry <Esc>=Main Menu"
-[ "$(cups_job_count)" -eq 1 ] || fail "a job went out while the printer was out of paper"
-cups_paper_in  # the waiting job goes through as job 2
+# Out of paper during the run's own job: the box within two seconds of the
+# printer failing, with its reason; Retry while still out brings it back;
+# Retry with paper prints the two sheets, once.
+cups_no_paper
+print_scoring_sheets 2
+expect_problem "Out of paper."
+seen=$(date +%s.%N)
+failed=$(cat "$CUPS_DIR/out/failed-at")
+awk -v a="$failed" -v b="$seen" 'BEGIN { exit !(b - a <= 2.0) }' || fail "the box came $(awk -v a="$failed" -v b="$seen" 'BEGIN { print b - a }') s after the printer failed"
+rm -f "$CUPS_DIR/out/failed-at"
 keys r
-job=$(cups_wait_for_job 3)
-cmp "$job" "$GOLDEN/print_scoring_sheet_form.bin" || fail "the retried run differs"
+wait_for_file "$CUPS_DIR/out/failed-at"  # the job was tried again at once
+expect_problem "Out of paper."
+rm "$CUPS_DIR/out-of-paper"
+keys r
+expect_sheets 2 2
+wait_gone "PROBLEM"
+wait_gone "PLEASE WAIT"
+[ "$(cups_job_count)" -eq 2 ] || fail "the retried run printed more than once"
+
+# Another user's job failed for want of paper and was given up; its reason
+# stays on the idle queue. With the paper in, a run prints all the same.
+cups_paper_out
+cancel "$(cups_last_job_id)"
+rm "$CUPS_DIR/out-of-paper"
+cups_reports media-empty-error || fail "the queue forgot the reason"
+print_scoring_sheets 1
+expect_sheets 1 3
+wait_gone "PLEASE WAIT"
+shows "PROBLEM" && fail "the stale reason stopped the run"
+
+# A stopped queue: the box at once; Retry once it is enabled prints the run.
+cupsdisable "$CUPS_QUEUE"
+print_scoring_sheets 1
+expect_problem "The printer is stopped."
+keys r
+expect_problem "The printer is stopped."
+cupsenable "$CUPS_QUEUE"
+keys r
+expect_sheets 1 4
 wait_gone "PROBLEM"
 wait_gone "PLEASE WAIT"
 
-# Out of paper again; Main Menu abandons the run.
-cups_paper_out
+# Out of paper again; Main Menu leaves the held job to CUPS and returns to
+# the main menu with its first item highlighted.
+cups_no_paper
 print_scoring_sheets 1
-wait_for "<R>=Retry <Esc>=Main Menu"
+expect_problem "Out of paper."
+held=$(cups_last_job_id)
 keys Escape
 wait_gone "PROBLEM"
 wait_for "MAIN MENU"
-# The highlight is back on the first item: one Enter runs Compute Scores.
-keys Enter
+keys Enter  # one Enter runs Compute Scores
 wait_for "COMPUTE SCORES"
 keys Escape
 wait_for "MAIN MENU"
-cups_paper_in
-[ "$(cups_job_count)" -eq 4 ] || fail "the abandoned run left a job behind"
+rm "$CUPS_DIR/out-of-paper"
+lp -i "$held" -H resume  # as the manual page says
+expect_sheets 1 5
 
 # A scheduler that takes the run's requests and answers none: the status box
 # is up while it is asked, then the problem box; Retry once it answers again
@@ -65,11 +118,10 @@ to_forms_item
 cups_freeze
 print_scoring_sheets 1
 wait_for "PRINTING SCORE SHEET"
-wait_for "<R>=Retry <Esc>=Main Menu"
+expect_problem "No answer from the server."
 cups_thaw
 keys r
-job=$(cups_wait_for_job 5)
-cmp "$job" "$GOLDEN/print_scoring_sheet_form.bin" || fail "the run after the silent scheduler differs"
+expect_sheets 1 6
 wait_gone "PROBLEM"
 wait_gone "PLEASE WAIT"
 
@@ -77,9 +129,9 @@ wait_gone "PLEASE WAIT"
 # the PRINT MENU stands on "Forms Menu" again.
 cups_add_rendering_queue text
 print_scoring_sheets 1
-cups_wait_for_job 6 >/dev/null
+cups_wait_for_job 7 >/dev/null
 tail -c +10 "$GOLDEN/print_scoring_sheet_form.bin" | iconv -f CP437 -t UTF-8 >"$E2E_WORK/rendered.txt"
-cmp "$(cups_spooled_document 6)" "$E2E_WORK/rendered.txt" || fail "the rendering queue got other text"
+cmp "$(cups_spooled_document "$(cups_last_job_id)")" "$E2E_WORK/rendered.txt" || fail "the rendering queue got other text"
 wait_gone "PLEASE WAIT"
 keys Escape  # leaves the PRINT MENU
 wait_for "MAIN MENU"

@@ -1,0 +1,122 @@
+// The line's thread: waits for tasks, connects on the first, runs them in
+// order. Signals stay with the program's own thread, so that no wait here is
+// cut short by one, and none of the program's waits is held by this one.
+#include "scheduler_line.h"
+
+#include <pthread.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+constexpr int kConnectMilliseconds = 5000;
+
+}  // namespace
+
+double schedulerClock() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+struct SchedulerLine::State {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable settled;
+    std::deque<Task> tasks;
+    int unfinished = 0;
+    double busySince = 0;
+    http_t* http = nullptr;
+    bool closing = false, abandoned = false;
+};
+
+namespace {
+
+void work(const std::shared_ptr<SchedulerLine::State>& shared) {
+    SchedulerLine::State& s = *shared;
+    http_t* http = nullptr;
+    bool tried = false;
+    std::unique_lock lock(s.mutex);
+    for (;;) {
+        s.wake.wait(lock, [&] { return !s.tasks.empty() || s.closing; });
+        if (s.tasks.empty() || s.abandoned) break;
+        SchedulerLine::Task task = std::move(s.tasks.front());
+        s.tasks.pop_front();
+        s.busySince = schedulerClock();
+        lock.unlock();
+        if (!tried) {
+            tried = true;
+            http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMilliseconds,
+                                nullptr);
+            lock.lock();
+            s.http = http;
+            if (s.abandoned && http) shutdown(httpGetFd(http), SHUT_RDWR);
+            lock.unlock();
+        }
+        task(http);
+        lock.lock();
+        s.busySince = 0;
+        --s.unfinished;
+        s.settled.notify_all();
+    }
+    s.http = nullptr;
+    lock.unlock();
+    if (http) httpClose(http);
+}
+
+}  // namespace
+
+SchedulerLine::SchedulerLine() : state_(std::make_shared<State>()) {
+    // The thread starts with every signal blocked; the program's thread keeps
+    // its own mask.
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    std::thread(work, state_).detach();
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+SchedulerLine::~SchedulerLine() {
+    std::lock_guard lock(state_->mutex);
+    state_->closing = true;
+    state_->wake.notify_all();
+}
+
+void SchedulerLine::post(Task task) {
+    std::lock_guard lock(state_->mutex);
+    if (state_->abandoned) return;
+    state_->tasks.push_back(std::move(task));
+    ++state_->unfinished;
+    state_->wake.notify_all();
+}
+
+int SchedulerLine::waiting() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->unfinished;
+}
+
+bool SchedulerLine::settle(double seconds) const {
+    std::unique_lock lock(state_->mutex);
+    return state_->settled.wait_for(lock, std::chrono::duration<double>(seconds),
+                                    [&] { return state_->unfinished <= 0; });
+}
+
+double SchedulerLine::busyFor() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->busySince > 0 ? schedulerClock() - state_->busySince : 0;
+}
+
+void SchedulerLine::abandon() {
+    std::lock_guard lock(state_->mutex);
+    state_->abandoned = true;
+    state_->closing = true;
+    state_->unfinished -= static_cast<int>(state_->tasks.size());
+    state_->tasks.clear();
+    state_->settled.notify_all();
+    if (state_->http) shutdown(httpGetFd(state_->http), SHUT_RDWR);
+    state_->wake.notify_all();
+}

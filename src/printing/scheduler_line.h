@@ -1,0 +1,45 @@
+// One connection to the CUPS scheduler, worked by a thread of its own, so
+// that no request holds the screen: the program hands it tasks and looks
+// later whether they have run. A task that takes too long is the caller's to
+// judge (busySince); abandoning the line shuts its connection, so that a
+// task waiting on a silent scheduler ends at once. The thread never touches
+// anything but the connection and what its tasks share with their callers.
+#pragma once
+
+#include <cups/cups.h>
+
+#include <functional>
+#include <memory>
+
+class SchedulerLine {
+public:
+    // Runs on the line's thread with its connection (nullptr when the
+    // scheduler could not be reached).
+    using Task = std::function<void(http_t*)>;
+
+    SchedulerLine();
+    // Lets the thread finish the tasks it has and end; never waits for it.
+    ~SchedulerLine();
+    SchedulerLine(const SchedulerLine&) = delete;
+    SchedulerLine& operator=(const SchedulerLine&) = delete;
+
+    void post(Task task);
+    // Tasks posted and not yet finished.
+    int waiting() const;
+    // Waits at most `seconds` for every task posted to finish; whether they
+    // have. For short waits only: the screen does not move meanwhile.
+    bool settle(double seconds) const;
+    // Monotonic seconds since the task now running began, 0 when none runs.
+    double busyFor() const;
+    // Shuts the connection and drops the tasks not begun; the line takes no
+    // more.
+    void abandon();
+
+    struct State;  // shared by the line and its thread
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+// Monotonic seconds, the clock the lines and the port measure deadlines on.
+double schedulerClock();

@@ -14,6 +14,7 @@ namespace {
 constexpr char32_t kEscape = 0x1B, kBell = 0x07;
 constexpr std::size_t kLongestSequence = 64, kLongestString = 512;
 constexpr double kDefaultEscDelay = 0.025;
+constexpr int kLargestParameter = 99999;  // the keypad's key numbers run to 57427
 
 // The cursor block and editing keys, and their PC scan codes plain, with
 // Ctrl and with Alt (0 where the PC has none).
@@ -94,16 +95,21 @@ std::optional<Key> altKey(char32_t c) {
 DecodedKey taken(std::size_t length, std::optional<Key> key) { return {length, key, false}; }
 DecodedKey waitFor(bool begun) { return {0, std::nullopt, begun}; }
 
-// The numeric parameters of a sequence; nothing when it holds other
-// parameter bytes (a private marker such as '<' or '?').
+// The numeric parameters of a sequence, each the first of its ':'-separated
+// parts (the progressive keyboard protocol puts alternate keys and event
+// types there); nothing when it holds other parameter bytes (a private
+// marker such as '<' or '?').
 std::optional<std::vector<int>> parameters(std::u32string_view text) {
     std::vector<int> values{0};
-    bool given = false;
+    bool given = false, part = false;
     for (char32_t c : text) {
         if (c == ';') {
             values.push_back(0);
+            part = false;
+        } else if (c == ':') {
+            part = true;
         } else if (c >= '0' && c <= '9') {
-            values.back() = std::min(values.back() * 10 + static_cast<int>(c - '0'), 9999);
+            if (!part) values.back() = std::min(values.back() * 10 + static_cast<int>(c - '0'), kLargestParameter);
             given = true;
         } else {
             return std::nullopt;
@@ -160,10 +166,71 @@ std::optional<BlockKey> letterKey(char32_t final) {
     }
 }
 
+// Ctrl with a character, as a PC's keyboard gives it: the letters and the
+// few other keys that make control codes.
+std::optional<Key> ctrlKey(char32_t c) {
+    if (c == '[') return Key{KeyChar::Esc, 26};  // not the Esc key: its own scan code
+    if (c == '2' || c == '@') return mapTerminalKey(false, 0);
+    if (c == '6') return mapTerminalKey(false, 30);
+    if (c == '-') return mapTerminalKey(false, 31);
+    if ((c >= 'a' && c <= 'z') || (c >= '\\' && c <= '_')) return mapTerminalKey(false, static_cast<int>(c & 0x1F));
+    return std::nullopt;
+}
+
+// The progressive keyboard protocol's numbers for the keypad's keys, from
+// 0 on: the digits, then these characters, then Enter and the cursor keys.
+constexpr int kKeypadFirst = 57399, kKeypadEnter = 57414, kKeypadLast = 57427;
+constexpr std::u32string_view kKeypadCharacters = U"0123456789./*-+";
+constexpr BlockKey kKeypadBlock[] = {BlockKey::Left,   BlockKey::Right,  BlockKey::Up,    BlockKey::Down,
+                                     BlockKey::PgUp,   BlockKey::PgDn,   BlockKey::Home,  BlockKey::End,
+                                     BlockKey::Insert, BlockKey::Delete, BlockKey::Centre};
+
+std::optional<Key> keypadKey(int code, Modifiers m) {
+    const int i = code - kKeypadFirst;
+    if (i < static_cast<int>(kKeypadCharacters.size())) return mapTerminalKey(false, kKeypadCharacters[i]);
+    if (code == kKeypadEnter) return Key{KeyChar::Enter, Scan::Enter};
+    if (code == kKeypadEnter + 1) return mapTerminalKey(false, '=');
+    if (code == kKeypadEnter + 2) return mapTerminalKey(false, ',');
+    return blockKey(kKeypadBlock[code - kKeypadEnter - 3], m);
+}
+
+// A key of the progressive keyboard protocol (ESC [ code ; modifiers u):
+// Esc, Enter, Tab and Backspace, a character with Ctrl or Alt, or a key of
+// the keypad. The function keys beyond F12, the media keys and the
+// modifiers alone have no PC meaning.
+std::optional<Key> progressiveKey(int code, Modifiers m) {
+    if (code >= kKeypadFirst && code <= kKeypadLast) return keypadKey(code, m);
+    switch (code) {
+        case KeyChar::Esc:
+            return m.alt ? Key{0, Scan::Esc} : Key{KeyChar::Esc, Scan::Esc};
+        case KeyChar::Enter:
+            return m.alt ? Key{0, Scan::Enter} : m.ctrl ? Key{'\n', Scan::Enter} : Key{KeyChar::Enter, Scan::Enter};
+        case KeyChar::Tab:
+            return m.alt     ? Key{0, 165}
+                   : m.ctrl  ? Key{0, 148}
+                   : m.shift ? Key{0, Scan::Tab}
+                             : Key{KeyChar::Tab, Scan::Tab};
+        case KeyChar::Backspace:
+        case KeyChar::Del:
+            return m.alt    ? Key{0, Scan::Backspace}
+                   : m.ctrl ? Key{KeyChar::Del, Scan::Backspace}
+                            : Key{KeyChar::Backspace, Scan::Backspace};
+        default:
+            break;
+    }
+    if (code < ' ' || code >= KeyChar::Del) return std::nullopt;
+    const auto c = static_cast<char32_t>(code);
+    if (m.alt) return altKey(c);
+    if (m.ctrl) return ctrlKey(c);
+    if (m.shift && c >= 'a' && c <= 'z') return mapTerminalKey(false, static_cast<int>(c - 'a' + 'A'));
+    return mapTerminalKey(false, code);
+}
+
 std::optional<Key> csiKey(std::u32string_view parameterText, char32_t final, bool alt) {
     std::optional<std::vector<int>> values = parameters(parameterText);
     if (!values) return std::nullopt;
     const Modifiers m = modifiersOf(parameterOr(*values, 1, 1), alt);
+    if (final == 'u') return progressiveKey(parameterOr(*values, 0, 0), m);
     if (auto key = letterKey(final)) return blockKey(*key, m);
     if (final >= 'P' && final <= 'S') return functionKey(static_cast<int>(final - 'P') + 1, m);
     // rxvt's shifted arrows.
@@ -293,6 +360,23 @@ DecodedKey decodeKey(std::u32string_view input, bool final, const std::vector<Ke
     if (input.empty()) return waitFor(false);
     if (input[0] != kEscape) return taken(1, mapTerminalKey(false, static_cast<int>(input[0])));
     return escaped(input, final, sequences);
+}
+
+QueryAnswers takeQueryAnswers(std::u32string& input) {
+    QueryAnswers answers;
+    constexpr std::u32string_view kAnswer = U"\x1b[?";
+    std::size_t at = 0;
+    while ((at = input.find(kAnswer, at)) != std::u32string::npos) {
+        std::size_t end = at + kAnswer.size();
+        while (end < input.size() && ((input[end] >= '0' && input[end] <= '9') || input[end] == ';')) ++end;
+        if (end < input.size() && (input[end] == 'u' || input[end] == 'c')) {
+            (input[end] == 'u' ? answers.progressiveKeys : answers.deviceAttributes) = true;
+            input.erase(at, end + 1 - at);
+        } else {
+            at = end;
+        }
+    }
+    return answers;
 }
 
 double escDelaySeconds(const char* variable) {

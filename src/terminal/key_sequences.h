@@ -38,6 +38,18 @@ struct DecodedKey {
 // length is never 0.
 DecodedKey decodeKey(std::u32string_view input, bool final, const std::vector<KeySequence>& described = {});
 
+// The terminal's answers to the start-up queries: whether it speaks the
+// progressive keyboard protocol (ESC [ ? flags u) and its device attributes
+// (ESC [ ? ... c), which every terminal of the VT100's line gives and which
+// therefore end the wait.
+struct QueryAnswers {
+    bool progressiveKeys = false;
+    bool deviceAttributes = false;
+};
+// Takes the whole answers out of `input` wherever they stand; the keys typed
+// around them stay, as does an answer not yet whole.
+QueryAnswers takeQueryAnswers(std::u32string& input);
+
 // The wait for the rest of a key after ESC: `ESCDELAY` from the environment
 // in milliseconds, as curses programs honour it, or 25 ms.
 double escDelaySeconds(const char* escDelayVariable);

@@ -98,6 +98,37 @@ const SequenceCase kSequences[] = {
     {"Alt+=", "\x1b=", k(0, 131)},
     {"Alt+Enter", "\x1b\r", k(0, 28)},
     {"Ctrl+Alt+A", "\x1b\x01", k(0, 30)},
+    // The progressive keyboard protocol: its own forms, and the legacy ones
+    // it keeps with parts after ':'.
+    {"Esc (progressive)", "\x1b[27u", k(27, 1)},
+    {"Alt+Esc (progressive)", "\x1b[27;3u", k(0, 1)},
+    {"Shift+Enter (progressive)", "\x1b[13;2u", k(13, 28)},
+    {"Ctrl+Enter (progressive)", "\x1b[13;5u", k(10, 28)},
+    {"Alt+Enter (progressive)", "\x1b[13;3u", k(0, 28)},
+    {"Tab (progressive)", "\x1b[9u", k(9, 15)},
+    {"Shift+Tab (progressive)", "\x1b[9;2u", k(0, 15)},
+    {"Ctrl+Backspace (progressive)", "\x1b[127;5u", k(127, 14)},
+    {"Alt+Backspace (progressive)", "\x1b[127;3u", k(0, 14)},
+    {"Ctrl+A (progressive)", "\x1b[97;5u", k(1, 30)},
+    {"Ctrl+Shift+A with Caps Lock (progressive)", "\x1b[97;70u", k(1, 30)},
+    {"Ctrl+A with its alternate keys (progressive)", "\x1b[97:65:97;5u", k(1, 30)},
+    {"Alt+x (progressive)", "\x1b[120;3u", k(0, 45)},
+    {"Ctrl+Alt+x (progressive)", "\x1b[120;7u", k(0, 45)},
+    {"Alt+1 (progressive)", "\x1b[49;3u", k(0, 120)},
+    {"Ctrl+[ (progressive), not Esc", "\x1b[91;5u", k(27, 26)},
+    {"keypad 5 (progressive)", "\x1b[57404u", k('5', 6)},
+    {"keypad + (progressive)", "\x1b[57413u", k('+', 13)},
+    {"keypad Enter (progressive)", "\x1b[57414u", k(13, 28)},
+    {"keypad Up (progressive)", "\x1b[57419u", k(0, 72)},
+    {"keypad Ctrl+PgDn (progressive)", "\x1b[57422;5u", k(0, 118)},
+    {"keypad centre (progressive)", "\x1b[57427u", k(0, 76)},
+    {"Ctrl+Up with its event type (progressive)", "\x1b[1;5:1A", k(0, 141)},
+    {"F3 (progressive)", "\x1b[13~", k(0, 61)},
+    {"Ctrl+F1 (progressive)", "\x1b[1;5P", k(0, 94)},
+    {"F13 (progressive)", "\x1b[57376u", std::nullopt},
+    {"Caps Lock alone (progressive)", "\x1b[57358u", std::nullopt},
+    {"Ctrl+e-acute (progressive)", "\x1b[233;5u", std::nullopt},
+    {"the progressive keyboard answer", "\x1b[?1u", std::nullopt},
     {"bracketed paste start", "\x1b[200~", std::nullopt},
     {"a mouse report", "\x1b[<0;12;5M", std::nullopt},
     {"a device attributes answer", "\x1b[?1;2c", std::nullopt},
@@ -143,11 +174,40 @@ TEST(KeySequences, EscAloneWaitsAndAnUnfinishedSequenceIsNeverEsc) {
         EXPECT_EQ(last.length, std::strlen(begun));
         EXPECT_NE(last.key, k(27, 1));
     }
+    // The progressive keyboard protocol's Esc is whole at once: no wait.
+    EXPECT_EQ(decode("\x1b[27u", false).key, k(27, 1));
+    EXPECT_EQ(decode("\x1b[27u", false).length, 5u);
     // ESC and '[' alone, once nothing follows, are Alt+[.
     EXPECT_EQ(decode("\x1b[", true).key, k(0, 26));
     // Two Esc presses in quick succession stay two Esc presses.
     EXPECT_EQ(decode("\x1b\x1b", true).key, k(27, 1));
     EXPECT_EQ(decode("\x1b\x1b", true).length, 1u);
+}
+
+// The answers to the start-up queries never reach a screen as keys: taken
+// out wherever they stand whole, around keys typed meanwhile.
+TEST(KeySequences, TheQueryAnswersAreTakenOutAndTheKeysAroundThemStay) {
+    struct Case {
+        const char* name;
+        std::u32string input, left;
+        bool progressive, attributes;
+    };
+    const Case cases[] = {
+        {"both answers", U"\x1b[?1u\x1b[?62;22c", U"", true, true},
+        {"attributes alone", U"\x1b[?64;1;2;6;9;15;18;21;22c", U"", false, true},
+        {"keys around them", U"a\x1b[?0u\x1b[A\x1b[?62c\r", U"a\x1b[A\r", true, true},
+        {"the second still coming", U"\x1b[?0u\x1b[?62;2", U"\x1b[?62;2", true, false},
+        {"a mouse report is no answer", U"\x1b[<0;3;4M", U"\x1b[<0;3;4M", false, false},
+        {"nothing", U"xy", U"xy", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::u32string input = c.input;
+        QueryAnswers answers = takeQueryAnswers(input);
+        EXPECT_TRUE(input == c.left);
+        EXPECT_EQ(answers.progressiveKeys, c.progressive);
+        EXPECT_EQ(answers.deviceAttributes, c.attributes);
+    }
 }
 
 TEST(KeySequences, TheEscDelayComesFromTheEnvironmentOr25Milliseconds) {

@@ -6,10 +6,12 @@
 
 #include <curses.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 
 #include "monotonic_clock.h"
@@ -40,6 +42,21 @@ TerminalKeyboard::TerminalKeyboard(TerminalPresenter& presenter, int wakeFd, std
     // numeric mode, digits with Num Lock on, cursor keys with it off, as on
     // a PC.
     keypad(stdscr, FALSE);
+    termios modes{};
+    if (tcgetattr(STDIN_FILENO, &modes) == 0 && (modes.c_lflag & ISIG) != 0) {
+        signalCharacters_[0] = {modes.c_cc[VINTR], SIGINT};
+        signalCharacters_[1] = {modes.c_cc[VQUIT], SIGQUIT};
+        signalCharacters_[2] = {modes.c_cc[VSUSP], SIGTSTP};
+    }
+}
+
+// Under the progressive keyboard protocol Ctrl-C, Ctrl-\ and Ctrl-Z arrive
+// as sequences, which the terminal's line discipline does not see: they act
+// as it would have made them act. Otherwise their characters never arrive.
+int TerminalKeyboard::signalOf(Key key) const {
+    for (const SignalCharacter& s : signalCharacters_)
+        if (s.character != _POSIX_VDISABLE && key.ch == s.character) return s.signal;
+    return 0;
 }
 
 void TerminalKeyboard::readAvailable() {
@@ -78,6 +95,11 @@ std::optional<Key> TerminalKeyboard::next(double deadline) {
             // keys with no PC meaning; before anything was seen, Q and Esc
             // leave.
             if (!decoded.key) continue;
+            if (int sig = signalOf(*decoded.key); sig != 0) {
+                kill(0, sig);  // to the foreground job, as the terminal would
+                handleSignals_();
+                continue;
+            }
             if (!presenter_.tooSmall()) return decoded.key;
             if (presenter_.nothingSeen() && isQuitKey(*decoded.key)) quit_();
         }
@@ -89,5 +111,20 @@ std::optional<Key> TerminalKeyboard::next(double deadline) {
             lost_();  // the terminal hung up
             return std::nullopt;
         }
+    }
+}
+
+bool TerminalKeyboard::awaitQueryAnswers(double deadline) {
+    bool progressive = false;
+    for (;;) {
+        readAvailable();
+        QueryAnswers answers = takeQueryAnswers(pending_);
+        progressive = progressive || answers.progressiveKeys;
+        // The device attributes come last: every answer is in.
+        if (answers.deviceAttributes) return progressive;
+        double now = monotonicSeconds();
+        if (now >= deadline) return progressive;
+        pollfd in{STDIN_FILENO, POLLIN, 0};
+        poll(&in, 1, static_cast<int>(std::ceil((deadline - now) * 1000.0)));
     }
 }

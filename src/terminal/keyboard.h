@@ -28,10 +28,23 @@ public:
     // Whether characters of a key not yet whole wait to be decoded.
     bool keyBegun() const { return !pending_.empty(); }
 
+    // Waits at most until `deadline` for the answers to the start-up
+    // queries, which are taken out of the input; whether the terminal speaks
+    // the progressive keyboard protocol.
+    bool awaitQueryAnswers(double deadline);
+
 private:
     // Takes what the terminal has sent so far, and the resizes it reported.
     void readAvailable();
 
+    // The signal a key's character stands for in the terminal's modes, or 0.
+    int signalOf(Key key) const;
+
+    struct SignalCharacter {
+        unsigned char character = 0;  // _POSIX_VDISABLE: none
+        int signal = 0;
+    };
+    SignalCharacter signalCharacters_[3];
     TerminalPresenter& presenter_;
     int wakeFd_;
     std::function<void()> handleSignals_;

@@ -27,6 +27,10 @@ constexpr int kTallCursorLines = 4;
 constexpr const char* kBlockShape = "\033[1 q";
 constexpr const char* kUnderlineShape = "\033[3 q";
 constexpr const char* kDefaultShape = "\033[0 q";
+// The progressive keyboard protocol: "disambiguate escape codes" pushed on
+// the alternate screen's own stack of modes, and popped again.
+constexpr const char* kPushKeys = "\033[>1u";
+constexpr const char* kPopKeys = "\033[<u";
 
 bool termStartsWith(const char* prefix) {
     const char* term = termname();
@@ -184,8 +188,17 @@ void TerminalPresenter::resized() {
 
 void TerminalPresenter::bell() { beep(); }
 
+void TerminalPresenter::sendNow(const std::string& bytes) { writeAll(bytes); }
+
+void TerminalPresenter::useProgressiveKeys() {
+    progressiveKeys_ = true;
+    writeAll(kPushKeys);
+}
+
 void TerminalPresenter::handBack() {
-    out_ = caps_.resetAttributes + caps_.defaultColours;
+    // Popped while the alternate screen, whose stack holds it, is still on.
+    out_ = progressiveKeys_ ? kPopKeys : "";
+    out_ += caps_.resetAttributes + caps_.defaultColours;
     if (caps_.autoMargins && !caps_.eatsNewline) out_ += caps_.autoMarginsOn;
     out_ += cursorShapeReset_ + caps_.showCursor;
     writer_.moveCursor(layout_.rows - 1, 0, out_);
@@ -203,6 +216,7 @@ void TerminalPresenter::resume() {
     // The keypad in numeric mode again (curses sends rmkx), whatever ran
     // meanwhile left it in: digits with Num Lock on, cursor keys with it off.
     keypad(stdscr, FALSE);
+    if (progressiveKeys_) writeAll(kPushKeys);  // onto the alternate screen's stack again
     cursorMode_ = CursorMode::Unknown;
     resized();  // the window may have changed size meanwhile
 }
@@ -213,7 +227,8 @@ void TerminalPresenter::finish() {
 }
 
 std::string TerminalPresenter::resetSequence() const {
-    std::string reset = caps_.resetAttributes + caps_.defaultColours + caps_.showCursor + cursorShapeReset_;
+    std::string reset = progressiveKeys_ ? kPopKeys : "";
+    reset += caps_.resetAttributes + caps_.defaultColours + caps_.showCursor + cursorShapeReset_;
     if (caps_.autoMargins && !caps_.eatsNewline) reset += caps_.autoMarginsOn;
     return reset + terminfoString("rmkx") + terminfoString("rmcup");
 }

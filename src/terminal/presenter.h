@@ -28,6 +28,13 @@ public:
     // Ends curses mode and puts the cursor's shape back.
     void finish();
 
+    // Writes `bytes` to the terminal at once (the start-up queries).
+    void sendNow(const std::string& bytes);
+    // Turns on the progressive keyboard protocol's unambiguous escape codes
+    // for the rest of the run: pushed now and after every suspension, popped
+    // whenever the terminal is handed back.
+    void useProgressiveKeys();
+
     // What leaves the terminal's screen as found, for a crash handler.
     std::string resetSequence() const;
     // The window cannot show the whole screen (and says so).
@@ -64,4 +71,5 @@ private:
     ScreenWriter writer_;
     std::string out_;  // the frame's bytes
     CursorMode cursorMode_ = CursorMode::Unknown;
+    bool progressiveKeys_ = false;
 };

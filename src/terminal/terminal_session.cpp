@@ -25,6 +25,19 @@ namespace {
 
 TerminalSession* live = nullptr;  // the open session, for the exit hook
 
+// Whether the terminal speaks the progressive keyboard protocol, and its
+// device attributes, which every terminal answers, after the first.
+constexpr const char* kKeyboardQuery = "\033[?u\033[c";
+constexpr double kAnswerWait = 0.1;
+
+// A multiplexer answers for itself, not for the terminal around it, and
+// would pass the protocol's keys on as it pleases: inside one, Esc keeps
+// its wait.
+bool insideMultiplexer(const char* term) {
+    return std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr || std::strncmp(term, "screen", 6) == 0 ||
+           std::strncmp(term, "tmux", 4) == 0;
+}
+
 void closeAtExit() {
     if (live != nullptr) live->close();
 }
@@ -116,6 +129,15 @@ std::unique_ptr<TerminalSession> TerminalSession::open(std::string& whyNot) {
     s->keyboard_ = std::make_unique<TerminalKeyboard>(
         *s->presenter_, terminal_signals::wakeFd(), [s] { s->handleSignals(); }, [s] { s->end(SIGHUP); },
         [] { throw LeftBeforeStart{}; });
+    // Asked once the alternate screen is on, whose own stack of keyboard
+    // modes takes the push.
+    if (!insideMultiplexer(term)) {
+        s->presenter_->sendNow(kKeyboardQuery);
+        if (s->keyboard_->awaitQueryAnswers(monotonicSeconds() + kAnswerWait)) {
+            s->presenter_->useProgressiveKeys();
+            terminal_signals::setResetSequence(s->presenter_->resetSequence());
+        }
+    }
     s->backend_ = std::make_unique<Backend>(*s);
     live = s;
     static bool hooked = false;

@@ -61,9 +61,12 @@ int main(int argc, char** argv) {
             ProgramTimings t = measureTimings(argv[2], 10);
             std::printf("start_to_title_median_ms %.1f\nstart_to_title_worst_ms %.1f\n", median(t.startToTitle) * 1000,
                         worst(t.startToTitle) * 1000);
+            std::printf("start_to_title_silent_median_ms %.1f\n", median(t.startToTitleSilent) * 1000);
             std::printf("start_to_ready_ms %.1f\n", t.startToReady * 1000);
             std::printf("esc_to_menu_median_ms %.1f\nesc_to_menu_worst_ms %.1f\n", median(t.escToMenu) * 1000,
                         worst(t.escToMenu) * 1000);
+            std::printf("esc_to_menu_progressive_median_ms %.1f\nesc_to_menu_progressive_worst_ms %.1f\n",
+                        median(t.escToMenuProgressive) * 1000, worst(t.escToMenuProgressive) * 1000);
             std::printf("enter_to_scores_median_ms %.1f\n", median(t.enterToScores) * 1000);
             return 0;
         }

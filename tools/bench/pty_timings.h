@@ -1,17 +1,21 @@
 // Times the program as an instructor meets it, on a pseudo-terminal of our
 // own read through the test terminal (no terminal emulator's own delays): from
 // start to the title screen, and from Esc in Compute Scores to the main menu
-// drawn again.
+// drawn again, Esc as a lone byte and as the progressive keyboard
+// protocol's sequence.
 #pragma once
 
 #include <string>
 #include <vector>
 
+// The terminal answers its device attributes, as xterm does, unless said.
 struct ProgramTimings {
-    std::vector<double> startToTitle;  // the title image with "Please Wait..." on it, each start
-    double startToReady = 0;           // "PLEASE PRESS ANY KEY..." after the half-second hold
+    std::vector<double> startToTitle;        // the title image with "Please Wait..." on it, each start
+    std::vector<double> startToTitleSilent;  // the same on a terminal that answers nothing
+    double startToReady = 0;                 // "PLEASE PRESS ANY KEY..." after the half-second hold
     std::vector<double> escToMenu;
-    std::vector<double> enterToScores;  // a redraw without Esc's wait: Compute Scores from the menu
+    std::vector<double> escToMenuProgressive;  // on a terminal that speaks the progressive keyboard protocol
+    std::vector<double> enterToScores;         // a redraw without Esc's wait: Compute Scores from the menu
 };
 
 // Starts a copy of `program` `rounds` times to its title screen, then once

@@ -8,8 +8,11 @@
 # program gets ALSA's null device as its default one, so that it has a sound
 # device on any machine); then the time from start to the title screen, from
 # Esc in Compute Scores to the redrawn main menu, of a table save, and from a
-# tone's call to its first samples on the device. A benchmark, not a test: it
-# judges nothing, the figures are for reading against the targets beside them.
+# tone's call to its first samples on the device. The start and Esc are timed
+# on a pseudo-terminal that answers the start-up queries as xterm does, Esc
+# also on one that speaks the progressive keyboard protocol, the start also on
+# one that answers nothing. A benchmark, not a test: it judges nothing, the
+# figures are for reading against the targets beside them.
 set -euo pipefail
 
 BUILD=${1:-build}
@@ -109,13 +112,16 @@ row "cmatrix -b, share of one core" "$matrix_share %" ""
 row "program / cmatrix" "$share_ratio" "at most 0.67"
 row "bytes a second to the terminal" "$bytes_per_second" ""
 row "changed-cell bound, bytes a second" "$bound_per_second" ""
-row "bytes / bound" "$bytes_ratio" "at most 1.3"
+row "bytes / bound" "$bytes_ratio" "at most 1.2"
 row "sound thread wakeups in the ${MEASURED} s" "$sound_woke" "none"
 row "start to title screen, median of 10" "$start_to_title_median_ms ms" "under 30 ms"
 row "start to title screen, worst of 10" "$start_to_title_worst_ms ms" ""
+row "start to title, terminal answering nothing" "$start_to_title_silent_median_ms ms" "wait + under 30 ms"
 row "start to key prompt (0.49 s hold included)" "$start_to_ready_ms ms" ""
 row "Esc to redrawn main menu, median of 10" "$esc_to_menu_median_ms ms" "under 30 ms"
 row "Esc to redrawn main menu, worst of 10" "$esc_to_menu_worst_ms ms" ""
+row "Esc, progressive keyboard terminal, median" "$esc_to_menu_progressive_median_ms ms" "under 5 ms"
+row "Esc, progressive keyboard terminal, worst" "$esc_to_menu_progressive_worst_ms ms" ""
 row "Enter to Compute Scores drawn, median of 10" "$enter_to_scores_median_ms ms" ""
 row "table save, median of 20" "$table_save_median_ms ms" ""
 row "table save, worst of 20" "$table_save_worst_ms ms" ""

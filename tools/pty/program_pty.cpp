@@ -1,0 +1,173 @@
+// The pseudo-terminal: forkpty, the program a job under a waiting parent as
+// under a shell, poll and read, queries answered as they come, the process
+// reaped once.
+#include "program_pty.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+#include "monotonic_clock.h"
+
+namespace {
+
+constexpr double kPatienceSeconds = 5;
+constexpr std::string_view kKeyboardQuery = "\033[?u", kAttributesQuery = "\033[c";
+constexpr std::string_view kKeyboardAnswer = "\033[?0u", kAttributesAnswer = "\033[?62;22c";
+
+// In the child: the program as a shell runs it, a job of its own in the
+// terminal's foreground, so that Ctrl-Z stops it; this process waits for it
+// and ends as it did.
+[[noreturn]] void runAsJob(const std::string& program) {
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    for (const char* name : {"TMUX", "STY", "ESCDELAY"}) unsetenv(name);
+    pid_t job = fork();
+    if (job == 0) {
+        ::signal(SIGTTOU, SIG_IGN);  // taking the foreground from behind
+        setpgid(0, 0);
+        tcsetpgrp(STDIN_FILENO, getpid());
+        ::signal(SIGTTOU, SIG_DFL);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    while (job > 0 && waitpid(job, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (job < 0 || WIFEXITED(status)) _exit(job < 0 ? 127 : WEXITSTATUS(status));
+    ::signal(WTERMSIG(status), SIG_DFL);
+    raise(WTERMSIG(status));
+    _exit(128 + WTERMSIG(status));
+}
+
+}  // namespace
+
+ProgramPty::ProgramPty(const std::string& program, Answers answers, int rows, int columns)
+    : answers_(answers), screen_(rows, columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    started_ = monotonicSeconds();
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ < 0) throw std::runtime_error("forkpty failed");
+    if (pid_ == 0) runAsJob(program);
+}
+
+ProgramPty::~ProgramPty() {
+    if (!reaped_) {
+        signal(SIGTERM);
+        signal(SIGCONT);
+        // Read on until it has gone, so that it never blocks writing.
+        for (int i = 0; i < 100 && waitpid(pid_, &status_, WNOHANG) == 0; ++i) readFor(20);
+        waitpid(pid_, &status_, 0);
+    }
+    close(master_);
+}
+
+void ProgramPty::type(std::string_view keys) {
+    if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+        throw std::runtime_error("cannot type");
+}
+
+// The job is the terminal's foreground process group.
+pid_t ProgramPty::job() const { return tcgetpgrp(master_); }
+
+void ProgramPty::signal(int sig) {
+    pid_t group = job();
+    if (group > 0 && group != pid_) {
+        kill(-group, sig);
+    } else {
+        kill(pid_, sig);  // not started yet: the waiting parent, whose end hangs the terminal up
+    }
+}
+
+bool ProgramPty::stopped() const {
+    std::ifstream stat("/proc/" + std::to_string(job()) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::size_t end = line.rfind(')');
+    return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'T';
+}
+
+double ProgramPty::waitUntil(const std::function<bool(const std::string&)>& shows, const std::string& what) {
+    if (shows(screen_.text())) return monotonicSeconds();
+    double deadline = monotonicSeconds() + kPatienceSeconds;
+    while (monotonicSeconds() < deadline) {
+        double arrived = readFor(100);
+        if (arrived > 0 && shows(screen_.text())) return arrived;
+    }
+    throw std::runtime_error("timed out waiting for " + what);
+}
+
+double ProgramPty::waitForText(const std::string& text) {
+    return waitUntil([&text](const std::string& s) { return s.find(text) != std::string::npos; }, text);
+}
+
+std::size_t ProgramPty::waitForOutput(std::string_view bytes, std::size_t from, const std::string& what) {
+    double deadline = monotonicSeconds() + kPatienceSeconds;
+    for (;;) {
+        std::size_t at = output_.find(bytes, from);
+        if (at != std::string::npos) return at;
+        if (monotonicSeconds() >= deadline) throw std::runtime_error("timed out waiting for " + what);
+        readFor(100);
+    }
+}
+
+void ProgramPty::settle(int millis) {
+    double until = monotonicSeconds() + millis / 1000.0;
+    while (monotonicSeconds() < until) readFor(static_cast<int>((until - monotonicSeconds()) * 1000) + 1);
+}
+
+int ProgramPty::waitForExit() {
+    double deadline = monotonicSeconds() + kPatienceSeconds;
+    while (!reaped_) {
+        if (waitpid(pid_, &status_, WNOHANG) == pid_) {
+            reaped_ = true;
+            break;
+        }
+        if (monotonicSeconds() >= deadline) throw std::runtime_error("timed out waiting for the program to end");
+        readFor(20);
+    }
+    return status_;
+}
+
+double ProgramPty::readFor(int millis) {
+    pollfd fd{master_, POLLIN, 0};
+    if (poll(&fd, 1, millis) <= 0) return 0;
+    char buffer[65536];
+    ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n <= 0) return 0;
+    double arrived = monotonicSeconds();
+    std::string_view bytes(buffer, static_cast<std::size_t>(n));
+    output_ += bytes;
+    screen_.feed(bytes);
+    answer();
+    return arrived;
+}
+
+// Each query whole in the output gets its answer, in the order they came.
+void ProgramPty::answer() {
+    for (;;) {
+        std::size_t keyboard = output_.find(kKeyboardQuery, answered_);
+        std::size_t attributes = output_.find(kAttributesQuery, answered_);
+        std::size_t at = std::min(keyboard, attributes);
+        if (at == std::string::npos) {
+            // A query cut off at the end is looked at again with the rest.
+            answered_ = std::max(answered_, output_.size() < 3 ? 0 : output_.size() - 3);
+            return;
+        }
+        bool isKeyboard = at == keyboard;
+        answered_ = at + (isKeyboard ? kKeyboardQuery : kAttributesQuery).size();
+        if (isKeyboard && answers_ == Answers::ProgressiveKeys) type(kKeyboardAnswer);
+        if (!isKeyboard && answers_ != Answers::Nothing) type(kAttributesAnswer);
+    }
+}

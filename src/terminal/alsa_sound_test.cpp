@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -55,22 +57,44 @@ std::vector<int16_t> samplesIn(const std::string& path) {
     return s;
 }
 
-// Time that passes only while the audio thread naps, or when the test says.
+// Time that passes only while the audio thread naps, or when the test says;
+// a nap that reaches the hold waits there until the test lets time go on.
 class SteppedClock : public AudioClock {
 public:
     double now() override {
         std::lock_guard lock(mutex_);
         return seconds_;
     }
-    void nap(double seconds) override { advance(seconds); }
+    void nap(double seconds) override {
+        std::unique_lock lock(mutex_);
+        seconds_ += seconds;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return seconds_ < holdAt_; });
+    }
     void advance(double seconds) {
         std::lock_guard lock(mutex_);
         seconds_ += seconds;
     }
+    void holdAt(double seconds) {
+        std::lock_guard lock(mutex_);
+        holdAt_ = seconds;
+    }
+    // Whether the audio thread reached the hold within a few real seconds.
+    bool held() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return seconds_ >= holdAt_; });
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        holdAt_ = std::numeric_limits<double>::infinity();
+        changed_.notify_all();
+    }
 
 private:
     std::mutex mutex_;
+    std::condition_variable changed_;
     double seconds_ = 100;
+    double holdAt_ = std::numeric_limits<double>::infinity();
 };
 
 // Waits, for a few real seconds at most, until the sound is idle.
@@ -157,4 +181,66 @@ TEST(AlsaSound, TonesReachTheDeviceOneAfterAnother) {
     EXPECT_NEAR(levelChanges(s, start, start + tenth), 2 * 100, 3);                      // 1000 Hz for 0.1 s
     EXPECT_NEAR(levelChanges(s, start + tenth, start + tenth + twentieth), 2 * 100, 3);  // 2000 Hz for 0.05 s
     EXPECT_TRUE(std::all_of(s.begin() + start + tenth + twentieth, s.end(), [](int16_t v) { return v == 0; }));
+}
+
+// The tune goes to the device on the audio thread while the caller goes on:
+// its notes and gaps whole, and a tune stopped while it plays goes quiet
+// when told rather than after its ten seconds.
+TEST(AlsaSound, ATuneReachesTheDeviceWholeAndStopsWhenTold) {
+    std::string path = soundFile("ksm_tune");
+    std::remove(path.c_str());
+    SteppedClock clock;
+    const double playFor = 0.2;
+    double stoppedAfter = 0;
+    {
+        AlsaSound sound([] {}, "file:FILE=" + path + ",FORMAT=raw", &clock);
+        if (!sound.hasDevice()) GTEST_SKIP() << "ALSA's file device is not available";
+        sound.playBackground({{1000, 0.05, 0.05}, {2000, 0.05, 0}});
+        ASSERT_TRUE(becomesIdle(sound)) << "the stream never stopped";
+        double stopAt = clock.now() + playFor;
+        clock.holdAt(stopAt);
+        sound.playBackground({{500, 10, 0}});
+        ASSERT_TRUE(clock.held()) << "the tune never played";
+        sound.stopBackground();
+        clock.release();
+        ASSERT_TRUE(becomesIdle(sound)) << "the stream never stopped";
+        stoppedAfter = clock.now() - stopAt;
+    }
+    // The quarter second's silence the stream runs on for, and no more.
+    EXPECT_GT(stoppedAfter, 0.2);
+    EXPECT_LT(stoppedAfter, 0.35);
+    std::vector<int16_t> s = samplesIn(path);
+    const long rate = AlsaSound::kSampleRate, twentieth = rate / 20;
+    auto first = std::find_if(s.begin(), s.end(), [](int16_t v) { return v != 0; });
+    ASSERT_NE(first, s.end());
+    long start = first - s.begin();
+    ASSERT_GE(static_cast<long>(s.size()), start + 3 * twentieth);
+    EXPECT_NEAR(levelChanges(s, start, start + twentieth), 2 * 50, 3);  // 1000 Hz for 0.05 s
+    EXPECT_TRUE(std::all_of(s.begin() + start + twentieth, s.begin() + start + 2 * twentieth,
+                            [](int16_t v) { return v == 0; }));                              // the gap
+    EXPECT_NEAR(levelChanges(s, start + 2 * twentieth, start + 3 * twentieth), 2 * 100, 3);  // 2000 Hz for 0.05 s
+    // The long note, from its first sample to its last: what played before
+    // the stop and the few samples the device was ahead by.
+    auto from = std::find_if(s.begin() + start + 3 * twentieth, s.end(), [](int16_t v) { return v != 0; });
+    ASSERT_NE(from, s.end());
+    auto to = std::find_if(s.rbegin(), s.rend(), [](int16_t v) { return v != 0; }).base();
+    long sounded = to - from;
+    EXPECT_GE(sounded, static_cast<long>(playFor * rate));
+    EXPECT_LT(sounded, static_cast<long>((playFor + 0.05) * rate));
+    EXPECT_NEAR(levelChanges(s, from - s.begin(), to - s.begin()), 2 * 500 * sounded / rate, 3);
+}
+
+// On the real clock (ALSA's null device takes the samples): the tone is
+// handed over whole, and the stream stops a quarter of a second after it,
+// in real time.
+TEST(AlsaSound, OnTheRealClockATonePlaysAndTheStreamStopsAfterIt) {
+    AlsaSound sound([] {}, "null");
+    if (!sound.hasDevice()) GTEST_SKIP() << "ALSA's null device is not available";
+    double started = monotonicSeconds();
+    sound.tone(1000, 0.05);
+    ASSERT_TRUE(becomesIdle(sound)) << "the stream never stopped";
+    double took = monotonicSeconds() - started;
+    EXPECT_GE(sound.framesWritten(), AlsaSound::kSampleRate / 20);
+    EXPECT_GT(took, 0.05 + 0.2);
+    EXPECT_LT(took, 5.0);
 }

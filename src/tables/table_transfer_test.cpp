@@ -240,7 +240,9 @@ TEST_F(Transfer, EveryRefusalSaysItsCauseAndChangesNothing) {
         for (auto [mark, text] : {std::pair{"{P}", program}, std::pair{"{C}", csv}, std::pair{"{D}", dir.path}})
             for (std::size_t at; (at = says.find(mark)) != std::string::npos;) says.replace(at, 3, text);
         EXPECT_NE(err.str().find(says + "\n"), std::string::npos) << err.str();
-        if (!before.empty()) EXPECT_TRUE(readFile(program) == before);
+        if (!before.empty()) {
+            EXPECT_TRUE(readFile(program) == before);
+        }
         ::chmod(dir.path.c_str(), 0700);
         std::swap(dir.path, fresh.path);
     }

@@ -132,6 +132,10 @@ int ProgramPty::waitForExit() {
     while (!reaped_) {
         if (waitpid(pid_, &status_, WNOHANG) == pid_) {
             reaped_ = true;
+            // What it wrote last may still wait in the pseudo-terminal; on a
+            // loaded machine the end can be reaped before it was read.
+            while (readFor(50) != 0) {
+            }
             break;
         }
         if (monotonicSeconds() >= deadline) throw std::runtime_error("timed out waiting for the program to end");

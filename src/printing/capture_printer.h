@@ -39,7 +39,7 @@ public:
     void retry() override;
     void cancelRun() noexcept override;
     void endRun() noexcept override;
-    std::string problem() const override { return problem_; }
+    std::string problem() const override { return why.empty() ? problem_ : why; }
 
     // Everything every run received, in order.
     std::string bytes() const;
@@ -47,6 +47,7 @@ public:
     int attempts = 0;
     int looks = 0;    // printed() calls
     int retried = 0;  // retry() calls
+    std::string why;  // the reason every failure gives, when set
 
 private:
     struct Fault {

@@ -39,7 +39,7 @@ struct PrintBoxes : CapturedPrintTest {
 struct WatchedPrinter : CapturePrinter {
     explicit WatchedPrinter(const HeadlessBackend& b) : backend(b) {}
     void beginRun() override {
-        shownAtBegin = screenText(backend.presented, 9, 12, 16);
+        shownAtBegin = screenText(backend.presented, 9, 12, 22);
         CapturePrinter::beginRun();
     }
     const HeadlessBackend& backend;
@@ -129,7 +129,17 @@ TEST_F(PrintBoxes, TheStatusBoxIsShownBeforeThePrinterIsAsked) {
     program.printer = &watched;
     h.backend.typeText("P");
     printBooklet(program);
-    EXPECT_EQ(watched.shownAtBegin, "PRINTING BOOKLET");
+    EXPECT_EQ(watched.shownAtBegin, "PRINTING BOOKLET \xDB    ");
+
+    // The other two routines, as the booklet run reaches them.
+    program.printAllMode = true;
+    PrinterChannel forms(program);
+    runFormsRoutine(program, forms);
+    EXPECT_EQ(watched.shownAtBegin, " PRINTING SCORE SHEET ");
+    program.printAllMode = true;
+    PrinterChannel tables(program);
+    runTablesRoutine(program, tables);
+    EXPECT_EQ(watched.shownAtBegin, "PRINTING TABLES NOW \xDB ");
 }
 
 TEST_F(PrintBoxes, AKeyOtherThanEscDuringPrintingIsSwallowed) {
@@ -150,6 +160,7 @@ TEST_F(PrintBoxes, EscDuringTheFirstLineSendsThatLineAndOneFormFeed) {
 TEST_F(PrintBoxes, TheProblemBoxComesOverTheStatusBoxAndGoesAgain) {
     program.settings.glittering = -1;
     printer.failAt(3, ErrorCode::OutOfPaper);  // the second line
+    printer.why = "Out of paper, and more words than the box can hold.";
     h.backend.typeText("P");
     EXPECT_THROW(printBooklet(program), ScriptExhausted);
     EXPECT_TRUE(matchesGolden(h.console, "printer_problem_box.txt"));

@@ -9,6 +9,7 @@
 
 #include "print_fixture.h"
 #include "printer_setup.h"
+#include "screen_text.h"
 
 namespace {
 
@@ -180,4 +181,101 @@ TEST_F(Channel, OtherFailuresPassTheChannelBy) {
         EXPECT_EQ(f.code, ErrorCode::DiskMediaError);
     }
     EXPECT_TRUE(h.backend.scriptDone());
+}
+
+namespace {
+
+// A port that notes the problem box's free row as the screen last showed
+// it, each time the user answers Retry.
+struct WatchedRetries : CapturePrinter {
+    explicit WatchedRetries(const HeadlessBackend& b) : backend(b) {}
+    void retry() override {
+        reasonsShown.push_back(screenText(backend.presented, 13, 12, 26));
+        CapturePrinter::retry();
+    }
+    const HeadlessBackend& backend;
+    std::vector<std::string> reasonsShown;
+};
+
+}  // namespace
+
+// After the last operation the run waits for the printer; a failure then
+// brings the box with its reason, and Retry makes the printer try again
+// (a held job released) and waits afresh, as often as it fails.
+TEST_F(Channel, FailuresWhileTheRunWaitsToBePrintedAndRetry) {
+    struct Case {
+        int code;
+        std::string why;
+        int times;
+    };
+    const std::vector<Case> cases = {
+        {ErrorCode::OutOfPaper, "Out of paper.", 1},
+        {ErrorCode::DeviceTimeout, "No answer from the server.", 1},
+        {ErrorCode::DeviceFault, "The print job is held.", 2},  // still held after the first Retry
+        {ErrorCode::DeviceIo, "The print job was lost.", 1},
+    };
+    for (const Case& c : cases) {
+        WatchedRetries port(h.backend);
+        program.printer = &port;
+        port.holdAtEnd(3, c.code, c.times, c.why);
+        h.backend.pauseTicks(3);  // the looks before it fails; a key then would be swallowed
+        for (int i = 0; i < c.times; ++i) answer('r');
+        {
+            PrinterChannel channel(program);
+            channel.sendLine("a");
+            channel.finishRun();
+            EXPECT_EQ(port.retried, c.times) << c.code;
+            ASSERT_EQ(port.runs.size(), 1u);
+            EXPECT_TRUE(port.runs[0].printed) << c.code;
+            EXPECT_FALSE(port.runs[0].ended);  // the box was up all along; the run ends with the channel
+        }
+        EXPECT_EQ(port.reasonsShown, std::vector<std::string>(c.times, c.why + std::string(26 - c.why.size(), ' ')));
+        EXPECT_EQ(port.bytes(), "a\r\n");  // nothing sent again
+        EXPECT_EQ(port.looks, 3 + c.times + 1);
+    }
+}
+
+TEST_F(Channel, EscWhileTheRunWaitsCancelsTheJobAndEndsPrintAll) {
+    program.printAllMode = true;
+    printer.holdAtEnd(1000);
+    h.backend.pauseTicks(3);
+    h.backend.typeText("x");  // swallowed, the wait goes on
+    esc();
+    {
+        PrinterChannel channel(program);
+        channel.sendLine("a");
+        EXPECT_THROW(channel.finishRun(), PrintRunCancelled);
+    }
+    EXPECT_TRUE(printer.runs.at(0).cancelled);
+    EXPECT_FALSE(printer.runs[0].printed);
+    EXPECT_FALSE(program.printAllMode);
+    EXPECT_EQ(printer.bytes(), "a\r\n");  // no form feed after the last one
+    EXPECT_TRUE(h.backend.scriptDone());
+}
+
+TEST_F(Channel, MainMenuWhileTheRunWaitsLeavesTheJobAsItStands) {
+    program.printAllMode = true;
+    printer.holdAtEnd(0, ErrorCode::OutOfPaper);
+    answer(27);
+    {
+        PrinterChannel channel(program);
+        channel.sendLine("a");
+        EXPECT_THROW(channel.finishRun(), MainMenuRestart);
+    }
+    EXPECT_FALSE(program.printAllMode);
+    EXPECT_FALSE(printer.runs.at(0).cancelled);
+    EXPECT_TRUE(printer.runs[0].ended);
+}
+
+// The booklet and the forms of a booklet run go on into the same job: only
+// the run's end waits for the printer.
+TEST_F(Channel, AChainedRunIsWaitedForAtItsEndOnly) {
+    PrinterChannel channel(program);
+    channel.setRunContinues(true);
+    channel.sendLine("a");
+    channel.finishRun();
+    EXPECT_EQ(printer.looks, 0);
+    channel.setRunContinues(false);
+    channel.finishRun();
+    EXPECT_EQ(printer.looks, 1);
 }

@@ -265,11 +265,14 @@ struct CupsPrinter::Session {
             [answer, uri = uri, id](http_t* http) { tellJob(http, IPP_OP_CANCEL_JOB, uri, id, *answer); });
     }
 
-    void hand(std::string data) {
+    // Posts the bytes once the line has room; `keep` adds them to what the
+    // job was given, only then, so that a failure before leaves them out.
+    void hand(std::string data, bool keep) {
         while (job->waiting() > kMostQueuedWrites) {
             checkDeadline(job);
             pause();
         }
+        if (keep) sent += data;
         job->post([s = stream, data = std::move(data)](http_t* http) {
             if (s->broken || !http) return;
             if (cupsWriteRequestData(http, data.data(), data.size()) != HTTP_STATUS_CONTINUE)
@@ -346,7 +349,7 @@ struct CupsPrinter::Session {
         if (oldId) cancelJob(oldId);
         const bool wasFinishing = finishing || (stream && stream->finished);
         openJob();
-        for (std::size_t at = 0; at < sent.size(); at += kReplayChunk) hand(sent.substr(at, kReplayChunk));
+        for (std::size_t at = 0; at < sent.size(); at += kReplayChunk) hand(sent.substr(at, kReplayChunk), false);
         if (wasFinishing) finish();
     }
 
@@ -382,8 +385,7 @@ void CupsPrinter::write(std::string_view bytes, PrintPart part) {
     s.check(true);
     std::string data = s.rendered ? renderedText(bytes, part) : std::string(bytes);
     if (data.empty()) return;
-    s.sent += data;
-    s.hand(std::move(data));
+    s.hand(std::move(data), true);
 }
 
 bool CupsPrinter::printed() {

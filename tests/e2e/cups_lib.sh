@@ -162,3 +162,43 @@ print_scoring_sheets() {
     wait_for "TO BEGIN PRINT"
     keys p
 }
+
+# From the main menu's first item to the PRINT MENU's "Forms Menu".
+to_forms_item() {
+    keys Down Down Down Enter
+    wait_for "PRINT MENU"
+    keys Down  # from "Main Menu" round to "Forms Menu"
+}
+
+# The problem box with the reason $1 on its free row, the rows around it as
+# they always are.
+expect_problem() {
+    wait_for "<R>=Retry <Esc>=Main Menu"
+    wait_until "for the reason: $1 (row 13: $(row 13))" row_shows 13 "$1"
+    row_shows 12 "up properly and retry." || fail "row 12 of the problem box changed"
+    row_shows 14 "<R>=Retry <Esc>=Main Menu" || fail "row 14 of the problem box changed"
+}
+row_shows() { row "$1" | grep -qF -- "$2"; }
+
+# The n-th job the backend wrote ($2) holds the bytes of $1 scoring sheets.
+expect_sheets() {
+    scoring_sheets_bytes "$1" >"$E2E_WORK/expected.bin"
+    cmp "$(cups_wait_for_job "$2")" "$E2E_WORK/expected.bin" || fail "job $2 differs from the channel's bytes"
+}
+
+# The newest job the scheduler made holds the bytes of $1 scoring sheets.
+expect_last_job_sheets() {
+    local id
+    id=$(cups_last_job_id)
+    wait_for_file "$CUPS_DIR/out/job-$id"
+    scoring_sheets_bytes "$1" >"$E2E_WORK/expected.bin"
+    cmp "$CUPS_DIR/out/job-$id" "$E2E_WORK/expected.bin" || fail "job $id lacks lines of the run"
+}
+
+# Monotonic enough for the tests' bounds: seconds with a fraction.
+now() { date +%s.%N; }
+# Fails with $3 unless at most $1 seconds passed since $2.
+within() { awk -v a="$2" -v b="$(now)" -v s="$1" 'BEGIN { exit !(b - a <= s) }' || fail "$3"; }
+
+# Job $1 is no longer pending, held or printing.
+lpstat_done() { ! lpstat -W not-completed -o "$CUPS_QUEUE" | grep -q "^$CUPS_QUEUE-$1 "; }

@@ -12,29 +12,6 @@ source "$(dirname "$0")/lib.sh"
 GOLDEN="$(cd "$(dirname "$0")/../golden" && pwd)"
 source "$(dirname "$0")/cups_lib.sh"
 
-# From the main menu's first item to the PRINT MENU's "Forms Menu".
-to_forms_item() {
-    keys Down Down Down Enter
-    wait_for "PRINT MENU"
-    keys Down  # from "Main Menu" round to "Forms Menu"
-}
-
-# The problem box with the reason $1 on its free row, the rows around it as
-# they always are.
-expect_problem() {
-    wait_for "<R>=Retry <Esc>=Main Menu"
-    wait_until "for the reason: $1 (row 13: $(row 13))" row_shows 13 "$1"
-    row_shows 12 "up properly and retry." || fail "row 12 of the problem box changed"
-    row_shows 14 "<R>=Retry <Esc>=Main Menu" || fail "row 14 of the problem box changed"
-}
-row_shows() { row "$1" | grep -qF -- "$2"; }
-
-# The newest job the backend wrote holds the bytes of $1 scoring sheets.
-expect_sheets() {
-    scoring_sheets_bytes "$1" >"$E2E_WORK/expected.bin"
-    cmp "$(cups_wait_for_job "$2")" "$E2E_WORK/expected.bin" || fail "job $2 differs from the channel's bytes"
-}
-
 cups_start
 start_program
 to_main_menu

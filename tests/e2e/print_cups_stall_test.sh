@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# A scheduler that stops answering in the middle of a long run: the problem
+# box within six seconds, the glitter moving meanwhile (and while the window
+# is resized each second), Esc at the box back at the main menu within a
+# second; after it answers again, Retry completes the run with every line.
+# A job purged in the middle of the run: Retry prints the run whole. A
+# server that trickles its answers: the box within six seconds.
+source "$(dirname "$0")/lib.sh"
+[ "$(id -u)" -eq 0 ] || { echo "SKIP: the private scheduler runs its jobs as lp and needs root"; exit 77; }
+GOLDEN="$(cd "$(dirname "$0")/../golden" && pwd)"
+source "$(dirname "$0")/cups_lib.sh"
+
+# The rows the print boxes never cover, where the glitter runs.
+outside_boxes() { screen | sed -n '1,5p;16,25p'; }
+
+# Freezes the scheduler in the middle of a 999-copy run (the printer holds
+# the job, should all of it have gone out already) and waits for the box,
+# checking the glitter each second and resizing as a user does.
+freeze_mid_run() {
+    touch "$CUPS_DIR/hold"
+    print_scoring_sheets 999
+    wait_for "Printing"
+    cups_freeze
+    local frozen before after pid
+    frozen=$(now)
+    pid=$(program_pid)
+    before=$(outside_boxes)
+    until shows "<R>=Retry <Esc>=Main Menu"; do
+        within 6 "$frozen" "no problem box within 6 s of the scheduler stopping"
+        sleep 1
+        kill -WINCH "$pid"
+        after=$(outside_boxes)
+        [ "$after" != "$before" ] || fail "the glitter stood still while the scheduler was asked"
+        before=$after
+    done
+    expect_problem "No answer from the server."
+}
+
+cups_start
+start_program
+to_main_menu
+
+# Esc at the box, the scheduler still frozen: the main menu within a second.
+to_forms_item
+freeze_mid_run
+pressed=$(now)
+keys Escape
+wait_for "MAIN MENU"
+within 1 "$pressed" "Esc at the problem box took more than a second"
+cups_thaw
+cancel -a -x "$CUPS_QUEUE"  # the run left behind is no concern here
+
+# Retry once it answers again: the job holds every line of the run.
+to_forms_item
+freeze_mid_run
+cups_thaw
+keys r
+rm "$CUPS_DIR/hold"
+wait_gone "PROBLEM"
+wait_gone "PLEASE WAIT"
+expect_last_job_sheets 999
+
+# The job purged in the middle of the run: the box, and Retry prints the run
+# whole into a new job.
+touch "$CUPS_DIR/hold"
+print_scoring_sheets 999
+wait_for "Printing"
+purged=$(cups_last_job_id)
+cancel -x "$purged"
+wait_for "<R>=Retry <Esc>=Main Menu"
+keys r
+rm "$CUPS_DIR/hold"
+wait_gone "PROBLEM"
+wait_gone "PLEASE WAIT"
+[ "$(cups_last_job_id)" != "$purged" ] || fail "no new job after the purge"
+expect_last_job_sheets 999
+keys Escape
+wait_for "MAIN MENU"
+quit_program
+
+# A server that answers one byte every two seconds.
+cat >"$E2E_WORK/trickle.py" <<'PY'
+import os, socket, sys, threading, time
+path = sys.argv[1]
+server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+server.bind(path)
+os.chmod(path, 0o777)
+server.listen(8)
+def trickle(conn):
+    try:
+        conn.recv(65536)
+        for byte in b"HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: 9\r\n\r\n":
+            conn.send(bytes([byte]))
+            time.sleep(2)
+    except OSError:
+        pass
+while True:
+    conn, _ = server.accept()
+    threading.Thread(target=trickle, args=(conn,), daemon=True).start()
+PY
+python3 "$E2E_WORK/trickle.py" "$E2E_WORK/trickle.sock" &
+TRICKLE_PID=$!
+trap 'kill "$TRICKLE_PID" 2>/dev/null; cups_stop; cleanup' EXIT
+wait_for_file_socket() { [ -S "$E2E_WORK/trickle.sock" ]; }
+wait_until "for the trickling server" wait_for_file_socket
+export CUPS_SERVER="$E2E_WORK/trickle.sock"
+restart_program
+to_main_menu
+to_forms_item
+print_scoring_sheets 1
+asked=$(now)
+wait_for "<R>=Retry <Esc>=Main Menu"
+within 6 "$asked" "no problem box within 6 s of a trickling server"
+keys Escape
+wait_for "MAIN MENU"
+quit_program

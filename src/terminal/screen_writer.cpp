@@ -62,7 +62,10 @@ void ScreenWriter::reset(int rows, int columns) {
     rows_ = rows;
     columns_ = columns;
     shown_.assign(static_cast<std::size_t>(rows * columns), CellLook{});
+    ink_.assign(shown_.size(), Ink{});
     known_.assign(shown_.size(), false);
+    runInk_.assign(shown_.size(), Ink{});
+    rewrite_.assign(shown_.size(), false);
     addresses_.assign(shown_.size(), std::string());
     penKnown_ = false;
     cursorKnown_ = false;
@@ -81,7 +84,8 @@ bool ScreenWriter::rewritable(int row, int from, int to, std::string* bytes) con
     if (to - from > kLongestRewrite || !penKnown_) return false;
     for (int c = from; c < to; ++c) {
         std::size_t i = row * columns_ + c;
-        if (!known_[i] || !fits(shown_[i])) return false;
+        // A blank rewritten keeps its ink, so that it stays of one with its run.
+        if (!known_[i] || !fits(shown_[i], inked(shown_[i]) ? &ink_[i] : nullptr)) return false;
         if (bytes != nullptr) cp437::appendUtf8(*bytes, shown_[i].glyph);
     }
     return true;
@@ -149,10 +153,69 @@ void ScreenWriter::moveCursor(int row, int column, std::string& out) {
     cursorKnown_ = true;
 }
 
-bool ScreenWriter::fits(const CellLook& look) const {
+bool ScreenWriter::inked(const CellLook& look) const {
+    return look.blank() && !look.reverse && look.background != CellLook::kNoColour;
+}
+
+void ScreenWriter::planRun(const std::vector<CellLook>& picture, int first) {
+    const int rowEnd = (first / columns_ + 1) * columns_;
+    const int last = rows_ * columns_ - 1;
+    int end = first;
+    while (end < rowEnd && inked(picture[end]) && picture[end].background == picture[first].background) ++end;
+    // The inks its unchanged blanks hold, and whether any blank changes; the
+    // last cell, when it is never written, holds no ink of ours.
+    std::vector<std::pair<Ink, int>>& held = heldInks_;
+    held.clear();
+    bool changes = false;
+    for (int i = first; i < end; ++i) {
+        if (i == last && skipLastCell_) continue;
+        if (!known_[i] || !(shown_[i] == picture[i])) {
+            changes = true;
+            continue;
+        }
+        auto at = std::find_if(held.begin(), held.end(), [&](const auto& h) { return h.first == ink_[i]; });
+        if (at == held.end()) {
+            held.emplace_back(ink_[i], 1);
+        } else {
+            ++at->second;
+        }
+    }
+    // The pen's ink costs nothing to write; another costs its colour change.
+    // Each unchanged blank of another ink costs about a byte to write again.
+    const Ink pen = penKnown_ ? Ink{pen_.foreground, pen_.bold} : Ink{blankForeground_, false};
+    int unchanged = 0;
+    for (const auto& h : held) unchanged += h.second;
+    auto cost = [&](const Ink& ink, int agreeing) {
+        int rewrites = unchanged - agreeing;
+        bool writes = changes || rewrites > 0;
+        int change = !writes || ink == pen || ink.foreground == CellLook::kNoColour
+                         ? 0
+                         : static_cast<int>(foreground_(ink.foreground).size());
+        return change + rewrites;
+    };
+    Ink chosen = pen;
+    int agreeing = 0;
+    for (const auto& h : held)
+        if (h.first == pen) agreeing = h.second;
+    int best = cost(pen, agreeing);
+    for (const auto& h : held) {
+        if (int c = cost(h.first, h.second); c < best) {
+            best = c;
+            chosen = h.first;
+        }
+    }
+    for (int i = first; i < end; ++i) {
+        runInk_[i] = chosen;
+        rewrite_[i] = known_[i] && shown_[i] == picture[i] && !(ink_[i] == chosen) && !(i == last && skipLastCell_);
+    }
+}
+
+bool ScreenWriter::fits(const CellLook& look, const Ink* ink) const {
     if (!penKnown_ || look.background != pen_.background || look.reverse != pen_.reverse) return false;
-    // A blank shows its background alone; reversed, the foreground instead.
-    if (look.blank() && !look.reverse) return true;
+    // A blank shows its background alone (unless its ink is asked for);
+    // reversed, the foreground instead.
+    if (look.blank() && !look.reverse)
+        return ink == nullptr || (ink->foreground == pen_.foreground && ink->bold == pen_.bold);
     return look.bold == pen_.bold && (look.blank() || look.foreground == pen_.foreground);
 }
 
@@ -161,12 +224,15 @@ std::string ScreenWriter::colourParameters(Cache& cache, int colour) {
     return s.substr(2, s.size() - 3);
 }
 
-void ScreenWriter::setPen(const CellLook& look, std::string& out) {
-    if (fits(look)) return;
+void ScreenWriter::setPen(const CellLook& look, const Ink* ink, std::string& out) {
+    if (fits(look, ink)) return;
     Pen target = pen_;
     if (!look.blank() || look.reverse) {
         target.foreground = look.foreground;
         target.bold = look.bold;
+    } else if (ink != nullptr) {
+        target.foreground = ink->foreground;
+        target.bold = ink->bold;
     }
     target.background = look.background;
     target.reverse = look.reverse;
@@ -176,8 +242,10 @@ void ScreenWriter::setPen(const CellLook& look, std::string& out) {
         pen_ = Pen{};
         penKnown_ = true;
         // Never the terminal's own foreground, not even under a blank.
-        if (look.blank() && !look.reverse) target.foreground = blankForeground_;
-        target.bold = target.bold && (!look.blank() || look.reverse);
+        if (look.blank() && !look.reverse && ink == nullptr) {
+            target.foreground = blankForeground_;
+            target.bold = false;
+        }
     }
     bool foreground = target.foreground != pen_.foreground && target.foreground != CellLook::kNoColour;
     bool background = target.background != pen_.background && target.background != CellLook::kNoColour;
@@ -208,12 +276,16 @@ void ScreenWriter::draw(const std::vector<CellLook>& picture, std::string& out) 
     int last = rows_ * columns_ - 1;
     for (int i = 0; i <= last; ++i) {
         const CellLook& look = picture[i];
-        if (known_[i] && shown_[i] == look) continue;
+        const bool ink = inked(look);
+        if (ink && (i % columns_ == 0 || !inked(picture[i - 1]) || picture[i - 1].background != look.background))
+            planRun(picture, i);
+        if (known_[i] && shown_[i] == look && !(ink && rewrite_[i])) continue;
         if (i == last && skipLastCell_) continue;
         moveCursor(i / columns_, i % columns_, out);
-        setPen(look, out);
+        setPen(look, ink ? &runInk_[i] : nullptr, out);
         cp437::appendUtf8(out, look.glyph);
         shown_[i] = look;
+        ink_[i] = Ink{pen_.foreground, pen_.bold};
         known_[i] = true;
         // After the last column terminals differ on where the cursor is.
         if (++column_ == columns_) cursorKnown_ = false;

@@ -2,13 +2,18 @@
 // with the fewest bytes it can find. It remembers every cell it drew, the
 // terminal's pen (colours and attributes) and the cursor, and sends only the
 // cells that look different, in screen order: the foreground alone when only
-// it changed, no colour at all for a blank on the pen's background, the
-// cheapest cursor motion (rewriting a few unchanged cells, a relative move
-// or an absolute one), and never a reset between cells. Pure: bytes are
-// appended to a string, so tests need no terminal.
+// it changed, no colour for a blank on the pen's background, the cheapest
+// cursor motion (rewriting a few unchanged cells, a relative move or an
+// absolute one), and never a reset between cells. A blank still carries a
+// foreground to the terminal, and some terminals draw a seam where blanks of
+// two foregrounds meet: every run of blanks on one coloured background is
+// kept to one foreground (the pen's, or the one its unchanged blanks have,
+// whichever costs less). Pure: bytes are appended to a string, so tests
+// need no terminal.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cell_look.h"
@@ -42,8 +47,21 @@ private:
         const std::string& operator()(int n);
     };
 
-    bool fits(const CellLook& look) const;
-    void setPen(const CellLook& look, std::string& out);
+    // What a blank leaves on the terminal besides its background.
+    struct Ink {
+        short foreground = CellLook::kNoColour;
+        bool bold = false;
+        bool operator==(const Ink&) const = default;
+    };
+
+    // A blank whose ink can show: on a coloured background, not reversed.
+    bool inked(const CellLook& look) const;
+    // Chooses the ink of the run of inked blanks starting at `first` in
+    // `picture`, and marks its unchanged blanks of another ink to be written
+    // again.
+    void planRun(const std::vector<CellLook>& picture, int first);
+    bool fits(const CellLook& look, const Ink* ink = nullptr) const;
+    void setPen(const CellLook& look, const Ink* ink, std::string& out);
     const std::string& address(int row, int column);
     bool horizontal(int row, int from, int to, std::string& best) const;
     bool rewritable(int row, int from, int to, std::string* bytes) const;
@@ -55,8 +73,14 @@ private:
     short blankForeground_ = CellLook::kNoColour;  // what a blank sets when the pen has no foreground
     int rows_ = 0, columns_ = 0;
     std::vector<CellLook> shown_;
+    std::vector<Ink> ink_;  // as the terminal holds it under each cell drawn
     std::vector<bool> known_;
-    bool fresh_ = true;  // nothing drawn since the reset
+    // This frame's plan: the ink each inked blank of a run gets, and the
+    // unchanged cells to be written again for it.
+    std::vector<Ink> runInk_;
+    std::vector<bool> rewrite_;
+    std::vector<std::pair<Ink, int>> heldInks_;  // a run's unchanged inks and their counts, kept for its space
+    bool fresh_ = true;                          // nothing drawn since the reset
     bool penKnown_ = false;
     Pen pen_;
     bool cursorKnown_ = false;

@@ -111,6 +111,34 @@ TEST(ScreenWriter, SendsOnlyWhatChangedWithTheFewestBytes) {
     }
 }
 
+// A blank that joins a run of blanks takes the run's foreground, or gives the
+// run the pen's, whichever costs fewer bytes.
+TEST(ScreenWriter, ABlankJoiningARunLeavesItOneForeground) {
+    Picture base, cyan, back;
+    base.put(0, 0, "ab", kYellowOnRed);
+    cyan = base;
+    cyan.put(0, 5, "x", kCyanOnRed);
+    ScreenWriter writer(tmuxCapabilities());
+    writer.reset(kRows, kColumns);
+    TestTerminal terminal(kRows, kColumns);
+    std::string out;
+    for (const Picture* p : {&base, &cyan, &base}) {
+        out.clear();
+        writer.draw(p->looks, out);
+        terminal.feed(out);
+    }
+    // Seven blanks written again with the pen's cyan cost less than the
+    // yellow sent for one.
+    EXPECT_EQ(out, "\033[3G        ");
+    for (int c = 3; c < kColumns; ++c) EXPECT_EQ(terminal.at(0, c).foreground, terminal.at(0, 2).foreground) << c;
+    // A blank among blanks of the pen's foreground costs its glyph alone.
+    out.clear();
+    writer.draw(cyan.looks, out);
+    out.clear();
+    writer.draw(base.looks, out);
+    EXPECT_EQ(out, "\b ");
+}
+
 TEST(ScreenWriter, TheFirstFrameResetsOnceAndDrawsEveryCellInExplicitColours) {
     Picture p;
     p.put(0, 0, "ab", kWhiteOnBlack);
@@ -149,8 +177,9 @@ TEST(ScreenWriter, EightColoursDrawBrightAsBoldAndTurnItOffWithoutAReset) {
     EXPECT_EQ(change(bright, dim, odd), "\033[1;1H\033[m\017\033[37m\033[40ma");
 }
 
-// Random frames replayed through the test terminal come out exactly as meant, with
-// one reset in all and never the terminal's default colours.
+// Random frames replayed through the test terminal come out exactly as
+// meant, with one reset in all, never the terminal's default colours, and
+// every run of blanks on one background in one foreground.
 TEST(ScreenWriter, ReplayedFramesShowEveryPicture) {
     const uint8_t glyphs[] = {' ', '.', '+', 0xF9, 0xFA, 0x07, 0xDB, 'x'};
     for (ColourDepth depth : {ColourDepth::Palette256, ColourDepth::Eight}) {
@@ -188,6 +217,13 @@ TEST(ScreenWriter, ReplayedFramesShowEveryPicture) {
                 if (!meant.blank()) {
                     ASSERT_EQ(shown.foreground, meant.foreground);
                     ASSERT_EQ(shown.bold, meant.bold);
+                }
+                // A blank next to a blank on its background has its foreground.
+                const bool sameRun = i % columns != 0 && meant.blank() && picture[i - 1].blank() &&
+                                     meant.background == picture[i - 1].background;
+                if (sameRun) {
+                    ASSERT_EQ(shown.foreground, cells[i - 1].foreground);
+                    ASSERT_EQ(shown.bold, cells[i - 1].bold);
                 }
             }
         }

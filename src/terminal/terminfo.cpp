@@ -3,6 +3,7 @@
 
 #include <curses.h>
 #include <term.h>
+#include <unistd.h>
 
 std::string withoutPadding(const std::string& s) {
     std::string out;
@@ -25,7 +26,9 @@ std::string terminfoString(const char* name) {
     return withoutPadding(s);
 }
 
-TerminalCapabilities terminalCapabilities() {
+namespace {
+
+TerminalCapabilities capabilitiesOfCurrentTerminal() {
     TerminalCapabilities caps;
     caps.cursorAddress = terminfoString("cup");
     caps.columnAddress = terminfoString("hpa");
@@ -52,6 +55,21 @@ TerminalCapabilities terminalCapabilities() {
     caps.autoMargins = tigetflag("am") > 0;
     caps.eatsNewline = tigetflag("xenl") > 0;
     caps.colours = caps.foreground.empty() || caps.background.empty() ? 0 : tigetnum("colors");
+    return caps;
+}
+
+}  // namespace
+
+TerminalCapabilities terminalCapabilities(const std::string& term) {
+    if (term.empty()) return capabilitiesOfCurrentTerminal();
+    TERMINAL* current = cur_term;
+    int status = 0;
+    TerminalCapabilities caps;
+    if (setupterm(term.c_str(), STDOUT_FILENO, &status) == OK) {
+        caps = capabilitiesOfCurrentTerminal();
+        del_curterm(cur_term);
+    }
+    set_curterm(current);
     return caps;
 }
 

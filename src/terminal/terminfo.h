@@ -27,7 +27,9 @@ struct TerminalCapabilities {
 // The capability `name` ("smkx", "Ss") of the terminal set up by curses, or
 // empty when it lacks it.
 std::string terminfoString(const char* name);
-TerminalCapabilities terminalCapabilities();
+// The capabilities of the terminal type `term`, or, when it is empty, of the
+// terminal set up by curses; all empty for a type terminfo does not know.
+TerminalCapabilities terminalCapabilities(const std::string& term = {});
 
 // `capability` with its parameters filled in (rows and columns 0-based, as
 // terminfo counts them).

@@ -234,6 +234,136 @@ def booklet_run():
     return out
 
 
+LASER_SETUP = (ESC + "E" + ESC + "(10U" + ESC + "(sp10H" + ESC + "&l6D").encode("ascii")
+
+# A class of 25 for the scored scoring sheet: name, gender, age, then the five
+# results, each as (typed, measurement in reps, inches or seconds); None for
+# a result left empty, and a measurement of None for a refused one. The
+# typed forms are those people write in a spreadsheet.
+CLASS_SCHOOL = "Brookside Elementary School of the Arts"
+CLASS = [
+    ("Abigail Brown", "Girl", "10", ("24", 24), ("40", 40), ("4'8\"", 56), ("12", 12), ("1:05", 65)),
+    ("Ben Carter", "Boy", "12", ("40", 40), ("15", 15), ("5-10", 70), ("8", 8), ("0:58", 58)),
+    ("Chloé Dubois", "G", "9", ("30", 30), ("36", 36), ("4 6", 54), ("20", 20), ("70", 70)),
+    ("Daniel Evans", "B", "11", ("35", 35), ("12", 12), ("66in", 66), ("5", 5), ("62s", 62)),
+    ("Ella Fitzgerald-Hughes", "F", "13", ("50", 50), ("60", 60), ("5'6", 66), ("30", 30), ("01:02:00 AM", 62)),
+    ("Finn Garcia", "M", "14", ("60", 60), ("30", 30), ("6'8\"", 80), ("12", 12), ("0:52", 52)),
+    ("Grace Harris", "1", "8", ("12.5", 12), ("20", 20), ("4'0\"", 48), ("9", 9), ("1:15", 75)),
+    ("Henry Iqbal", "2", "7", ("18", 18), ("8", 8), ("4'2\"", 50), ("2", 2), ("1:20", 80)),
+    ("Isla Jones", "girl", "Coll", ("45", 45), ("100", 100), ("6'0\"", 72), ("60", 60), ("0:59", 59)),
+    ("Jack King", "boy", "Meet", ("70", 70), ("40", 40), ("8'2\"", 98), ("20", 20), ("0:47", 47)),
+    ("Katie Lopez", "Girl", "5", ("10", 10), ("16", 16), ("3'4\"", 40), ("4", 4), ("1:40", 100)),
+    ("Liam Murphy", "Boy", "6", ("15", 15), ("6", 6), ("3'10\"", 46), ("1", 1), None),
+    ("Mia Nguyen", "Girl", "15", ("150", None), ("48", 48), ("5'9\"", 69), ("25", 25), ("1:00", 60)),
+    ("Noah O'Brien", "Boy", "16", ("75", 75), ("44", 44), ("7'6\"", 90), ("16", 16), ("0:49", 49)),
+    ("Olivia Patel", "Girl", "17", ("55", 55), ("72", 72), ("5'11\"", 71), ("40", 40), ("0:57", 57)),
+    ("Oscar Quinn", "Boy", "17", ("80", 80), ("50", 50), ("8'0\"", 96), ("22", 22), ("0:46", 46)),
+    ("Poppy Russell", "Girl", "12", ("33", 33), ("52", 52), ("5'2\"", 62), ("28", 28), ("1:02", 62)),
+    ("Ryan Smith", "Boy", "13", ("44", 44), ("24", 24), ("6'2\"", 74), ("10", 10), ("0:55", 55)),
+    ("Sophie Taylor", "Girl", "11", ("28", 28), ("44", 44), ("4'11\"", 59), ("16", 16), ("1:08", 68)),
+    ("Thomas Upton", "Boy", "10", ("30", 30), ("14", 14), ("5'0\"", 60), ("6", 6), ("1:00", 60)),
+    ("Uma Vance", "Girl", "14", ("40", 40), ("56", 56), ("5'4\"", 64), ("32", 32), ("1:01", 61)),
+    ("Victor White", "Boy", "15", ("65", 65), ("36", 36), ("7'0\"", 84), ("14", 14), ("0:51", 51)),
+    ("Willow Xu", "Girl", "16", ("48", 48), ("64", 64), ("5'8\"", 68), ("36", 36), ("0:58", 58)),
+    ("Xavier Young", "Boy", "9", ("26", 26), ("10", 10), ("4'10\"", 58), ("4", 4), ("1:06", 66)),
+    ("Zoe Adams", "Girl", "7", ("16", 16), ("24", 24), ("3'11\"", 47), ("10", 10), ("1:22", 82)),
+]
+# Girls' push-ups and pull-ups score on the modified tables, as delivered.
+EVENT_GRIDS = [
+    ({"G": ("sit_ups_girl", "sit_ups_girl"), "B": ("sit_ups_boy", "sit_ups_boy")}, "count"),
+    ({"G": ("modified_push_ups", "modified_push_ups"), "B": ("push_ups_boy", "push_ups")}, "count"),
+    ({"G": ("long_jump_girl", "long_jump_girl"), "B": ("long_jump_boy", "long_jump_boy")}, "distance"),
+    ({"G": ("modified_pull_ups", "modified_pull_ups"), "B": ("pull_ups_boy", "pull_ups")}, "count"),
+    ({"G": ("shuttle_run_girl", "shuttle_run_girl"), "B": ("shuttle_run_boy", "shuttle_run_boy")}, "time"),
+]
+
+
+def class_csv():
+    head = "Name,Gender,Age,Sit-Ups,Push-Ups,Long Jump,Pull-Ups,Shuttle Run\r\n"
+
+    def cell(text):
+        return '"' + text.replace('"', '""') + '"' if any(c in text for c in ',"') else text
+
+    rows = [",".join(cell(r[0]) if isinstance(r, tuple) else cell(r or "") for r in p) for p in CLASS]
+    return (head + "".join(r + "\r\n" for r in rows)).encode("utf-8")
+
+
+def points_of(grid_name, rows_name, kind, measurement, age):
+    """The points of the best published row the result reaches; 0 below the first."""
+    better = (lambda m: -m) if kind == "time" else (lambda m: m)
+    points = 0
+    for row, (_, grid_points) in zip(ROWS[rows_name], read_grid(grid_name)):
+        if better(row) <= better(measurement):
+            points = grid_points[age - 5]
+    return points
+
+
+def shown_result(kind, measurement):
+    if kind == "distance":
+        text = "%d'%d\"" % (measurement // 12, measurement % 12)
+        return text if len(text) <= 4 else text[:-1]
+    if kind == "time":
+        return "%d:%02d" % (measurement // 60, measurement % 60)
+    return str(measurement)
+
+
+def overlay(line, column, text):
+    """The line with text written over it from the 1-based column, padded with blanks."""
+    line = line.ljust(column - 1 + len(text))
+    return line[:column - 1] + text + line[column - 1 + len(text):]
+
+
+def centred(text, width, fill=" "):
+    left = (width - len(text)) // 2
+    return fill * left + text + fill * (width - len(text) - left)
+
+
+def class_sheet_run(setup):
+    form = document("scoring_sheet.txt", 58)
+    ages = {"Coll": 18, "Meet": 19}
+    genders = {"girl": "G", "g": "G", "f": "G", "1": "G", "boy": "B", "b": "B", "m": "B", "2": "B"}
+    widths = [14, 3, 2, 4, 3, 4, 3, 4, 3, 4, 3, 4, 3, 4, 5]
+    rows = []
+    for name, gender, age_text, *results in CLASS:
+        g = genders[gender.lower()]
+        age = ages.get(age_text) or int(age_text)
+        cells = [" " + name, {18: "Col", 19: "Mt"}.get(age, str(age)), g]
+        total, refused = 0, False
+        for result, (grids, kind) in zip(results, EVENT_GRIDS):
+            if result is None:
+                cells += ["", ""]
+                continue
+            typed, measurement = result
+            if measurement is None:
+                refused = True
+                cells += [typed, ""]
+                continue
+            points = points_of(grids[g][0], grids[g][1], kind, measurement, age)
+            total += points
+            cells += [shown_result(kind, measurement), str(points)]
+        cells += ["", "  ?  "] if refused else [str(total), " YES " if total >= 250 else ""]
+        rows.append((cells, None if refused else total))
+    sheets = [rows[i:i + 20] for i in range(0, len(rows), 20)]
+    out = setup
+    for number, sheet in enumerate(sheets, 1):
+        lines = list(form)
+        lines[2] = overlay(lines[2], 13, CLASS_SCHOOL[:36])
+        lines[2] = overlay(lines[2], 56, centred(str(number), 5))
+        lines[2] = overlay(lines[2], 65, centred(str(len(sheets)), 5))
+        lines[4] = lines[4].replace(" FALL ", "[FALL]")
+        for index, (cells, _) in enumerate(sheet):
+            line = "║"
+            for c, (text, width) in enumerate(zip(cells, widths)):
+                line += (text[:width].ljust(width) if c == 0 else text.rjust(width)) + ("║" if c == 14 else "│")
+            lines[10 + 2 * index] = line
+        awarded = sum(1 for _, total in sheet if total is not None and total >= 250)
+        fewer = sum(1 for _, total in sheet if total is not None and total < 250)
+        lines[51] = lines[51].replace("_________", centred(str(awarded), 9, "_"))
+        lines[53] = lines[53].replace("_________", centred(str(fewer), 9, "_"))
+        out += printed_lines(lines) + FF
+    return out
+
+
 def write(name, data):
     with open(os.path.join(GOLDEN, name), "wb") as f:
         f.write(data)
@@ -257,6 +387,9 @@ def main():
     write("print_booklet_run_first_kb.bin", run[:1024])
     write("print_booklet_run_last_kb.bin", run[-1024:])
     print("booklet run: %d bytes in all" % len(run))
+    write("class_25.csv", class_csv())
+    write("print_class_line_printer.bin", class_sheet_run(LINE_PRINTER_SETUP))
+    write("print_class_laser.bin", class_sheet_run(LASER_SETUP))
     return 0
 
 

@@ -3,7 +3,9 @@
 
 #include <iostream>
 
+#include "cups_printer.h"
 #include "program_file.h"
+#include "score_class_command.h"
 #include "shown_text.h"
 #include "table_transfer.h"
 #include "version.h"
@@ -74,6 +76,10 @@ std::string usageText() {
     return "Usage: ksm\n"
            "       ksm --export-tables FILE\n"
            "       ksm --import-tables FILE\n"
+           "       ksm --score-class FILE [--output FILE] [--modified-tables on|off]\n"
+           "           [--print | --print-to FILE] [--school NAME]\n"
+           "           [--season fall|winter|final]\n"
+           "       ksm --class-template [--output FILE]\n"
            "       ksm --help | -h | --version | -V\n"
            "\n"
            "Scores pupils of the Orvane Program, the school fitness programme, on its\n"
@@ -100,7 +106,8 @@ std::string usageText() {
            "                        with the points for the ages 5 to 17, Coll and Meet\n"
            "  --import-tables FILE  read the seven point tables from such a file into\n"
            "                        the program file; all or nothing\n"
-           "                        (FILE - is the standard output or input)\n"
+           "                        (FILE - is the standard output or input)\n" +
+           classUsageText() +
            "  -h, --help            show this text\n"
            "  -V, --version         show the version\n";
 }
@@ -125,8 +132,14 @@ int runCommandLine(const CommandLine& command, const Streams& streams, ProgramLo
 }
 
 int runOptions(int argc, char** argv) {
-    int status =
-        runCommandLine(parseCommandLine({argv + 1, argv + argc}), {std::cin, std::cout, std::cerr}, locateProgramFile);
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    int status = 0;
+    if (isClassCommand(arguments)) {
+        CupsPrinter printer;
+        status = runClassCommand(arguments, {std::cin, std::cout, std::cerr, locateProgramFile, printer});
+    } else {
+        status = runCommandLine(parseCommandLine(arguments), {std::cin, std::cout, std::cerr}, locateProgramFile);
+    }
     // Help or tables that could not be written were not given.
     if (!std::cout.flush()) {
         std::cerr << "ksm: cannot write to the standard output\n";

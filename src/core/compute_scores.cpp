@@ -13,7 +13,6 @@
 namespace {
 
 constexpr std::string_view kAwardTune = "MBT180O2C8E8MNG4G4G4G4G4.>C8MN<G4";
-constexpr int kAwardTotal = 250;
 constexpr std::string_view kExitKeys = ":1:";  // Esc only
 
 constexpr int kFrameRow = 4, kFrameColumn = 20;
@@ -108,9 +107,9 @@ bool acceptGender(Visit& v, const std::string& entry) {
 }
 
 bool acceptAge(Visit& v, const std::string& entry) {
-    double value = readLeadingNumber(entry);
-    if (value < kFirstAge || value > kLastAge) return false;
-    v.age = static_cast<int>(roundHalfEven(value));
+    std::optional<int> age = pupilAge(readLeadingNumber(entry));
+    if (!age) return false;
+    v.age = *age;
     if (v.age == kCollegeAge) {
         printAt(v.tk, kValuesRow, kAgeColumn, "Coll");
     } else if (v.age == kMeetAge) {
@@ -167,7 +166,7 @@ bool finishPupil(Visit& v) {
     v.con.setColour(Colour::Yellow + Colour::Blinking, v.con.background());
     v.con.moveCursor(kPromptRow, kPromptColumn);
     v.con.printLine(kPrompt);
-    if (v.total >= kAwardTotal) {
+    if (earnsAward(v.total)) {
         printAt(v.tk, kTotalRow, kAwardColumn, "YES");
         // Plays on while the screen waits; a later tune replaces it.
         if (isOn(v.program.settings.awardMusic)) v.con.playMusic(kAwardTune);

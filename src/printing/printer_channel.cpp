@@ -23,6 +23,7 @@ void PrinterChannel::meetFailure(const Failure& failure) {
     if (!isPrinterFailure(failure.code)) throw failure;
     PrinterPort* port = program_.printer;
     const std::string why = port ? port->problem() : kNoPrinter;
+    if (problems_ == PrinterProblems::GoToCaller) throw Failure(failure.code, why);
     if (printerProblemBox(program_, why) == ProblemChoice::MainMenu) {
         program_.printAllMode = false;
         throw MainMenuRestart{};

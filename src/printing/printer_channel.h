@@ -18,9 +18,14 @@
 // a chained run finds printAllMode off and skips the rest.
 struct PrintRunCancelled {};
 
+// What a printer failure does: brings up the problem box, or, where there is
+// no screen (the command line), goes to the caller as the Failure.
+enum class PrinterProblems { AskOnScreen, GoToCaller };
+
 class PrinterChannel {
 public:
-    explicit PrinterChannel(Program& program) : program_(program) {}
+    explicit PrinterChannel(Program& program, PrinterProblems problems = PrinterProblems::AskOnScreen)
+        : program_(program), problems_(problems) {}
     ~PrinterChannel();
     PrinterChannel(const PrinterChannel&) = delete;
     PrinterChannel& operator=(const PrinterChannel&) = delete;
@@ -52,6 +57,7 @@ private:
     // The problem box for a printer failure; returns on Retry.
     void meetFailure(const Failure& failure);
     Program& program_;
+    PrinterProblems problems_;
     int column_ = 1;
     bool begun_ = false;
     bool continues_ = false;

@@ -74,6 +74,7 @@ void CsvReader::skipBlanks() {
 
 bool CsvReader::readQuoted(CsvCell& cell) {
     const int line = line_, column = this->column();
+    cell.quoted = true;
     for (++pos_;; ++pos_) {
         if (pos_ >= text_.size()) return fail(line, column, "a quoted field is not closed");
         const char c = text_[pos_];

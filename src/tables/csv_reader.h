@@ -21,7 +21,8 @@ struct CsvFault {
 
 struct CsvCell {
     std::string text;
-    int line = 0, column = 0;
+    int line = 0, column = 0;  // of the value, or of its opening quote
+    bool quoted = false;
 };
 
 struct CsvRow {

@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "headless_console.h"
+#include "ksm.h"
+
 // The file name that stands for standard output (export) or input (import).
 constexpr std::string_view kStandardStream = "-";
 
@@ -17,3 +20,14 @@ int exportTables(const std::string& programPath, const std::string& csvPath, std
 // All or nothing: after a fault in the file or a failed write, the program
 // file is as it was, byte for byte.
 int importTables(const std::string& programPath, const std::string& csvPath, std::istream& in, std::ostream& err);
+
+// The program state the records need, on a console that is never shown.
+struct OffscreenProgram {
+    HeadlessConsole console;
+    Program program{console.console};
+};
+
+// Loads the program file's records into `program` to read them, once a save
+// that another copy is making has finished (said on `err` while it waits);
+// false, with the reason on `err`, when the file cannot be read.
+bool readProgramFile(Program& program, const std::string& programPath, std::ostream& err);

@@ -5,6 +5,7 @@
 //   ksm_bench timings PROGRAM               start to title, Esc to redrawn menu
 //   ksm_bench save PROGRAM                  one table save
 //   ksm_bench tone                          a tone's call to its first samples
+//   ksm_bench class PROGRAM                 a class of 10,000 pupils scored
 // Figures are printed as "name value" lines for the script to lay out.
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "changed_cell_bound.h"
+#include "class_timing.h"
 #include "pty_timings.h"
 #include "table_save_timing.h"
 #include "tone_timing.h"
@@ -30,7 +32,7 @@ double worst(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_el
 int usage() {
     std::fprintf(stderr,
                  "usage: ksm_bench record FILE | output FILE ROWS COLUMNS FROM TO | timings PROGRAM | save "
-                 "PROGRAM | tone\n");
+                 "PROGRAM | tone | class PROGRAM\n");
     return 2;
 }
 
@@ -68,6 +70,12 @@ int main(int argc, char** argv) {
             std::printf("esc_to_menu_progressive_median_ms %.1f\nesc_to_menu_progressive_worst_ms %.1f\n",
                         median(t.escToMenuProgressive) * 1000, worst(t.escToMenuProgressive) * 1000);
             std::printf("enter_to_scores_median_ms %.1f\n", median(t.enterToScores) * 1000);
+            return 0;
+        }
+        if (command == "class") {
+            constexpr int kPupils = 10000;
+            const double s = median(timeClassScoring(argv[2], kPupils, 5));
+            std::printf("class_rows_per_second %.0f\nclass_ms %.1f\n", kPupils / s, s * 1000);
             return 0;
         }
         if (command == "save") {

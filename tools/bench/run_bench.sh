@@ -7,11 +7,12 @@
 # recorded output, and their ratio, and how often the sound thread woke (the
 # program gets ALSA's null device as its default one, so that it has a sound
 # device on any machine); then the time from start to the title screen, from
-# Esc in Compute Scores to the redrawn main menu, of a table save, and from a
-# tone's call to its first samples on the device. The start and Esc are timed
-# on a pseudo-terminal that answers the start-up queries as xterm does, Esc
-# also on one that speaks the progressive keyboard protocol, the start also on
-# one that answers nothing. A benchmark, not a test: it judges nothing, the
+# Esc in Compute Scores to the redrawn main menu, of a table save, of scoring
+# a class list of 10,000 pupils (rows a second), and from a tone's call to its
+# first samples on the device. The start and Esc are timed on a
+# pseudo-terminal that answers the start-up queries as xterm does, Esc also on
+# one that speaks the progressive keyboard protocol, the start also on one that
+# answers nothing. A benchmark, not a test: it judges nothing, the
 # figures are for reading against the targets beside them.
 set -euo pipefail
 
@@ -86,6 +87,7 @@ sleep 0.2  # the recorder's last chunk
 eval "$("$BENCH" output "$work/ksm.rec" 25 80 "$from" "$to" | sed 's/ /=/')"
 eval "$("$BENCH" timings "$PROGRAM" | sed 's/ /=/')"
 eval "$("$BENCH" save "$PROGRAM" | sed 's/ /=/')"
+eval "$("$BENCH" class "$PROGRAM" | sed 's/ /=/')"
 eval "$("$BENCH" tone | sed 's/ /=/')"
 if [ "$sound_before" = none ] || [ "$sound_after" = none ]; then
     sound_woke="no thread"
@@ -125,6 +127,7 @@ row "Esc, progressive keyboard terminal, worst" "$esc_to_menu_progressive_worst_
 row "Enter to Compute Scores drawn, median of 10" "$enter_to_scores_median_ms ms" ""
 row "table save, median of 20" "$table_save_median_ms ms" ""
 row "table save, worst of 20" "$table_save_worst_ms ms" ""
+row "class of 10,000 scored, rows a second" "$class_rows_per_second" ""
 row "tone to the device, fresh, median of 10" "$tone_first_median_ms ms" "at most 20 ms"
 row "tone to the device, fresh, worst of 10" "$tone_first_worst_ms ms" "at most 20 ms"
 row "tone after the quiet, median of 10" "$tone_again_median_ms ms" "at most 20 ms"

@@ -53,15 +53,24 @@ TableId tableForEvent(ScoredEvent event, bool modified) {
     return TableId::SitUps;
 }
 
+TableId lookupTable(ScoredEvent event, int gender, int16_t modifiedTables) {
+    return tableForEvent(event, gender == kGirl && modifiedTables == kModifiedOn);
+}
+
 std::optional<Points> lookupPoints(const ScoreTables& tables, ScoredEvent event, int gender, int age,
                                    std::string_view text, int16_t modifiedTables) {
-    const TableShape& shape = tableShape(tableForEvent(event, gender == kGirl && modifiedTables == kModifiedOn));
+    const TableShape& shape = tableShape(lookupTable(event, gender, modifiedTables));
     std::optional<Points> found = shape.measure == Measure::Count ? onePart(text, shape) : twoParts(text, shape);
     if (found) {
         int measurement = found->first * shape.unitsPerMajor() + found->second;
         found->points = tables.cell(shape.table, gender, age, measurement);
     }
     return found;
+}
+
+std::optional<int> pupilAge(double value) {
+    if (!(value >= kFirstAge && value <= kLastAge)) return std::nullopt;
+    return static_cast<int>(roundHalfEven(value));
 }
 
 std::string genderLabel(int gender) {

@@ -12,9 +12,14 @@
 // The five scored events, in the order of the Compute Scores rows.
 enum class ScoredEvent { SitUps, PushUps, LongJump, PullUps, ShuttleRun };
 
+constexpr int kScoredEvents = 5;
+
 // The table that scores an event: the modified ones for a girl when they are
 // in use (the caller decides what "in use" means).
 TableId tableForEvent(ScoredEvent event, bool modified);
+// The table the lookup takes: a girl's push-ups and pull-ups use the modified
+// tables only when modifiedTables is exactly -1.
+TableId lookupTable(ScoredEvent event, int gender, int16_t modifiedTables);
 
 struct Points {
     int16_t points = 0;
@@ -27,6 +32,14 @@ struct Points {
 // pull-ups use the modified tables only when modifiedTables is exactly -1.
 std::optional<Points> lookupPoints(const ScoreTables& tables, ScoredEvent event, int gender, int age,
                                    std::string_view text, int16_t modifiedTables);
+
+// A typed age as the pupil's age (5 to 19, rounded half to even after the
+// range test on the value as read), or nothing when out of range.
+std::optional<int> pupilAge(double value);
+
+// The year's award: a total of 250 points or more.
+constexpr int kAwardTotal = 250;
+constexpr bool earnsAward(int total) { return total >= kAwardTotal; }
 
 // "Girl" for 1, "Boy " for 2, empty otherwise.
 std::string genderLabel(int gender);

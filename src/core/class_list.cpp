@@ -1,0 +1,270 @@
+// Scoring a class list: finding its columns, reading and looking up every
+// pupil's results, and writing the list back with the added columns.
+#include "class_list.h"
+
+#include <cctype>
+
+#include "class_results.h"
+#include "measurement_label.h"
+#include "shown_text.h"
+
+namespace {
+
+// The columns read from a list, by the header name they are known by once
+// case, blanks, hyphens and underscores are left out.
+enum Column { Gender, Age, SitUps, PushUps, LongJump, PullUps, ShuttleRun, Name, FirstName, LastName, kColumns };
+const std::vector<std::string_view> kColumnNames[kColumns] = {
+    {"gender", "sex"},
+    {"age"},
+    {"situps"},
+    {"pushups"},
+    {"longjump", "standinglongjump"},
+    {"pullups"},
+    {"shuttlerun", "shuttle", "300yardshuttlerun"},
+    {"name", "studentname", "pupilname", "student", "pupil"},
+    {"firstname", "givenname"},
+    {"lastname", "surname", "familyname"},
+};
+
+struct EventText {
+    std::string_view name;    // in a refusal
+    std::string_view points;  // the added column's header
+};
+constexpr EventText kEvents[kScoredEvents] = {
+    {"sit-ups", "Sit-Ups Points"},   {"push-ups", "Push-Ups Points"},       {"long jump", "Long-Jump Points"},
+    {"pull-ups", "Pull-Ups Points"}, {"shuttle run", "Shuttle-Run Points"},
+};
+constexpr std::string_view kTotalHeader = "Total", kAwardHeader = "Award", kMissingHeader = "Missing";
+
+std::string normalised(std::string_view header) {
+    std::string out;
+    for (char c : header)
+        if (c != ' ' && c != '\t' && c != '-' && c != '_')
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+ScoredEvent eventOf(int column) { return static_cast<ScoredEvent>(column - SitUps); }
+
+std::string quoted(std::string_view text) { return "\"" + shownText(text, 40) + "\""; }
+
+// The limits panel's lines for a step, trimmed and joined.
+std::string panelWords(std::string_view first, std::string_view second) {
+    auto trimmed = [](std::string_view s) {
+        while (s.ends_with(' ')) s.remove_suffix(1);
+        return std::string(s);
+    };
+    std::string out = trimmed(first);
+    if (!trimmed(second).empty()) out += ", " + trimmed(second);
+    return out;
+}
+
+const std::string kGenderLimits = panelWords("<1>=GIRL", "<2>=BOY") + " (or Girl or Boy, G or B, F or M)";
+const std::string kAgeLimits = "5-17, " + panelWords("18=College", "19=Meet") + " (or Coll, Meet)";
+
+std::string eventLimits(ScoredEvent event, int gender, int16_t modifiedTables) {
+    const TableShape& shape = tableShape(lookupTable(event, gender, modifiedTables));
+    return panelWords(shape.limits[0], shape.limits[1]);
+}
+
+// Where each known column stands, or a fault for a column named twice.
+std::optional<CsvFault> findColumns(const CsvRow& header, std::array<int, kColumns>& at) {
+    at.fill(-1);
+    for (std::size_t i = 0; i < header.cells.size(); ++i) {
+        const std::string name = normalised(header.cells[i].text);
+        for (int c = 0; c < kColumns; ++c)
+            for (std::string_view known : kColumnNames[c]) {
+                if (name != known) continue;
+                if (at[c] >= 0)
+                    return CsvFault{header.cells[i].line, header.cells[i].column,
+                                    "a second column for " + std::string(kColumnNames[c][0]) +
+                                        "; the first is column " + std::to_string(at[c] + 1)};
+                at[c] = static_cast<int>(i);
+            }
+    }
+    for (int c : {Gender, Age})
+        if (at[c] < 0)
+            return CsvFault{1, 1,
+                            "this is not a class list: no column is headed " + std::string(kColumnNames[c][0]) +
+                                "; the header row names the columns gender, age, sit-ups, push-ups, long jump, "
+                                "pull-ups and shuttle run (`ksm --class-template` writes one)"};
+    return std::nullopt;
+}
+
+struct RowScorer {
+    const ScoreTables& tables;
+    int16_t modifiedTables;
+    const std::array<int, kColumns>& at;
+    ClassList& list;
+
+    const CsvCell* cell(const CsvRow& row, int column) const {
+        const int i = at[column];
+        return i >= 0 && i < static_cast<int>(row.cells.size()) ? &row.cells[static_cast<std::size_t>(i)] : nullptr;
+    }
+
+    void refuse(const CsvRow& row, const CsvCell* c, const std::string& message) {
+        list.refusals.push_back(c ? ClassRefusal{c->line, c->column, message}
+                                  : ClassRefusal{row.endLine, row.endColumn, message});
+    }
+
+    // Gender and age; false when either is refused.
+    bool readPupil(const CsvRow& row, ClassPupil& pupil) {
+        const CsvCell* g = cell(row, Gender);
+        const CsvCell* a = cell(row, Age);
+        pupil.gender = g ? genderOf(g->text) : 0;
+        pupil.age = a ? ageOf(a->text).value_or(0) : 0;
+        auto what = [](const CsvCell* c, std::string_view name) {
+            return !c || c->text.empty() ? "the " + std::string(name) + " is missing"
+                                         : std::string(name) + " " + quoted(c->text) + " is refused";
+        };
+        if (pupil.gender == 0) refuse(row, g, what(g, "gender") + "; limits: " + kGenderLimits);
+        if (pupil.age == 0) refuse(row, a, what(a, "age") + "; limits: " + kAgeLimits);
+        return pupil.gender != 0 && pupil.age != 0;
+    }
+
+    void score(const CsvRow& row, ClassPupil& pupil) {
+        if (const CsvCell* n = cell(row, Name)) {
+            pupil.name = n->text, pupil.nameCell = *n;
+        } else if (const CsvCell* first = cell(row, FirstName)) {
+            const CsvCell* last = cell(row, LastName);
+            pupil.name = first->text + (last && !last->text.empty() ? " " + last->text : "");
+            pupil.nameCell = *first;
+        } else if (const CsvCell* last = cell(row, LastName)) {
+            pupil.name = last->text, pupil.nameCell = *last;
+        }
+        const bool known = readPupil(row, pupil);
+        bool refused = !known;
+        int total = 0;
+        for (int c = SitUps; c <= ShuttleRun; ++c) {
+            const ScoredEvent event = eventOf(c);
+            const std::size_t e = static_cast<std::size_t>(event);
+            const CsvCell* result = cell(row, c);
+            if (!result || result->text.empty()) {
+                pupil.missing += (pupil.missing.empty() ? "" : ", ") + std::string(kEvents[e].name);
+                continue;
+            }
+            pupil.results[e] = result->text;
+            if (!known) continue;
+            std::string entry;
+            EntryRead read = readEntry(event, result->text, entry);
+            std::optional<Points> found;
+            if (read == EntryRead::Entry)
+                found = lookupPoints(tables, event, pupil.gender, pupil.age, entry, modifiedTables);
+            if (!found) {
+                refused = true;
+                refuse(row, result,
+                       std::string(kEvents[e].name) + " " + quoted(result->text) +
+                           (read == EntryRead::NotAResult ? " is not a result" : " is refused") +
+                           "; limits: " + eventLimits(event, pupil.gender, modifiedTables));
+                continue;
+            }
+            const TableShape& shape = tableShape(lookupTable(event, pupil.gender, modifiedTables));
+            pupil.results[e] = measurementLabel(shape, found->first * shape.unitsPerMajor() + found->second);
+            pupil.points[e] = found->points;
+            total += found->points;
+        }
+        if (!refused) pupil.total = total;
+    }
+};
+
+bool blank(const CsvRow& row) {
+    for (const CsvCell& c : row.cells)
+        if (!c.text.empty()) return false;
+    return true;
+}
+
+std::string joinedRow(const std::vector<std::string>& cells, char separator) {
+    std::string out;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        out += (i ? std::string(1, separator) : "") + csvCell(cells[i], separator);
+    return out;
+}
+
+}  // namespace
+
+std::string ClassPupil::award() const {
+    if (refused()) return "?";
+    return missing.empty() && earnsAward(*total) ? "YES" : "NO";
+}
+
+std::optional<CsvFault> scoreClassList(std::string_view text, const ScoreTables& tables, int16_t modifiedTables,
+                                       ClassList& list) {
+    list = ClassList{};
+    CsvReader reader(text);
+    CsvRow row;
+    if (!reader.next(row))
+        return reader.fault().value_or(CsvFault{1, 1, "the file is empty; it should begin with the header row"});
+    list.separator = reader.separator();
+    list.lineEnd = reader.lineEnd();
+    list.byteOrderMark = reader.byteOrderMark();
+    std::array<int, kColumns> at{};
+    if (std::optional<CsvFault> fault = findColumns(row, at)) return fault;
+    for (const CsvCell& c : row.cells) list.header.push_back(c.text);
+
+    RowScorer scorer{tables, modifiedTables, at, list};
+    while (reader.next(row)) {
+        ClassList::Row out;
+        for (const CsvCell& c : row.cells) out.cells.push_back(c.text);
+        if (!blank(row)) {
+            ClassPupil pupil;
+            pupil.line = row.line;
+            scorer.score(row, pupil);
+            out.pupil = static_cast<int>(list.pupils.size());
+            list.pupils.push_back(std::move(pupil));
+        }
+        list.rows.push_back(std::move(out));
+    }
+    if (reader.fault()) {
+        list = ClassList{};
+        return reader.fault();
+    }
+    return std::nullopt;
+}
+
+std::string classListCsv(const ClassList& list) {
+    // The added columns: where the list already has one of that name, there.
+    std::vector<std::string> header = list.header;
+    const std::size_t width = header.size();
+    std::vector<std::string_view> added;
+    for (const EventText& e : kEvents) added.push_back(e.points);
+    added.insert(added.end(), {kTotalHeader, kAwardHeader, kMissingHeader});
+    std::vector<std::size_t> place;
+    for (std::string_view name : added) {
+        std::size_t i = 0;
+        while (i < width && normalised(header[i]) != normalised(name)) ++i;
+        if (i == width) {
+            i = header.size();
+            header.emplace_back(name);
+        }
+        place.push_back(i);
+    }
+
+    std::string out = list.byteOrderMark ? "\xef\xbb\xbf" : "";
+    out += joinedRow(header, list.separator) + list.lineEnd;
+    for (const ClassList::Row& row : list.rows) {
+        std::vector<std::string> cells = row.cells;
+        // Cells past the header's width stay after the added columns.
+        std::vector<std::string> beyond;
+        if (cells.size() > width) beyond.assign(cells.begin() + static_cast<long>(width), cells.end());
+        cells.resize(header.size());
+        if (row.pupil >= 0) {
+            const ClassPupil& p = list.pupils[static_cast<std::size_t>(row.pupil)];
+            std::vector<std::string> values;
+            for (const std::optional<int>& points : p.points) values.push_back(points ? std::to_string(*points) : "");
+            values.push_back(p.total ? std::to_string(*p.total) : "");
+            values.push_back(p.award());
+            values.push_back(p.missing);
+            for (std::size_t k = 0; k < place.size(); ++k) cells[place[k]] = values[k];
+        } else {
+            for (std::size_t k : place) cells[k].clear();
+        }
+        cells.insert(cells.end(), beyond.begin(), beyond.end());
+        out += joinedRow(cells, list.separator) + list.lineEnd;
+    }
+    return out;
+}
+
+std::string classTemplate() {
+    return std::string("Name,Gender,Age,Sit-Ups,Push-Ups,Long Jump,Pull-Ups,Shuttle Run\n") +
+           "Example Girl,Girl,10,24,10,\"4'8\"\"\",3,1:05\n" + "Example Boy,Boy,12,40,15,5-10,8,0:58\n";
+}

@@ -1,0 +1,226 @@
+// The class list: the lookup's own cases scored as rows of a list, the ways
+// people write genders, ages and results, missing and refused results with
+// where they stand, what is not a class list, and the list written back.
+#include "class_list.h"
+
+#include <gtest/gtest.h>
+
+#include "class_results.h"
+#include "lookup_cases.h"
+#include "measurement_label.h"
+
+namespace {
+
+const char kHeader[] = "Name,Gender,Age,Sit-Ups,Push-Ups,Long Jump,Pull-Ups,Shuttle Run\n";
+
+ClassList scored(const std::string& text, const ScoreTables& tables, int16_t modifiedTables = 0) {
+    ClassList list;
+    std::optional<CsvFault> fault = scoreClassList(text, tables, modifiedTables, list);
+    EXPECT_FALSE(fault) << fault->line << ":" << fault->column << ": " << fault->message;
+    return list;
+}
+
+TEST(ClassList, EveryLookupCaseScoresAsOnTheScreen) {
+    const auto tables = distinctTables();
+    for (const LookupCase& c : lookupCases()) {
+        SCOPED_TRACE(testing::Message() << "event " << static_cast<int>(c.event) << " gender " << c.gender << " text \""
+                                        << c.text << "\" modified " << c.modifiedTables);
+        std::vector<std::string> cells(kScoredEvents);
+        cells[static_cast<std::size_t>(c.event)] = c.text;
+        std::string row = "P," + std::string(c.gender == kGirl ? "Girl" : "Boy") + "," + std::to_string(c.age);
+        for (const std::string& cell : cells) row += ",\"" + cell + "\"";
+        const ClassList list = scored(kHeader + row + "\n", *tables, c.modifiedTables);
+        ASSERT_EQ(list.pupils.size(), 1u);
+        const ClassPupil& p = list.pupils[0];
+        const std::size_t e = static_cast<std::size_t>(c.event);
+        ASSERT_EQ(p.refused(), c.table == Table::Refused);
+        if (c.table == Table::Refused) {
+            ASSERT_EQ(list.refusals.size(), 1u);
+            EXPECT_EQ(list.refusals[0].line, 2);
+            EXPECT_EQ(p.award(), "?");
+            continue;
+        }
+        const int16_t expected = cellOf(*tables, c.table, c.gender, c.age, c.first, c.second);
+        EXPECT_EQ(p.points[e], expected);
+        EXPECT_EQ(p.total, expected);
+        const TableShape& shape = tableShape(lookupTable(c.event, c.gender, c.modifiedTables));
+        EXPECT_EQ(p.results[e], measurementLabel(shape, c.first * shape.unitsPerMajor() + c.second));
+    }
+}
+
+TEST(ClassList, GendersAndAgesAsPeopleWriteThem) {
+    const std::pair<std::string, int> genders[] = {{"Girl", 1}, {"GIRL", 1}, {"g", 1},    {"F", 1}, {"1", 1},
+                                                   {"Boy", 2},  {"b", 2},    {"M", 2},    {"2", 2}, {"x", 0},
+                                                   {"3", 0},    {"", 0},     {"girls", 0}};
+    for (const auto& [text, gender] : genders) EXPECT_EQ(genderOf(text), gender) << text;
+    const std::pair<std::string, std::optional<int>> ages[] = {
+        {"5", 5},
+        {"17", 17},
+        {"Coll", 18},
+        {"coll", 18},
+        {"18", 18},
+        {"Meet", 19},
+        {"19", 19},
+        {"12.5", 12},
+        {"13.5", 14},
+        {"4", std::nullopt},
+        {"20", std::nullopt},
+        {"", std::nullopt},
+        {"4.9", std::nullopt},
+        {"ten", std::nullopt},
+        {"-5", std::nullopt},
+    };
+    for (const auto& [text, age] : ages) EXPECT_EQ(ageOf(text), age) << text;
+}
+
+TEST(ClassList, ResultsAsPeopleWriteThemReachTheFieldsText) {
+    using E = ScoredEvent;
+    const std::tuple<E, std::string, EntryRead, std::string> cases[] = {
+        {E::SitUps, "12", EntryRead::Entry, "12"},
+        {E::SitUps, "12.5", EntryRead::Entry, "12.5"},
+        {E::SitUps, "12,5", EntryRead::Entry, "12.5"},
+        {E::SitUps, "12 reps", EntryRead::NotAResult, ""},
+        {E::SitUps, "-3", EntryRead::NotAResult, ""},
+        {E::LongJump, "5'10\"", EntryRead::Entry, "5'10"},
+        {E::LongJump, "5'10", EntryRead::Entry, "5'10"},
+        {E::LongJump, "5' 10\"", EntryRead::Entry, "5'10"},
+        {E::LongJump, "5\u201910\u201d", EntryRead::Entry, "5'10"},  // as a spreadsheet's autocorrect leaves it
+        {E::LongJump, "5-10", EntryRead::Entry, "5'10"},
+        {E::LongJump, "5 10", EntryRead::Entry, "5'10"},
+        {E::LongJump, "5ft 10in", EntryRead::Entry, "5'10"},
+        {E::LongJump, "70in", EntryRead::Entry, "5'10"},
+        {E::LongJump, "70 IN", EntryRead::Entry, "5'10"},
+        {E::LongJump, "70\"", EntryRead::Entry, "5'10"},
+        {E::LongJump, "5'", EntryRead::Entry, "5'0"},
+        {E::LongJump, "5", EntryRead::Entry, "5'0"},  // a lone digit is feet, as on the screen
+        {E::LongJump, "70", EntryRead::NotAResult, ""},
+        {E::LongJump, "10'2", EntryRead::OutOfRange, ""},
+        {E::LongJump, "130in", EntryRead::OutOfRange, ""},
+        {E::LongJump, "5'10 cm", EntryRead::NotAResult, ""},
+        {E::ShuttleRun, "1:05", EntryRead::Entry, "1:05"},
+        {E::ShuttleRun, "1:05.5", EntryRead::Entry, "1:05.5"},
+        {E::ShuttleRun, "65", EntryRead::Entry, "1:5"},
+        {E::ShuttleRun, "65s", EntryRead::Entry, "1:5"},
+        {E::ShuttleRun, "48.5 sec", EntryRead::Entry, "0:48.5"},
+        {E::ShuttleRun, "01:05:00 AM", EntryRead::Entry, "1:05"},
+        {E::ShuttleRun, "12:59:00 AM", EntryRead::Entry, "0:59"},
+        {E::ShuttleRun, "1:", EntryRead::Entry, "1:0"},
+        {E::ShuttleRun, "12:00", EntryRead::OutOfRange, ""},
+        {E::ShuttleRun, "1.5:00", EntryRead::NotAResult, ""},
+        {E::ShuttleRun, "fast", EntryRead::NotAResult, ""},
+    };
+    for (const auto& [event, text, read, entry] : cases) {
+        std::string got;
+        EXPECT_EQ(readEntry(event, text, got), read) << text;
+        if (read == EntryRead::Entry) {
+            EXPECT_EQ(got, entry) << text;
+        }
+    }
+}
+
+// On the delivered telling rows: a boy of 12 with 40 push-ups scores 100
+// (from 40 on) and 1:00 in the shuttle run 100.
+TEST(ClassList, MissingResultsScoreNothingAndTheAwardNeedsAllFive) {
+    ScoreTables tables;
+    for (int m = 2; m <= 101; ++m) tables.sitUpsCell(kBoy, 12, m) = 100;
+    for (int m = 1; m <= 60; ++m) tables.pushUpsCell(kBoy, 12, m) = 100;
+    for (int m = 1; m <= 36; ++m) tables.pullUpsCell(kBoy, 12, m) = 60;
+    const ClassList list = scored(std::string(kHeader) +
+                                      "Four,Boy,12,50,40,,1,\n"
+                                      "Five,Boy,12,50,40,5'0,1,1:00\n"
+                                      "None,Boy,12,,,,,\n",
+                                  tables);
+    ASSERT_EQ(list.pupils.size(), 3u);
+    EXPECT_EQ(list.pupils[0].total, 260);
+    EXPECT_EQ(list.pupils[0].missing, "long jump, shuttle run");
+    EXPECT_EQ(list.pupils[0].award(), "NO");
+    EXPECT_FALSE(list.pupils[0].points[2]);
+    EXPECT_EQ(list.pupils[1].total, 260);
+    EXPECT_EQ(list.pupils[1].award(), "YES");
+    EXPECT_EQ(list.pupils[2].total, 0);
+    EXPECT_EQ(list.pupils[2].award(), "NO");
+    EXPECT_TRUE(list.refusals.empty());
+}
+
+TEST(ClassList, ARefusedRowIsToldWhereItStandsAndTheOthersAreScored) {
+    ScoreTables tables;
+    tables.sitUpsCell(kGirl, 10, 20) = 30;
+    const ClassList list = scored(
+        "\xef\xbb\xbf"
+        "Name;Age;Gender;Sit-Ups;Push-Ups\r\n"
+        "A; 10 ;Girl; 150 ;\r\n"
+        "B;10;Girl;20;abc\r\n"
+        "C;4;x;20\r\n"
+        "D;10;Girl;20\r\n"
+        ";;;;\r\n"
+        "E;10\r\n",
+        tables);
+    const std::tuple<int, int, std::string> expected[] = {
+        {2, 14, "sit-ups \"150\" is refused; limits: Boys=3-101, Girls=2-100"},
+        {3, 14, "push-ups \"abc\" is not a result; limits: 1-60 Reps"},
+        {4, 5, "gender \"x\" is refused; limits: <1>=GIRL, <2>=BOY (or Girl or Boy, G or B, F or M)"},
+        {4, 3, "age \"4\" is refused; limits: 5-17, 18=College, 19=Meet (or Coll, Meet)"},
+        {7, 5, "the gender is missing; limits: <1>=GIRL, <2>=BOY (or Girl or Boy, G or B, F or M)"},
+    };
+    ASSERT_EQ(list.refusals.size(), std::size(expected));
+    for (std::size_t i = 0; i < list.refusals.size(); ++i) {
+        const auto& [line, column, message] = expected[i];
+        EXPECT_EQ(list.refusals[i].line, line);
+        EXPECT_EQ(list.refusals[i].column, column);
+        EXPECT_EQ(list.refusals[i].message, message);
+    }
+    ASSERT_EQ(list.pupils.size(), 5u);  // the empty row is no pupil
+    EXPECT_EQ(list.pupils[3].total, 30);
+    for (int refused : {0, 1, 2, 4}) EXPECT_EQ(list.pupils[static_cast<std::size_t>(refused)].award(), "?");
+    EXPECT_EQ(list.pupils[1].points[0], 30);  // the other results of a refused row are still looked up
+}
+
+TEST(ClassList, WhatIsNotAClassListIsRefusedWhole) {
+    const std::tuple<std::string, int, int, std::string> cases[] = {
+        {"Name,Age\nA,10\n", 1, 1, "this is not a class list: no column is headed gender"},
+        {"Name,Gender\nA,G\n", 1, 1, "this is not a class list: no column is headed age"},
+        {"Gender,Age,Sex\n", 1, 12, "a second column for gender; the first is column 1"},
+        {"Gender,Age\n\"G,10\n", 2, 1, "a quoted field is not closed"},
+        {"", 1, 1, "the file is empty"},
+        {"\x7f"
+         "ELF\x02\x01",
+         1, 1, "this is not a class list"},
+    };
+    for (const auto& [text, line, column, message] : cases) {
+        ClassList list;
+        std::optional<CsvFault> fault = scoreClassList(text, ScoreTables{}, 0, list);
+        ASSERT_TRUE(fault) << text;
+        EXPECT_EQ(fault->line, line) << text;
+        EXPECT_EQ(fault->column, column) << text;
+        EXPECT_TRUE(fault->message.starts_with(message)) << fault->message;
+        EXPECT_TRUE(list.pupils.empty());
+    }
+}
+
+TEST(ClassList, WrittenBackInItsOwnSeparatorLineEndsAndMark) {
+    ScoreTables tables;
+    tables.sitUpsCell(kBoy, 11, 30) = 40;
+    const std::string text =
+        "\xef\xbb\xbf"
+        "Class;Name;Gender;Age;Sit-Ups;Total\r\n"
+        "4a;\"Lee; Sam\";B;11;30;999;note\r\n"
+        ";;;;;\r\n";
+    const std::string expected =
+        "\xef\xbb\xbf"
+        "Class;Name;Gender;Age;Sit-Ups;Total;Sit-Ups Points;Push-Ups Points;Long-Jump Points;Pull-Ups Points;"
+        "Shuttle-Run Points;Award;Missing\r\n"
+        "4a;\"Lee; Sam\";B;11;30;40;40;;;;;NO;push-ups, long jump, pull-ups, shuttle run;note\r\n"
+        ";;;;;;;;;;;;\r\n";
+    EXPECT_EQ(classListCsv(scored(text, tables)), expected);
+    // Scored again, the list is the same: the added columns are filled in place.
+    EXPECT_EQ(classListCsv(scored(expected, tables)), expected);
+}
+
+TEST(ClassList, TheTemplateIsAClassListThatScores) {
+    const ClassList list = scored(classTemplate(), ScoreTables{});
+    EXPECT_EQ(list.pupils.size(), 2u);
+    EXPECT_TRUE(list.refusals.empty());
+    for (const ClassPupil& p : list.pupils) EXPECT_EQ(p.missing, "");
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+// A pupil's gender, age and results as people write them in a spreadsheet,
+// read into what the Compute Scores screen's fields would hold, so that the
+// one lookup scores them: 12 or 12.5 repetitions; a long jump as 5'10",
+// 5'10, 5-10, 5 10 or 70in; a shuttle run as 1:05, 65 or 65s seconds, or the
+// time of day a spreadsheet made of 1:05.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "lookup.h"
+
+// 1 for Girl, G, F or 1; 2 for Boy, B, M or 2 (any case); 0 otherwise.
+int genderOf(std::string_view text);
+
+// 5 to 17, Coll or 18, Meet or 19 (any case), a number rounded as the
+// screen rounds it; nothing for anything else.
+std::optional<int> ageOf(std::string_view text);
+
+enum class EntryRead {
+    Entry,       // `entry` holds the field's text, for the lookup's range test
+    OutOfRange,  // a result of the right kind, beyond what any table holds
+    NotAResult,  // not a number, or not written as this event's results are
+};
+EntryRead readEntry(ScoredEvent event, std::string_view text, std::string& entry);

@@ -1,0 +1,252 @@
+// Reading the class-list options, scoring the list, writing it back and
+// printing it.
+#include "score_class_command.h"
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "capture_printer.h"
+#include "class_list.h"
+#include "class_sheet.h"
+#include "csv_file.h"
+#include "printer_setup.h"
+#include "shown_text.h"
+#include "table_transfer.h"
+
+namespace {
+
+// A class list of ten thousand pupils is about 600 KB.
+constexpr std::size_t kMaxClassBytes = 32u << 20;
+constexpr char kTooLarge[] = "it is far larger than a class list";
+
+struct Options {
+    bool classTemplate = false;
+    std::string input, output = "-", printTo, school;
+    bool print = false, seasonGiven = false;
+    Season season = Season::None;
+    std::optional<int16_t> modifiedTables;
+};
+
+struct Wrong {
+    std::string reason;
+};
+
+// "--name VALUE" or "--name=VALUE" at args[i]; moves i past the value.
+bool valueOf(const std::vector<std::string>& args, std::size_t& i, const std::string& name, std::string& value) {
+    const std::string& arg = args[i];
+    if (arg.starts_with(name + "=")) {
+        value = arg.substr(name.size() + 1);
+    } else if (arg == name) {
+        if (i + 1 >= args.size()) throw Wrong{name + " needs a value"};
+        value = args[++i];
+    } else {
+        return false;
+    }
+    if (value.empty()) throw Wrong{name + " needs a value"};
+    return true;
+}
+
+Options parse(const std::vector<std::string>& args) {
+    Options o;
+    o.classTemplate = args[0] == "--class-template";
+    std::size_t i = o.classTemplate ? 1 : 0;
+    if (!o.classTemplate && !valueOf(args, i, "--score-class", o.input)) throw Wrong{"unknown option"};
+    if (!o.classTemplate) ++i;
+    for (std::string value; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (valueOf(args, i, "--output", o.output)) continue;
+        if (o.classTemplate) throw Wrong{"--class-template takes only --output"};
+        if (arg == "--print") {
+            o.print = true;
+        } else if (valueOf(args, i, "--print-to", o.printTo)) {
+        } else if (valueOf(args, i, "--school", o.school)) {
+        } else if (valueOf(args, i, "--season", value)) {
+            const Season seasons[] = {Season::Fall, Season::Winter, Season::Final};
+            const std::string names[] = {"fall", "winter", "final"};
+            o.seasonGiven = true;
+            for (int s = 0; s < 3; ++s)
+                if (value == names[s]) o.season = seasons[s];
+            if (o.season == Season::None)
+                throw Wrong{"--season is fall, winter or final, not '" + shownText(value) + "'"};
+        } else if (valueOf(args, i, "--modified-tables", value)) {
+            if (value != "on" && value != "off")
+                throw Wrong{"--modified-tables is on or off, not '" + shownText(value) + "'"};
+            o.modifiedTables = static_cast<int16_t>(value == "on" ? -1 : 0);
+        } else {
+            throw Wrong{"unknown option '" + shownText(arg) + "' for --score-class"};
+        }
+    }
+    if (o.print && !o.printTo.empty()) throw Wrong{"--print and --print-to go one at a time"};
+    const bool printing = o.print || !o.printTo.empty();
+    if (!printing && (!o.school.empty() || o.seasonGiven))
+        throw Wrong{"--school and --season go with --print or --print-to"};
+    return o;
+}
+
+bool writeOutput(const Options& o, const std::string& bytes, ClassCommandIo& io) {
+    std::string why;
+    if (o.output == "-") {
+        io.out << bytes << std::flush;
+        if (io.out) return true;
+        why = "the standard output could not be written";
+    } else if (writeCsvFile(o.output, bytes, why)) {
+        return true;
+    }
+    io.err << "ksm: cannot write " << shownText(o.output, 200) << ": " << why << "\n";
+    return false;
+}
+
+bool readInput(const Options& o, std::string& text, ClassCommandIo& io) {
+    std::string why;
+    if (o.input == "-" ? readCsvStream(io.in, kMaxClassBytes, kTooLarge, text, why)
+                       : readCsvFile(o.input, kMaxClassBytes, kTooLarge, text, why))
+        return true;
+    io.err << "ksm: cannot read " << shownText(o.input, 200) << ": " << why << "\n";
+    return false;
+}
+
+std::string printerProblem(const Failure& f) {
+    std::string text = failureReason(Failure(f.code)) + " (error " + std::to_string(f.code) + ")";
+    if (!f.reason.empty()) text += ": " + shownText(f.reason, 200);
+    return text;
+}
+
+// The sheets through the printer channel, to the printer or into a file;
+// false with the reason said when they could not be.
+bool printClass(const Options& o, Program& p, const ClassList& list, const std::string& shownInput, ClassCommandIo& io,
+                bool& refused) {
+    const std::string school = printableText(o.school);
+    std::vector<int> badColumns;
+    std::vector<SheetPupil> rows;
+    for (const ClassPupil& pupil : list.pupils) {
+        badColumns.clear();
+        rows.push_back({printableText(pupil.name, &badColumns), &pupil});
+        for (int column : badColumns) {
+            const int first = pupil.nameCell.column + (pupil.nameCell.quoted ? 1 : 0);
+            io.err << shownInput << ":" << pupil.nameCell.line << ":" << first + column - 1
+                   << ": the name's character cannot be printed (outside code page 437 or a control code); "
+                      "it is printed as ?\n";
+            refused = true;
+        }
+    }
+    CapturePrinter file;
+    if (!o.printTo.empty()) p.printer = &file;
+    try {
+        PrinterChannel channel(p, PrinterProblems::GoToCaller);
+        printClassSheets(channel, classSheets(p.texts.scoringSheetText, rows, school, o.season));
+        channel.finishRun();
+    } catch (const Failure& f) {
+        if (!isPrinterFailure(f.code)) throw;
+        io.err << "ksm: the class was not printed: " << printerProblem(f) << "\n";
+        return false;
+    }
+    std::string why;
+    if (!o.printTo.empty() && !writeCsvFile(o.printTo, file.bytes(), why)) {
+        io.err << "ksm: cannot write " << shownText(o.printTo, 200) << ": " << why << "\n";
+        return false;
+    }
+    return true;
+}
+
+// A console for a run without a screen: its waits take real time, no key
+// is ever typed and nothing is shown, so that a print run waits for the
+// printer as long as the printer takes.
+class ShellBackend : public ConsoleBackend {
+public:
+    double now() override {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+    std::optional<Key> nextKey(double deadline) override {
+        const double wait = deadline - now();
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        return std::nullopt;
+    }
+    void present(const Frame&) override {}
+};
+
+class Silence : public Sound {
+public:
+    void tone(int, double) override {}
+    void playBackground(const std::vector<Note>&) override {}
+    void stopBackground() override {}
+};
+
+struct ShellProgram {
+    ShellBackend backend;
+    Silence sound;
+    Console console{backend, sound};
+    Program program{console};
+};
+
+int scoreClass(const Options& o, ClassCommandIo& io) {
+    std::vector<int> badColumns;
+    printableText(o.school, &badColumns);
+    if (!badColumns.empty()) {
+        io.err << "ksm: --school: character " << badColumns[0]
+               << " cannot be printed: it is outside code page 437 or a control code\n";
+        return 2;
+    }
+    std::string text;
+    if (!readInput(o, text, io)) return 1;
+    ShellProgram shell;
+    Program& p = shell.program;
+    std::string programPath;
+    try {
+        programPath = io.locate();
+    } catch (const Failure& f) {
+        io.err << "ksm: cannot find the program file: " << failureReason(f) << "\n";
+        return 1;
+    }
+    if (!readProgramFile(p, programPath, io.err)) return 1;
+    p.printer = &io.printer;
+    p.printerSetup = buildPrinterSetup(p.settings.linePrinter);
+    const int16_t modified = o.modifiedTables.value_or(p.settings.modifiedTables);
+
+    const std::string shownInput = o.input == "-" ? "-" : shownText(o.input, 200);
+    ClassList list;
+    if (std::optional<CsvFault> fault = scoreClassList(text, p.tables, modified, list)) {
+        io.err << shownInput << ":" << fault->line << ":" << fault->column << ": " << fault->message << "\n"
+               << "ksm: nothing was scored\n";
+        return 2;
+    }
+    for (const ClassRefusal& r : list.refusals)
+        io.err << shownInput << ":" << r.line << ":" << r.column << ": " << r.message << "\n";
+    bool refused = !list.refusals.empty();
+    if (!writeOutput(o, classListCsv(list), io)) return 1;
+    if ((o.print || !o.printTo.empty()) && !printClass(o, p, list, shownInput, io, refused)) return 1;
+    return refused ? 1 : 0;
+}
+
+}  // namespace
+
+bool isClassCommand(const std::vector<std::string>& args) {
+    return !args.empty() &&
+           (args[0] == "--score-class" || args[0].starts_with("--score-class=") || args[0] == "--class-template");
+}
+
+int runClassCommand(const std::vector<std::string>& args, ClassCommandIo io) {
+    Options o;
+    try {
+        o = parse(args);
+    } catch (const Wrong& w) {
+        io.err << "ksm: " << w.reason << "\nTry 'ksm --help'.\n";
+        return 2;
+    }
+    if (o.classTemplate) return writeOutput(o, classTemplate(), io) ? 0 : 1;
+    return scoreClass(o, io);
+}
+
+std::string classUsageText() {
+    return "  --score-class FILE    score a class list (CSV, - for standard input) and\n"
+           "                        write it to standard output with each event's\n"
+           "                        points, the total and the award added to every row\n"
+           "      --output FILE     write the scored list to FILE instead\n"
+           "      --modified-tables on|off   use the girls' modified tables or not\n"
+           "                        for this run, whatever the setting is\n"
+           "      --print           print the class on the Student Scoring Sheet\n"
+           "      --print-to FILE   write those printer bytes to FILE instead\n"
+           "      --school NAME     the school's name on the sheet\n"
+           "      --season fall|winter|final   the season marked on the sheet\n"
+           "  --class-template      write an empty class list with two example rows\n";
+}

@@ -1,0 +1,170 @@
+// The class-list command as the shell runs it: the sheets of a class of 25
+// against the printouts of the independent golden writer, in both printer
+// types; the exit codes; the printer channel's failures without a screen;
+// and that nothing is written but the output named.
+#include "score_class_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "capture_printer.h"
+#include "class_list.h"
+#include "data_tail.h"
+#include "golden.h"
+#include "headless_console.h"
+#include "print_fixture.h"
+#include "program_file_fixture.h"
+
+namespace {
+
+struct ScoreClass : ::testing::Test {
+    TempDir dir;
+    std::string programPath = dir.file("ksm");
+    CapturePrinter printer;
+    std::istringstream in;
+    std::ostringstream out, err;
+
+    // The delivered tables and texts, with the given printer type.
+    void SetUp() override { makeProgram(-1); }
+    void makeProgram(int16_t linePrinter) {
+        HeadlessConsole h;
+        Program built(h.console);
+        built.programPath = std::string(KSM_BINARY_DIR) + "/ksm";
+        loadDataTail(built);
+        Settings settings = built.settings;
+        settings.linePrinter = linePrinter;
+        writeFile(programPath, fixtureProgramBytes(settings, built.tables, built.texts));
+    }
+    int run(const std::vector<std::string>& arguments) {
+        out.str(""), err.str("");
+        const std::string path = programPath;
+        return runClassCommand(arguments, {in, out, err, [path] { return path; }, printer});
+    }
+};
+
+const std::string kGoldenClass = std::string(KSM_SOURCE_DIR) + "/tests/golden/class_25.csv";
+const std::vector<std::string> kSheetOptions = {"--school", "Brookside Elementary School of the Arts", "--season",
+                                                "fall"};
+
+std::vector<std::string> with(std::vector<std::string> arguments, const std::vector<std::string>& more) {
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+TEST_F(ScoreClass, TwoSheetsOfTwentyFiveAsTheGoldenWriterLaysThemOut) {
+    for (auto [linePrinter, golden] :
+         {std::pair{int16_t{-1}, "print_class_line_printer.bin"}, std::pair{int16_t{0}, "print_class_laser.bin"}}) {
+        SCOPED_TRACE(golden);
+        makeProgram(linePrinter);
+        const std::string sheet = dir.file("sheet.prn");
+        // One pupil's sit-ups are out of range: exit 1, the row printed without a total.
+        EXPECT_EQ(run(with({"--score-class", kGoldenClass, "--print-to", sheet}, kSheetOptions)), 1);
+        EXPECT_TRUE(sameBytes(readFile(sheet), goldenBytes(golden)));
+        EXPECT_TRUE(printer.runs.empty());
+        EXPECT_EQ(err.str(), kGoldenClass + ":14:20: sit-ups \"150\" is refused; limits: Boys=3-101, Girls=2-100\n");
+
+        // --print sends the same bytes through the printer port, as one run.
+        printer.runs.clear();
+        EXPECT_EQ(run(with({"--score-class", kGoldenClass, "--print"}, kSheetOptions)), 1);
+        ASSERT_EQ(printer.runs.size(), 1u);
+        EXPECT_TRUE(printer.runs[0].ended);
+        EXPECT_TRUE(sameBytes(printer.bytes(), goldenBytes(golden)));
+        printer.runs.clear();
+    }
+}
+
+TEST_F(ScoreClass, ExitCodesAndWhatEachWrites) {
+    const std::string good = dir.file("good.csv"), bad = dir.file("bad.csv"), none = dir.file("none.csv");
+    writeFile(good, "Gender,Age,Sit-Ups\nGirl,10,20\n");
+    writeFile(bad, "Gender,Age,Sit-Ups\nGirl,10,200\nBoy,11,20\n");
+    writeFile(none, "Name,Score\nA,1\n");
+    EXPECT_EQ(run({"--score-class", good}), 0);
+    EXPECT_TRUE(out.str().starts_with("Gender,Age,Sit-Ups,Sit-Ups Points,")) << out.str();
+    EXPECT_EQ(err.str(), "");
+
+    EXPECT_EQ(run({"--score-class=" + bad}), 1);
+    EXPECT_NE(out.str().find("\nBoy,11,20,"), std::string::npos);  // the other rows are scored
+    EXPECT_TRUE(err.str().starts_with(bad + ":2:9: sit-ups \"200\" is refused")) << err.str();
+
+    EXPECT_EQ(run({"--score-class", none, "--output", dir.file("scored.csv")}), 2);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_TRUE(err.str().starts_with(none + ":1:1: this is not a class list")) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("scored.csv")));
+
+    in.str("Gender;Age;Sit-Ups\r\nB;12;40\r\n");
+    EXPECT_EQ(run({"--score-class", "-", "--output", dir.file("scored.csv"), "--modified-tables", "off"}), 0);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_TRUE(readFile(dir.file("scored.csv")).starts_with("Gender;Age;Sit-Ups;Sit-Ups Points;"));
+    // Nothing but the named output: no copy, no scratch file beside it.
+    EXPECT_EQ(dir.fileNames(), (std::vector<std::string>{"bad.csv", "good.csv", "ksm", "none.csv", "scored.csv"}));
+
+    EXPECT_EQ(run({"--score-class", dir.file("absent.csv")}), 1);
+    EXPECT_TRUE(err.str().starts_with("ksm: cannot read " + dir.file("absent.csv") + ": ")) << err.str();
+
+    EXPECT_EQ(run({"--class-template"}), 0);
+    EXPECT_EQ(out.str(), classTemplate());
+}
+
+TEST_F(ScoreClass, TheModifiedTablesSettingAndItsOverride) {
+    const std::string girl = dir.file("girl.csv");
+    writeFile(girl, "Gender,Age,Push-Ups\nGirl,12,100\n");  // only the modified table reaches 100
+    EXPECT_EQ(run({"--score-class", girl}), 0);             // the delivered setting: on
+    EXPECT_EQ(run({"--score-class", girl, "--modified-tables", "off"}), 1);
+    EXPECT_NE(err.str().find("limits: 1-60 Reps"), std::string::npos) << err.str();
+    EXPECT_EQ(run({"--score-class", girl, "--modified-tables=on"}), 0);
+}
+
+TEST_F(ScoreClass, AWrongCommandLineSaysSoInOneLine) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--score-class"}, "--score-class needs a value"},
+        {{"--score-class", "a.csv", "--modified-tables", "maybe"}, "--modified-tables is on or off, not 'maybe'"},
+        {{"--score-class", "a.csv", "--season", "spring", "--print"},
+         "--season is fall, winter or final, not 'spring'"},
+        {{"--score-class", "a.csv", "--school", "X"}, "--school and --season go with --print or --print-to"},
+        {{"--score-class", "a.csv", "--print", "--print-to", "p"}, "--print and --print-to go one at a time"},
+        {{"--score-class", "a.csv", "--frobnicate"}, "unknown option '--frobnicate' for --score-class"},
+        {{"--class-template", "--print"}, "--class-template takes only --output"},
+    };
+    for (const auto& [arguments, reason] : cases) {
+        EXPECT_EQ(run(arguments), 2) << reason;
+        EXPECT_EQ(err.str(), "ksm: " + reason + "\nTry 'ksm --help'.\n");
+        EXPECT_EQ(out.str(), "");
+    }
+}
+
+TEST_F(ScoreClass, APrinterProblemIsToldWithItsReasonAndNothingWaitsForAKey) {
+    const std::string list = dir.file("class.csv");
+    writeFile(list, "Name,Gender,Age\nAnn,Girl,10\n");
+    printer.failAt(3, ErrorCode::OutOfPaper, 100);
+    EXPECT_EQ(run({"--score-class", list, "--print"}), 1);
+    EXPECT_TRUE(err.str().ends_with("ksm: the class was not printed: the printer is out of paper (error 27)\n"))
+        << err.str();
+    EXPECT_EQ(printer.attempts, 3);  // no retry without someone to ask
+    ASSERT_EQ(printer.runs.size(), 1u);
+    EXPECT_TRUE(printer.runs[0].ended);
+}
+
+TEST_F(ScoreClass, OnlyWhatThePrinterPrintsAsItStandsIsSent) {
+    const std::string list = dir.file("class.csv");
+    writeFile(list, "Name,Gender,Age\n\"Zo\xc3\xab \xe2\x98\xba\",Girl,10\nAl\xce\xbb,Boy,10\n");
+    EXPECT_EQ(run({"--score-class", list, "--print-to", dir.file("p.prn")}), 1);
+    EXPECT_EQ(err.str(), list +
+                             ":2:6: the name's character cannot be printed (outside code page 437 or a control "
+                             "code); it is printed as ?\n" +
+                             list +
+                             ":3:3: the name's character cannot be printed (outside code page 437 or a "
+                             "control code); it is printed as ?\n");
+    const std::string printed = readFile(dir.file("p.prn"));
+    EXPECT_NE(printed.find("\xba Zo\x89 ?"), std::string::npos);  // the dieresis is the code page's own
+    EXPECT_NE(printed.find("\xba Al?"), std::string::npos);
+
+    EXPECT_EQ(run({"--score-class", list, "--print", "--school", "Caf\xc3\xa9 \x01"}), 2);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(),
+              "ksm: --school: character 6 cannot be printed: it is outside code page 437 or a control code\n");
+    EXPECT_TRUE(printer.runs.empty());
+}
+
+}  // namespace

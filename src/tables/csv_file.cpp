@@ -1,0 +1,109 @@
+// Reading and writing whole CSV files.
+#include "csv_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <istream>
+#include <string_view>
+
+namespace {
+
+// Closes a descriptor however the scope ends.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+bool tooLarge(const std::string& bytes, std::size_t limit, const char* tooLarge, std::string& why) {
+    if (bytes.size() <= limit) return false;
+    why = tooLarge;
+    return true;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool readCsvStream(std::istream& in, std::size_t limit, const char* tooLargeWhy, std::string& bytes, std::string& why) {
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (tooLarge(bytes, limit, tooLargeWhy, why)) return false;
+    }
+    if (in.bad()) why = "it could not be read";
+    return !in.bad();
+}
+
+bool readCsvFile(const std::string& path, std::size_t limit, const char* tooLargeWhy, std::string& bytes,
+                 std::string& why) {
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    struct stat st {};
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        why = "it is a directory";
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::strerror(errno);
+            return false;
+        }
+        if (n == 0) return true;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        if (tooLarge(bytes, limit, tooLargeWhy, why)) return false;
+    }
+}
+
+bool writeCsvFile(const std::string& path, const std::string& bytes, std::string& why) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) {
+        std::string copy = path + ".XXXXXX";
+        Descriptor file{::mkostemp(copy.data(), O_CLOEXEC)};
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        bool ok = file.fd >= 0 && ::fchmod(file.fd, 0666 & ~mask) == 0 && writeAll(file.fd, bytes) &&
+                  ::fsync(file.fd) == 0 && ::rename(copy.c_str(), path.c_str()) == 0;
+        if (!ok) {
+            why = std::strerror(errno);
+            if (file.fd >= 0) ::unlink(copy.c_str());
+        }
+        return ok;
+    }
+    Descriptor file{::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666)};
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bool ok = true;
+    if (S_ISREG(st.st_mode)) {
+        const auto size = static_cast<off_t>(bytes.size());
+        int e = size > st.st_size ? ::posix_fallocate(file.fd, 0, size) : 0;
+        if (e == EOPNOTSUPP || e == EINVAL) e = 0;  // a file system that claims nothing ahead
+        errno = e;
+        ok = e == 0 && writeAll(file.fd, bytes) && ::ftruncate(file.fd, size) == 0 && ::fsync(file.fd) == 0;
+    } else {
+        ok = writeAll(file.fd, bytes);
+    }
+    if (!ok) why = std::strerror(errno);
+    return ok;
+}

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# A scored class printed from the shell through a real scheduler: the job
+# holds the two sheets of the class of 25 byte for byte as the golden writer
+# lays them out; a printer out of paper is said on standard error with its
+# reason and exit status 1, with nothing waiting for a key.
+source "$(dirname "$0")/lib.sh"
+[ "$(id -u)" -eq 0 ] || { echo "SKIP: the private scheduler runs its jobs as lp and needs root"; exit 77; }
+source "$(dirname "$0")/cups_lib.sh"
+GOLDEN="$(cd "$(dirname "$0")/../golden" && pwd)"
+
+score_and_print() {
+    status=0
+    "$E2E_PROGRAM" --score-class "$GOLDEN/class_25.csv" --print --school "Brookside Elementary School of the Arts" \
+        --season fall >"$E2E_WORK/scored.csv" 2>"$E2E_WORK/details" </dev/null || status=$?
+}
+
+cups_start
+score_and_print
+[ "$status" -eq 1 ] || fail "exit status $status; one pupil's sit-ups are out of range"
+grep -qF 'class_25.csv:14:20: sit-ups "150" is refused' "$E2E_WORK/details" || fail "no refusal said"
+[ "$(grep -c ',YES,' "$E2E_WORK/scored.csv")" -eq 21 ] || fail "the scored list: $(head -3 "$E2E_WORK/scored.csv")"
+job=$(cups_wait_for_job 1)
+cmp "$job" "$GOLDEN/print_class_line_printer.bin" || fail "the job differs from the sheets' bytes"
+
+# Out of paper: the run is refused with the reason, and nothing waits.
+cups_paper_out
+score_and_print
+[ "$status" -eq 1 ] || fail "exit status $status with the printer out of paper"
+grep -qF "ksm: the class was not printed: the printer is out of paper" "$E2E_WORK/details" ||
+    fail "no printer problem said"
+cups_paper_in
+[ "$(cups_job_count)" -eq 2 ] || fail "a class job went out while the printer was out of paper"
+echo "class print through cups: ok"

@@ -1,7 +1,9 @@
 // Reading the command line and carrying out its options.
 #include "command_line.h"
 
+#include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "cups_printer.h"
 #include "program_file.h"
@@ -135,7 +137,8 @@ int runOptions(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     int status = 0;
     if (isClassCommand(arguments)) {
-        CupsPrinter printer;
+        // No screen to keep alive while the scheduler answers: a short sleep.
+        CupsPrinter printer([] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
         status = runClassCommand(arguments, {std::cin, std::cout, std::cerr, locateProgramFile, printer});
     } else {
         status = runCommandLine(parseCommandLine(arguments), {std::cin, std::cout, std::cerr}, locateProgramFile);

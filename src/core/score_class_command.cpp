@@ -132,13 +132,20 @@ bool printClass(const Options& o, Program& p, const ClassList& list, const std::
     }
     CapturePrinter file;
     if (!o.printTo.empty()) p.printer = &file;
+    const std::vector<std::vector<std::string>> sheets = classSheets(p.texts.scoringSheetText, rows, school, o.season);
     try {
         PrinterChannel channel(p, PrinterProblems::GoToCaller);
-        printClassSheets(channel, classSheets(p.texts.scoringSheetText, rows, school, o.season));
-        channel.finishRun();
+        try {
+            printClassSheets(channel, sheets);
+            channel.finishRun();
+        } catch (const Failure& f) {
+            // Said to have failed, the run must not print later on its own.
+            if (isPrinterFailure(f.code)) p.printer->cancelRun();
+            throw;
+        }
     } catch (const Failure& f) {
         if (!isPrinterFailure(f.code)) throw;
-        io.err << "ksm: the class was not printed: " << printerProblem(f) << "\n";
+        io.err << "ksm: the class was not printed: " << printerProblem(f) << "; nothing was left to print\n";
         return false;
     }
     std::string why;

@@ -139,10 +139,12 @@ TEST_F(ScoreClass, APrinterProblemIsToldWithItsReasonAndNothingWaitsForAKey) {
     writeFile(list, "Name,Gender,Age\nAnn,Girl,10\n");
     printer.failAt(3, ErrorCode::OutOfPaper, 100);
     EXPECT_EQ(run({"--score-class", list, "--print"}), 1);
-    EXPECT_TRUE(err.str().ends_with("ksm: the class was not printed: the printer is out of paper (error 27)\n"))
+    EXPECT_TRUE(err.str().ends_with(
+        "ksm: the class was not printed: the printer is out of paper (error 27); nothing was left to print\n"))
         << err.str();
     EXPECT_EQ(printer.attempts, 3);  // no retry without someone to ask
     ASSERT_EQ(printer.runs.size(), 1u);
+    EXPECT_TRUE(printer.runs[0].cancelled);  // nothing prints later of a run said to have failed
     EXPECT_TRUE(printer.runs[0].ended);
 }
 

@@ -22,12 +22,15 @@ grep -qF 'class_25.csv:14:20: sit-ups "150" is refused' "$E2E_WORK/details" || f
 job=$(cups_wait_for_job 1)
 cmp "$job" "$GOLDEN/print_class_line_printer.bin" || fail "the job differs from the sheets' bytes"
 
-# Out of paper: the run is refused with the reason, and nothing waits.
+# Out of paper: the run is refused with the reason, nothing waits for a key,
+# and the class's job does not print later once the paper is in.
 cups_paper_out
 score_and_print
 [ "$status" -eq 1 ] || fail "exit status $status with the printer out of paper"
 grep -qF "ksm: the class was not printed: the printer is out of paper" "$E2E_WORK/details" ||
     fail "no printer problem said"
 cups_paper_in
-[ "$(cups_job_count)" -eq 2 ] || fail "a class job went out while the printer was out of paper"
+cups_wait_for_job 2 >/dev/null  # the job that ran out of paper
+[ -z "$(lpstat -o "$CUPS_QUEUE")" ] || fail "the class's job waits to print: $(lpstat -o "$CUPS_QUEUE")"
+[ "$(cups_job_count)" -eq 2 ] || fail "the class's job printed after all"
 echo "class print through cups: ok"

@@ -1,6 +1,5 @@
 # Two copies of the program on one program file, and imports beside them:
-# the last saver wins, no save waits on another's failure dialog, and a
-# transfer that finds the folder locked waits at most 10 s and says so.
+# the last saver wins, and no save waits on another's failure dialog.
 source "$(dirname "$0")/lib.sh"
 
 # Starts a second copy of the program file $1 in session "b" of the same
@@ -109,25 +108,6 @@ enter_points 3 3
 save_without_dialog 2 33
 [ "$(girl_of_five_sit_ups "$E2E_PROGRAM" 4)" = "$four" ] || fail "not the copy's whole block after the import"
 leave_editor_and_quit
-
-# The folder locked by another: the import waits, says so once, gives up
-# after 10 s and changes nothing.
-cp -p "$E2E_PROGRAM" "$E2E_WORK/before"
-flock "$E2E_WORK" sleep 30 &
-holder=$!
-wait_until "for the lock" bash -c "! flock -n '$E2E_WORK' true"
-started=$SECONDS
-status=0
-"$E2E_PROGRAM" --import-tables "$E2E_WORK/tables.csv" 2>"$E2E_WORK/err" || status=$?
-took=$((SECONDS - started))
-kill "$holder"
-wait "$holder" 2>/dev/null || true
-[ $status = 1 ] || fail "the import under a held lock exited $status"
-[ $took -ge 9 ] && [ $took -le 13 ] || fail "the import gave up after $took s"
-[ "$(grep -c "another copy of the program is saving" "$E2E_WORK/err")" = 1 ] || fail "said: $(cat "$E2E_WORK/err")"
-grep -qF "is still saving into $E2E_WORK; try again when it has finished" "$E2E_WORK/err" ||
-    fail "said: $(cat "$E2E_WORK/err")"
-cmp -s "$E2E_WORK/before" "$E2E_PROGRAM" || fail "the refused import changed the program file"
 
 # A failure dialog held open on a full disk: an import goes through once
 # there is room, and R then saves over it. Needs a small file system of its

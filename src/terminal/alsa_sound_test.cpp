@@ -42,10 +42,16 @@ TEST(AlsaSound, WithoutADeviceTonesRingTheBellQuietlyAndAtOnce) {
 
 namespace {
 
-// Per process: several builds' tests may run at once on one machine.
+// Per process: several builds' tests may run at once on one machine. None
+// is left from before.
 std::string soundFile(const char* name) {
-    return testing::TempDir() + name + "." + std::to_string(::getpid()) + ".raw";
+    std::string path = testing::TempDir() + name + "." + std::to_string(::getpid()) + ".raw";
+    std::remove(path.c_str());
+    return path;
 }
+
+// ALSA's file device, writing the raw samples to `path`.
+std::string fileDevice(const std::string& path) { return "file:FILE=" + path + ",FORMAT=raw"; }
 
 // The samples the file device wrote; the file goes.
 std::vector<int16_t> samplesIn(const std::string& path) {
@@ -120,12 +126,11 @@ long levelChanges(const std::vector<int16_t>& s, long from, long to) {
 // on while nothing sounds would fill it with the whole wait's silence.
 TEST(AlsaSound, TheStreamStopsWhenQuietAndStartsAtOnceForTheNextTone) {
     std::string path = soundFile("ksm_idle_sound");
-    std::remove(path.c_str());
     SteppedClock clock;
     const double gap = 1.0;
     double stoppedAfter = 0;
     {
-        AlsaSound sound([] {}, "file:FILE=" + path + ",FORMAT=raw", &clock);
+        AlsaSound sound([] {}, fileDevice(path), &clock);
         if (!sound.hasDevice()) GTEST_SKIP() << "ALSA's file device is not available";
         clock.advance(0.2);  // quiet from the start
         EXPECT_TRUE(sound.idle());
@@ -161,11 +166,10 @@ TEST(AlsaSound, TheStreamStopsWhenQuietAndStartsAtOnceForTheNextTone) {
 
 TEST(AlsaSound, TonesReachTheDeviceOneAfterAnother) {
     std::string path = soundFile("ksm_sound");
-    std::remove(path.c_str());
     SteppedClock clock;
     int bells = 0;
     {
-        AlsaSound sound([&] { ++bells; }, "file:FILE=" + path + ",FORMAT=raw", &clock);
+        AlsaSound sound([&] { ++bells; }, fileDevice(path), &clock);
         if (!sound.hasDevice()) GTEST_SKIP() << "ALSA's file device is not available";
         sound.tone(1000, 0.1);
         sound.tone(2000, 0.05);
@@ -188,12 +192,11 @@ TEST(AlsaSound, TonesReachTheDeviceOneAfterAnother) {
 // when told rather than after its ten seconds.
 TEST(AlsaSound, ATuneReachesTheDeviceWholeAndStopsWhenTold) {
     std::string path = soundFile("ksm_tune");
-    std::remove(path.c_str());
     SteppedClock clock;
     const double playFor = 0.2;
     double stoppedAfter = 0;
     {
-        AlsaSound sound([] {}, "file:FILE=" + path + ",FORMAT=raw", &clock);
+        AlsaSound sound([] {}, fileDevice(path), &clock);
         if (!sound.hasDevice()) GTEST_SKIP() << "ALSA's file device is not available";
         sound.playBackground({{1000, 0.05, 0.05}, {2000, 0.05, 0}});
         ASSERT_TRUE(becomesIdle(sound)) << "the stream never stopped";

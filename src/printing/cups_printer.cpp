@@ -293,7 +293,7 @@ struct CupsPrinter::Session {
     // The stream and the looks, without waiting: throws what they show.
     // Returns whether the job is printed.
     bool check(bool sending) {
-        if (!job || !stream) fail(ErrorCode::DeviceIo, PrintReason::Lost);
+        if (!stream) fail(ErrorCode::DeviceIo, PrintReason::Lost);
         if (stream->broken) {
             lost = true;
             fail(stream->broken, PrintReason::Lost);
@@ -337,20 +337,33 @@ struct CupsPrinter::Session {
         fail(v.code, v.reason);
     }
 
-    // Retry after a lost job: the old one, if the scheduler still has it
-    // whole, is watched again; otherwise it is cancelled and the run goes
-    // into a new job from its first byte.
+    // Retry after a lost job: the old one, if its document was complete and
+    // the scheduler still has it whole (only its answer went missing), is
+    // watched again; otherwise it is cancelled and the run goes into a new
+    // job from its first byte.
     void renew() {
         const int oldId = jobId();
-        if (oldId && stillWhole(oldId)) {
-            lost = false;
+        const bool wasFinishing = finishing || (stream && stream->finished);
+        if (oldId && wasFinishing && stillWhole(oldId)) {
+            watchWhole(oldId);
             return;
         }
         if (oldId) cancelJob(oldId);
-        const bool wasFinishing = finishing || (stream && stream->finished);
         openJob();
         for (std::size_t at = 0; at < sent.size(); at += kReplayChunk) hand(sent.substr(at, kReplayChunk), false);
         if (wasFinishing) finish();
+    }
+
+    // The run waits for job `id`, which has all of it; its line, if any, is
+    // done with, and what that line's last task says is past.
+    void watchWhole(int id) {
+        if (job) job->abandon();
+        job.reset();
+        stream = std::make_shared<Stream>();
+        stream->jobId = id;
+        stream->finished = true;
+        finishing = true;
+        lost = false;
     }
 
     bool stillWhole(int id) {
@@ -391,7 +404,7 @@ void CupsPrinter::write(std::string_view bytes, PrintPart part) {
 bool CupsPrinter::printed() {
     Session& s = *s_;
     if (!s.runOpen) return true;
-    if (s.lost || !s.job) s.renew();
+    if (s.lost || !s.stream) s.renew();
     if (!s.finishing) s.finish();
     return s.check(false);
 }
@@ -399,7 +412,7 @@ bool CupsPrinter::printed() {
 void CupsPrinter::retry() {
     Session& s = *s_;
     if (!s.runOpen) return;
-    if (s.lost || !s.job) {
+    if (s.lost || !s.stream) {
         s.renew();
     } else if (const int id = s.jobId();
                id && (s.heldState == IppState::JobHeld || s.heldState == IppState::JobStopped)) {

@@ -4,7 +4,8 @@
 # is resized each second), Esc at the box back at the main menu within a
 # second; after it answers again, Retry completes the run with every line.
 # A job purged in the middle of the run: Retry prints the run whole. A
-# server that trickles its answers: the box within six seconds.
+# job whose answer comes late: Retry waits for it. A server that trickles
+# its answers: the box within six seconds.
 source "$(dirname "$0")/lib.sh"
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: the private scheduler runs its jobs as lp and needs root"; exit 77; }
 GOLDEN="$(cd "$(dirname "$0")/../golden" && pwd)"
@@ -78,6 +79,65 @@ keys Escape
 wait_for "MAIN MENU"
 quit_program
 
+# The scheduler takes the whole document and prints it, but its answer to
+# the document's end comes late: the box, then Retry finds the job whole and
+# waits for it, and the run is printed once.
+cat >"$E2E_WORK/late.py" <<'PY'
+import os, socket, sys, threading, time
+path, upstream, flag = sys.argv[1:]
+server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+server.bind(path)
+os.chmod(path, 0o777)
+server.listen(8)
+def relay(conn):
+    up = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    up.connect(upstream)
+    late = [0.0]
+    def ask():
+        tail = b""
+        while data := conn.recv(65536):
+            if b"\r\n0\r\n\r\n" in tail + data and os.path.exists(flag):
+                late[0] = time.time() + 8  # the last chunk of a document
+            tail = (tail + data)[-8:]
+            up.sendall(data)
+    def answer():
+        while data := up.recv(65536):
+            time.sleep(max(0.0, late[0] - time.time()))
+            conn.sendall(data)
+        conn.close()
+    def quietly(part):
+        try:
+            part()
+        except OSError:
+            pass
+    for part in (ask, answer):
+        threading.Thread(target=quietly, args=(part,), daemon=True).start()
+while True:
+    relay(server.accept()[0])
+PY
+python3 "$E2E_WORK/late.py" "$E2E_WORK/late.sock" "$CUPS_SERVER" "$E2E_WORK/answer-late" &
+LATE_PID=$!
+trap 'kill "$LATE_PID" 2>/dev/null; cups_stop; cleanup' EXIT
+late_listening() { [ -S "$E2E_WORK/late.sock" ]; }
+wait_until "for the relay" late_listening
+export CUPS_SERVER="$E2E_WORK/late.sock"  # the tools go through it too
+restart_program
+to_main_menu
+to_forms_item
+jobs=$(cups_job_count)
+touch "$E2E_WORK/answer-late"
+print_scoring_sheets 2
+expect_problem "No answer from the server."
+rm "$E2E_WORK/answer-late"
+keys r
+wait_gone "PROBLEM"
+wait_gone "PLEASE WAIT"
+expect_sheets 2 $((jobs + 1))
+[ "$(cups_job_count)" -eq $((jobs + 1)) ] || fail "the run whose answer came late printed twice"
+keys Escape
+wait_for "MAIN MENU"
+quit_program
+
 # A server that answers one byte every two seconds.
 cat >"$E2E_WORK/trickle.py" <<'PY'
 import os, socket, sys, threading, time
@@ -100,7 +160,7 @@ while True:
 PY
 python3 "$E2E_WORK/trickle.py" "$E2E_WORK/trickle.sock" &
 TRICKLE_PID=$!
-trap 'kill "$TRICKLE_PID" 2>/dev/null; cups_stop; cleanup' EXIT
+trap 'kill "$TRICKLE_PID" "$LATE_PID" 2>/dev/null; cups_stop; cleanup' EXIT
 wait_for_file_socket() { [ -S "$E2E_WORK/trickle.sock" ]; }
 wait_until "for the trickling server" wait_for_file_socket
 export CUPS_SERVER="$E2E_WORK/trickle.sock"

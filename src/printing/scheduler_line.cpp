@@ -71,10 +71,13 @@ void work(const std::shared_ptr<SchedulerLine::State>& shared) {
 }  // namespace
 
 SchedulerLine::SchedulerLine() : state_(std::make_shared<State>()) {
-    // The thread starts with every signal blocked; the program's thread keeps
+    // The thread starts with every signal blocked but those of a crash, which
+    // a blocked mask would turn into a death without the program's handler
+    // (and so without the terminal given back); the program's thread keeps
     // its own mask.
     sigset_t all, before;
     sigfillset(&all);
+    for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP}) sigdelset(&all, crash);
     pthread_sigmask(SIG_SETMASK, &all, &before);
     std::thread(work, state_).detach();
     pthread_sigmask(SIG_SETMASK, &before, nullptr);

@@ -1,0 +1,31 @@
+// The scheduler line's thread: the signals it leaves to the program's thread,
+// and those it must not hold back.
+#include "scheduler_line.h"
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+TEST(SchedulerLine, ItsThreadLeavesSignalsToTheProgramButNotACrash) {
+    const char* before = std::getenv("CUPS_SERVER");
+    const std::string saved = before ? before : "";
+    ::setenv("CUPS_SERVER", "/nonexistent/ksm-test/cups.sock", 1);  // the connection fails at once
+    sigset_t mask;
+    sigemptyset(&mask);
+    {
+        SchedulerLine line;
+        line.post([&mask](http_t*) { pthread_sigmask(SIG_SETMASK, nullptr, &mask); });
+        ASSERT_TRUE(line.settle(10));
+    }
+    for (int sig : {SIGWINCH, SIGTERM, SIGINT, SIGTSTP, SIGCONT, SIGALRM}) EXPECT_EQ(sigismember(&mask, sig), 1) << sig;
+    // A fault on the line's thread must reach the handler that gives the
+    // terminal back; blocked, it would kill the process without it.
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) EXPECT_EQ(sigismember(&mask, sig), 0) << sig;
+    if (before)
+        ::setenv("CUPS_SERVER", saved.c_str(), 1);
+    else
+        ::unsetenv("CUPS_SERVER");
+}

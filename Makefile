@@ -13,9 +13,9 @@ FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
-# A first build without GoogleTest configures the program alone; make test
-# turns the tests on.
-TESTS := $(shell pkg-config --exists gtest 2>/dev/null && echo ON || echo OFF)
+# A first build without the tests' libraries (GoogleTest, libvterm)
+# configures the program alone; make test turns the tests on.
+TESTS := $(shell pkg-config --exists gtest vterm 2>/dev/null && echo ON || echo OFF)
 
 .PHONY: all run test bench fuzz configure clean install uninstall
 

@@ -47,8 +47,16 @@ done
 if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
     echo "Installing missing packages: ${missing[*]} ${optional[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q
-    apt-get install -y -q "${missing[@]}" "${optional[@]}"
+    if [ ${#missing[@]} -gt 0 ]; then
+        apt-get update -q
+        apt-get install -y -q "${missing[@]}"
+    fi
+    # The optional ones where they can be had (an offline build goes on
+    # without them).
+    if [ ${#optional[@]} -gt 0 ]; then
+        { [ ${#missing[@]} -gt 0 ] || apt-get update -q; } && apt-get install -y -q "${optional[@]}" ||
+            echo "Going on without ${optional[*]}" >&2
+    fi
     exit 0
 fi
 [ ${#missing[@]} -eq 0 ] && exit 0

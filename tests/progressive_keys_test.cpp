@@ -119,6 +119,22 @@ TEST_F(ProgressiveKeys, CtrlZPopsTheProtocolAndTheContinuationPushesItAgain) {
     expectPoppedOnLeaving(pty.output(), again);
 }
 
+// Stopped and continued from outside (no Ctrl-Z, so nothing was popped):
+// the protocol is not pushed a second time, which one pop at the end would
+// leave on the terminal's stack.
+TEST_F(ProgressiveKeys, AStopFromOutsidePushesNothingMore) {
+    ProgramPty pty(program, ProgramPty::Answers::ProgressiveKeys);
+    std::size_t push = toMainMenu(pty);
+    pty.signal(SIGSTOP);
+    pty.waitUntil([&pty](const std::string&) { return pty.stopped(); }, "the program to stop");
+    pty.signal(SIGCONT);
+    pty.type("\r");  // read after the continuation has been handled
+    pty.waitForText("<ESC> When Done");
+    pty.signal(SIGTERM);
+    pty.waitForExit();
+    expectPoppedOnLeaving(pty.output(), push);
+}
+
 // A terminal that does not answer for the protocol gets nothing pushed, and
 // its lone Esc still works after the wait.
 TEST_F(ProgressiveKeys, ATerminalWithoutTheProtocolGetsNoPush) {

@@ -191,13 +191,14 @@ void TerminalPresenter::bell() { beep(); }
 void TerminalPresenter::sendNow(const std::string& bytes) { writeAll(bytes); }
 
 void TerminalPresenter::useProgressiveKeys() {
-    progressiveKeys_ = true;
+    progressiveKeys_ = keysPushed_ = true;
     writeAll(kPushKeys);
 }
 
 void TerminalPresenter::handBack() {
     // Popped while the alternate screen, whose stack holds it, is still on.
-    out_ = progressiveKeys_ ? kPopKeys : "";
+    out_ = keysPushed_ ? kPopKeys : "";
+    keysPushed_ = false;
     out_ += caps_.resetAttributes + caps_.defaultColours;
     if (caps_.autoMargins && !caps_.eatsNewline) out_ += caps_.autoMarginsOn;
     out_ += cursorShapeReset_ + caps_.showCursor;
@@ -216,7 +217,12 @@ void TerminalPresenter::resume() {
     // The keypad in numeric mode again (curses sends rmkx), whatever ran
     // meanwhile left it in: digits with Num Lock on, cursor keys with it off.
     keypad(stdscr, FALSE);
-    if (progressiveKeys_) writeAll(kPushKeys);  // onto the alternate screen's stack again
+    // Onto the alternate screen's stack again, unless nothing popped it (a
+    // stop from outside).
+    if (progressiveKeys_ && !keysPushed_) {
+        writeAll(kPushKeys);
+        keysPushed_ = true;
+    }
     cursorMode_ = CursorMode::Unknown;
     resized();  // the window may have changed size meanwhile
 }

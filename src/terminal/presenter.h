@@ -72,4 +72,5 @@ private:
     std::string out_;  // the frame's bytes
     CursorMode cursorMode_ = CursorMode::Unknown;
     bool progressiveKeys_ = false;
+    bool keysPushed_ = false;  // pushed and not popped since
 };

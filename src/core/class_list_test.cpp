@@ -96,6 +96,9 @@ TEST(ClassList, ResultsAsPeopleWriteThemReachTheFieldsText) {
         {E::LongJump, "70", EntryRead::NotAResult, ""},
         {E::LongJump, "10'2", EntryRead::OutOfRange, ""},
         {E::LongJump, "130in", EntryRead::OutOfRange, ""},
+        {E::LongJump, "4294967301'5", EntryRead::OutOfRange, ""},  // more digits than an int holds
+        {E::LongJump, "99999999999999in", EntryRead::OutOfRange, ""},
+        {E::LongJump, "5.5'2", EntryRead::NotAResult, ""},
         {E::LongJump, "5'10 cm", EntryRead::NotAResult, ""},
         {E::ShuttleRun, "1:05", EntryRead::Entry, "1:05"},
         {E::ShuttleRun, "1:05.5", EntryRead::Entry, "1:05.5"},
@@ -106,6 +109,8 @@ TEST(ClassList, ResultsAsPeopleWriteThemReachTheFieldsText) {
         {E::ShuttleRun, "12:59:00 AM", EntryRead::Entry, "0:59"},
         {E::ShuttleRun, "1:", EntryRead::Entry, "1:0"},
         {E::ShuttleRun, "12:00", EntryRead::OutOfRange, ""},
+        {E::ShuttleRun, "99999999999999s", EntryRead::OutOfRange, ""},
+        {E::ShuttleRun, "4294967297:05", EntryRead::OutOfRange, ""},
         {E::ShuttleRun, "1.5:00", EntryRead::NotAResult, ""},
         {E::ShuttleRun, "fast", EntryRead::NotAResult, ""},
     };

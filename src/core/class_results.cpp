@@ -2,6 +2,7 @@
 #include "class_results.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "csv_reader.h"
 #include "numbers.h"
@@ -61,7 +62,9 @@ std::optional<std::string> wholeNumber(std::string_view text) {
 // The two parts as the screen's field holds them ("5'10", "1:05"); the first
 // part is one digit there.
 EntryRead twoParts(double first, const std::string& second, char separator, std::string& entry) {
-    if (first != static_cast<int>(first) || first > 9) return first > 9 ? EntryRead::OutOfRange : EntryRead::NotAResult;
+    // Compared before any conversion: a long run of digits is no int.
+    if (first > 9) return EntryRead::OutOfRange;
+    if (first != std::floor(first)) return EntryRead::NotAResult;
     entry = std::to_string(static_cast<int>(first)) + separator + second;
     return EntryRead::Entry;
 }
@@ -69,6 +72,7 @@ EntryRead twoParts(double first, const std::string& second, char separator, std:
 // A count of the smaller unit alone (70 inches, 65 seconds) as the two parts.
 EntryRead fromSmallerUnit(const std::string& count, int per, char separator, std::string& entry) {
     const double value = readLeadingNumber(count);
+    if (value / per >= 10) return EntryRead::OutOfRange;
     const int first = static_cast<int>(value / per);
     const double rest = value - first * per;
     std::string second = std::to_string(rest);

@@ -124,14 +124,15 @@ struct RowScorer {
 
     void score(const CsvRow& row, ClassPupil& pupil) {
         if (const CsvCell* n = cell(row, Name)) {
-            pupil.name = n->text, pupil.nameCell = *n;
+            pupil.nameCells = {*n};
         } else if (const CsvCell* first = cell(row, FirstName)) {
+            pupil.nameCells = {*first};
             const CsvCell* last = cell(row, LastName);
-            pupil.name = first->text + (last && !last->text.empty() ? " " + last->text : "");
-            pupil.nameCell = *first;
+            if (last && !last->text.empty()) pupil.nameCells.push_back(*last);
         } else if (const CsvCell* last = cell(row, LastName)) {
-            pupil.name = last->text, pupil.nameCell = *last;
+            pupil.nameCells = {*last};
         }
+        for (const CsvCell& c : pupil.nameCells) pupil.name += (pupil.name.empty() ? "" : " ") + c.text;
         const bool known = readPupil(row, pupil);
         bool refused = !known;
         int total = 0;

@@ -22,11 +22,11 @@ struct ClassRefusal {
 };
 
 struct ClassPupil {
-    int line = 0;      // where the pupil's row starts
-    std::string name;  // as the list has it; empty without a name column
-    CsvCell nameCell;  // where the name stands
-    int gender = 0;    // 1 girl, 2 boy, 0 refused
-    int age = 0;       // 5 to 19, 0 refused
+    int line = 0;                    // where the pupil's row starts
+    std::string name;                // as the list has it; empty without a name column
+    std::vector<CsvCell> nameCells;  // what it is made of, joined by a blank
+    int gender = 0;                  // 1 girl, 2 boy, 0 refused
+    int age = 0;                     // 5 to 19, 0 refused
     // Each event as the program writes it ("12", "5'10\"", "1:05"); a
     // refused one as it was given; empty when missing.
     std::array<std::string, kScoredEvents> results;

@@ -120,14 +120,17 @@ bool printClass(const Options& o, Program& p, const ClassList& list, const std::
     std::vector<int> badColumns;
     std::vector<SheetPupil> rows;
     for (const ClassPupil& pupil : list.pupils) {
-        badColumns.clear();
-        rows.push_back({printableText(pupil.name, &badColumns), &pupil});
-        for (int column : badColumns) {
-            const int first = pupil.nameCell.column + (pupil.nameCell.quoted ? 1 : 0);
-            io.err << shownInput << ":" << pupil.nameCell.line << ":" << first + column - 1
-                   << ": the name's character cannot be printed (outside code page 437 or a control code); "
-                      "it is printed as ?\n";
-            refused = true;
+        rows.push_back({printableText(pupil.name), &pupil});
+        for (const CsvCell& cell : pupil.nameCells) {
+            badColumns.clear();
+            printableText(cell.text, &badColumns);
+            for (int column : badColumns) {
+                const CsvPlace at = placeInFile(cell, column);
+                io.err << shownInput << ":" << at.line << ":" << at.column
+                       << ": the name's character cannot be printed (outside code page 437 or a control code); "
+                          "it is printed as ?\n";
+                refused = true;
+            }
         }
     }
     CapturePrinter file;

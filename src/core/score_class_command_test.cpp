@@ -162,6 +162,23 @@ TEST_F(ScoreClass, OnlyWhatThePrinterPrintsAsItStandsIsSent) {
     EXPECT_NE(printed.find("\xba Zo\x89 ?"), std::string::npos);  // the dieresis is the code page's own
     EXPECT_NE(printed.find("\xba Al?"), std::string::npos);
 
+    // Each character is told where it stands in the file: past doubled
+    // quotes, on a later line of its cell, in the last name's own cell.
+    const std::string names = dir.file("names.csv");
+    writeFile(names,
+              "First Name,Last Name,Gender,Age\n"
+              "\"A\"\"b\tc\",Smith\xe2\x98\xba,G,10\n"
+              "Jo,\"Do\x01\"\"e\",B,10\n"
+              "\"x\ny\x02\",z,B,10\n");
+    EXPECT_EQ(run({"--score-class", names, "--print-to", dir.file("p.prn")}), 1);
+    std::string told;
+    for (const char* at : {":2:6:", ":2:15:", ":3:7:", ":4:3:", ":5:2:"})
+        told += names + at +
+                " the name's character cannot be printed (outside code page 437 or a control code); it "
+                "is printed as ?\n";
+    EXPECT_EQ(err.str(), told);
+    EXPECT_NE(readFile(dir.file("p.prn")).find("\xba A\"b?c Smith? "), std::string::npos);
+
     EXPECT_EQ(run({"--score-class", list, "--print", "--school", "Caf\xc3\xa9 \x01"}), 2);
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(err.str(),

@@ -139,6 +139,22 @@ bool CsvReader::next(CsvRow& row) {
     return true;
 }
 
+CsvPlace placeInFile(const CsvCell& cell, int index) {
+    CsvPlace place{cell.line, cell.column + (cell.quoted ? 1 : 0)};
+    int character = 0;
+    for (char c : cell.text) {
+        if (!startsCharacter(c)) continue;
+        if (++character == index) break;
+        if (c == '\n') {
+            ++place.line;
+            place.column = 1;
+        } else {
+            place.column += cell.quoted && c == '"' ? 2 : 1;
+        }
+    }
+    return place;
+}
+
 std::string csvCell(std::string_view text, char separator) {
     const bool plain = text.find_first_of(std::string{'"', '\n', '\r', separator}) == std::string_view::npos &&
                        (text.empty() || (!isBlank(text.front()) && !isBlank(text.back())));

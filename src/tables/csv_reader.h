@@ -25,6 +25,14 @@ struct CsvCell {
     bool quoted = false;
 };
 
+// Where the character `index` (from 1, in characters) of a cell's text
+// stands in the file: inside quotes each quote is doubled and a line end
+// begins a new line.
+struct CsvPlace {
+    int line = 0, column = 0;
+};
+CsvPlace placeInFile(const CsvCell& cell, int index);
+
 struct CsvRow {
     std::vector<CsvCell> cells;
     int line = 0;  // where the row starts

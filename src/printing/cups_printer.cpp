@@ -163,6 +163,9 @@ void tellJob(http_t* http, ipp_op_t op, const std::string& uri, int jobId, Answe
 struct CupsPrinter::Session {
     std::function<void()> pause;
     std::unique_ptr<SchedulerLine> status, job;
+    // Lines with a cancel on its way, kept until it has gone: a program that
+    // ends at once must not leave the job it cancelled to print after all.
+    std::vector<std::unique_ptr<SchedulerLine>> cancelling;
     std::shared_ptr<Stream> stream;
     std::shared_ptr<Look> look;  // out while the status line works on it
     double lastLook = 0;
@@ -381,7 +384,10 @@ CupsPrinter::CupsPrinter(std::function<void()> pause) : s_(std::make_unique<Sess
     s_->pause = std::move(pause);
 }
 
-CupsPrinter::~CupsPrinter() = default;
+CupsPrinter::~CupsPrinter() {
+    const double until = schedulerClock() + kAnswerSeconds;
+    for (const auto& line : s_->cancelling) line->settle(std::max(0.0, until - schedulerClock()));
+}
 
 void CupsPrinter::beginRun() {
     s_->close();
@@ -432,7 +438,11 @@ void CupsPrinter::retry() {
 
 void CupsPrinter::cancelRun() noexcept {
     Session& s = *s_;
-    if (const int id = s.jobId()) s.cancelJob(id);
+    std::erase_if(s.cancelling, [](const auto& line) { return line->waiting() == 0; });
+    if (const int id = s.jobId()) {
+        s.cancelJob(id);
+        s.cancelling.push_back(std::move(s.status));
+    }
     s.close();
 }
 

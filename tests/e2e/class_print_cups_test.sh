@@ -8,10 +8,13 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/cups_lib.sh"
 GOLDEN="$(cd "$(dirname "$0")/../golden" && pwd)"
 
+# Runs the program as "${run_as[@]}" says (nothing: as it is).
+run_as=()
 score_and_print() {
     status=0
-    "$E2E_PROGRAM" --score-class "$GOLDEN/class_25.csv" --print --school "Brookside Elementary School of the Arts" \
-        --season fall >"$E2E_WORK/scored.csv" 2>"$E2E_WORK/details" </dev/null || status=$?
+    "${run_as[@]}" "$E2E_PROGRAM" --score-class "$GOLDEN/class_25.csv" --print \
+        --school "Brookside Elementary School of the Arts" --season fall \
+        >"$E2E_WORK/scored.csv" 2>"$E2E_WORK/details" </dev/null || status=$?
 }
 
 cups_start
@@ -23,8 +26,13 @@ job=$(cups_wait_for_job 1)
 cmp "$job" "$GOLDEN/print_class_line_printer.bin" || fail "the job differs from the sheets' bytes"
 
 # Out of paper: the run is refused with the reason, nothing waits for a key,
-# and the class's job does not print later once the paper is in.
+# and the class's job does not print later once the paper is in, even when
+# the program ends before its thread that talks to the scheduler has had a
+# turn: one processor for both, and first in, first out where allowed, so
+# that the thread runs only while the program waits.
 cups_paper_out
+run_as=(taskset -c "$(sed -n 's/^Cpus_allowed_list:[[:space:]]*\([0-9]*\).*/\1/p' /proc/self/status)")
+if chrt -f 1 true 2>/dev/null; then run_as=(chrt -f 1 "${run_as[@]}"); fi
 score_and_print
 [ "$status" -eq 1 ] || fail "exit status $status with the printer out of paper"
 grep -qF "ksm: the class was not printed: the printer is out of paper" "$E2E_WORK/details" ||

@@ -112,10 +112,10 @@ leave_editor_and_quit
 # A failure dialog held open on a full disk: an import goes through once
 # there is room, and R then saves over it. Needs a small file system of its
 # own, which only root may mount: room for the running program's file, the
-# import's and the retry's.
+# import's and the retry's, whatever size the program file has grown to.
 disk="$E2E_WORK/disk"
 mkdir "$disk"
-if ! mount -t tmpfs -o size=2400k tmpfs "$disk" 2>/dev/null; then
+if ! mount -t tmpfs -o size=$(($(stat -c %s "$E2E_PROGRAM") * 3 / 1024 + 56))k tmpfs "$disk" 2>/dev/null; then
     echo "two copies: ok (the full disk left out: no tmpfs could be mounted)"
     exit 0
 fi

@@ -17,7 +17,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Uni
 # configures the program alone; make test turns the tests on.
 TESTS := $(shell pkg-config --exists gtest vterm 2>/dev/null && echo ON || echo OFF)
 
-.PHONY: all run test bench fuzz configure clean install uninstall
+.PHONY: all run test bench fuzz configure configure-tests clean install uninstall
 
 all: configure
 	cmake --build "$(BUILD)" --parallel --target program_file
@@ -29,11 +29,16 @@ configure:
 	@tools/check_deps.sh build
 	@test -f "$(BUILD)/CMakeCache.txt" || cmake -S . -B "$(BUILD)" -G "$(GENERATOR)" -DKSM_TESTS=$(TESTS)
 
-test:
-	@tools/check_deps.sh build test
-	cmake -S . -B "$(BUILD)" -G "$(GENERATOR)" -DKSM_TESTS=ON >/dev/null
+test: configure-tests
 	cmake --build "$(BUILD)" --parallel
 	ctest --test-dir "$(BUILD)" --output-on-failure --no-tests=error --parallel 16
+
+# The tests turned on, in the generator the build was first configured
+# with (ninja may have come since, installed as an optional need).
+configure-tests:
+	@tools/check_deps.sh build test
+	@test -f "$(BUILD)/CMakeCache.txt" || cmake -S . -B "$(BUILD)" -G "$(GENERATOR)" >/dev/null
+	cmake -S . -B "$(BUILD)" -DKSM_TESTS=ON >/dev/null
 
 bench: all
 	@tools/check_deps.sh bench

@@ -308,6 +308,8 @@ struct CupsPrinter::Session {
             const std::shared_ptr<Look> seen = std::move(look);
             if (seen->code) {
                 status.reset();  // a line that failed starts afresh
+                // A queue that is gone took its jobs with it.
+                if (seen->why == PrintReason::NoSuchPrinter) lost = true;
                 fail(seen->code, seen->why);
             }
             printed = judge(*seen, sending);

@@ -5,7 +5,8 @@
 # box with the reason; Retry once the paper is in prints the job once. A
 # reason another user's job left behind stops nothing; a stopped queue
 # brings the box until it is enabled; Main Menu leaves the held job to CUPS;
-# a scheduler that answers nothing brings the box; a queue with a driver
+# a scheduler that answers nothing brings the box; a queue deleted and added
+# again needs one Retry; a queue with a driver
 # gets the run as UTF-8 text for CUPS to render.
 source "$(dirname "$0")/lib.sh"
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: the private scheduler runs its jobs as lp and needs root"; exit 77; }
@@ -102,11 +103,26 @@ expect_sheets 1 6
 wait_gone "PROBLEM"
 wait_gone "PLEASE WAIT"
 
+# The queue deleted while its job waits to be printed, then added again
+# under the same name: one R prints the run into a new job.
+touch "$CUPS_DIR/hold"
+print_scoring_sheets 1
+wait_until "for the job to reach the printer" test -n "$(cups_last_job_id)"
+lpadmin -x "$CUPS_QUEUE"
+expect_problem "No such printer."
+rm "$CUPS_DIR/hold"
+lpadmin -p "$CUPS_QUEUE" -E -v "ksmcapture:$CUPS_DIR/out"
+lpadmin -d "$CUPS_QUEUE"
+keys r
+wait_gone "PROBLEM"
+wait_gone "PLEASE WAIT"
+expect_sheets 1 7
+
 # A queue with a driver gets the run as UTF-8 text without the set-up string;
 # the PRINT MENU stands on "Forms Menu" again.
 cups_add_rendering_queue text
 print_scoring_sheets 1
-cups_wait_for_job 7 >/dev/null
+cups_wait_for_job 8 >/dev/null
 tail -c +10 "$GOLDEN/print_scoring_sheet_form.bin" | iconv -f CP437 -t UTF-8 >"$E2E_WORK/rendered.txt"
 cmp "$(cups_spooled_document "$(cups_last_job_id)")" "$E2E_WORK/rendered.txt" || fail "the rendering queue got other text"
 wait_gone "PLEASE WAIT"

@@ -301,7 +301,8 @@ TEST_F(StoreTest, UnchangedBytesAreNotWritten) {
 
 TEST_F(StoreTest, AReplacedFileKeepsItsOwnerModeAclAndAttributes) {
     writeFile(path, elfProgram(fixtureTail()));
-    ASSERT_EQ(::chown(path.c_str(), 1234, 5678), 0);
+    const bool root = ::geteuid() == 0;  // root alone may give the file another owner
+    if (root) ASSERT_EQ(::chown(path.c_str(), 1234, 5678), 0);
     ASSERT_EQ(::chmod(path.c_str(), 0750), 0);
     // user::rwx user:4321:rwx group::r-x mask::r-x other::---, in the
     // kernel's form (version 2, then tag, permissions and id per entry).
@@ -345,8 +346,8 @@ TEST_F(StoreTest, AReplacedFileKeepsItsOwnerModeAclAndAttributes) {
     struct stat after {};
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
     EXPECT_NE(after.st_ino, before.st_ino);
-    EXPECT_EQ(after.st_uid, 1234u);
-    EXPECT_EQ(after.st_gid, 5678u);
+    EXPECT_EQ(after.st_uid, root ? 1234u : before.st_uid);
+    EXPECT_EQ(after.st_gid, root ? 5678u : before.st_gid);
     EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(attributes(), attributesBefore);
 }

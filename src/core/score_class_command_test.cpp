@@ -163,16 +163,18 @@ TEST_F(ScoreClass, OnlyWhatThePrinterPrintsAsItStandsIsSent) {
     EXPECT_NE(printed.find("\xba Al?"), std::string::npos);
 
     // Each character is told where it stands in the file: past doubled
-    // quotes, on a later line of its cell, in the last name's own cell.
+    // quotes, on a later line of its cell, in the last name's own cell; a
+    // line end inside a name, CR LF as well, where its line ends.
     const std::string names = dir.file("names.csv");
     writeFile(names,
               "First Name,Last Name,Gender,Age\n"
               "\"A\"\"b\tc\",Smith\xe2\x98\xba,G,10\n"
               "Jo,\"Do\x01\"\"e\",B,10\n"
-              "\"x\ny\x02\",z,B,10\n");
+              "\"x\ny\x02\",z,B,10\n"
+              "\"p\r\nq\",z,B,10\n");
     EXPECT_EQ(run({"--score-class", names, "--print-to", dir.file("p.prn")}), 1);
     std::string told;
-    for (const char* at : {":2:6:", ":2:15:", ":3:7:", ":4:3:", ":5:2:"})
+    for (const char* at : {":2:6:", ":2:15:", ":3:7:", ":4:3:", ":5:2:", ":6:3:", ":6:3:"})
         told += names + at +
                 " the name's character cannot be printed (outside code page 437 or a control code); it "
                 "is printed as ?\n";

@@ -142,14 +142,15 @@ bool CsvReader::next(CsvRow& row) {
 CsvPlace placeInFile(const CsvCell& cell, int index) {
     CsvPlace place{cell.line, cell.column + (cell.quoted ? 1 : 0)};
     int character = 0;
-    for (char c : cell.text) {
-        if (!startsCharacter(c)) continue;
+    const std::string& text = cell.text;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!startsCharacter(text[i])) continue;
         if (++character == index) break;
-        if (c == '\n') {
+        if (text[i] == '\n') {
             ++place.line;
             place.column = 1;
-        } else {
-            place.column += cell.quoted && c == '"' ? 2 : 1;
+        } else if (text[i] != '\r' || i + 1 == text.size() || text[i + 1] != '\n') {  // CR LF: one line end
+            place.column += cell.quoted && text[i] == '"' ? 2 : 1;
         }
     }
     return place;

@@ -27,7 +27,7 @@ struct CsvCell {
 
 // Where the character `index` (from 1, in characters) of a cell's text
 // stands in the file: inside quotes each quote is doubled and a line end
-// begins a new line.
+// (LF or CR LF, at the column where the line ends) begins a new line.
 struct CsvPlace {
     int line = 0, column = 0;
 };

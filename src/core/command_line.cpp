@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <new>
 #include <thread>
 
 #include "cups_printer.h"
@@ -136,12 +137,19 @@ int runCommandLine(const CommandLine& command, const Streams& streams, ProgramLo
 int runOptions(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     int status = 0;
-    if (isClassCommand(arguments)) {
-        // No screen to keep alive while the scheduler answers: a short sleep.
-        CupsPrinter printer([] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
-        status = runClassCommand(arguments, {std::cin, std::cout, std::cerr, locateProgramFile, printer});
-    } else {
-        status = runCommandLine(parseCommandLine(arguments), {std::cin, std::cout, std::cerr}, locateProgramFile);
+    try {
+        if (isClassCommand(arguments)) {
+            // No screen to keep alive while the scheduler answers: a short sleep.
+            CupsPrinter printer([] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+            status = runClassCommand(arguments, {std::cin, std::cout, std::cerr, locateProgramFile, printer});
+        } else {
+            status = runCommandLine(parseCommandLine(arguments), {std::cin, std::cout, std::cerr}, locateProgramFile);
+        }
+    } catch (const std::bad_alloc&) {
+        // A file far larger than any class or table file; whatever was to be
+        // written is written through a copy that is not renamed into place.
+        std::cerr << "ksm: not enough memory for a file this large; nothing was written\n";
+        return 1;
     }
     // Help or tables that could not be written were not given.
     if (!std::cout.flush()) {

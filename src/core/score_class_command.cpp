@@ -108,7 +108,9 @@ bool readInput(const Options& o, std::string& text, ClassCommandIo& io) {
 
 std::string printerProblem(const Failure& f) {
     std::string text = failureReason(Failure(f.code)) + " (error " + std::to_string(f.code) + ")";
-    if (!f.reason.empty()) text += ": " + shownText(f.reason, 200);
+    std::string reason = f.reason;
+    if (reason.ends_with('.')) reason.pop_back();  // the box's sentence; here the line goes on
+    if (!reason.empty()) text += ": " + shownText(reason, 200);
     return text;
 }
 

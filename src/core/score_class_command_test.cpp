@@ -148,6 +148,16 @@ TEST_F(ScoreClass, APrinterProblemIsToldWithItsReasonAndNothingWaitsForAKey) {
     EXPECT_TRUE(printer.runs[0].ended);
 }
 
+TEST_F(ScoreClass, APrinterProblemsSentenceEndsWhereTheLineGoesOn) {
+    const std::string list = dir.file("class.csv");
+    writeFile(list, "Name,Gender,Age\nAnn,Girl,10\n");
+    printer.failAt(1, ErrorCode::DeviceFault, 100);
+    printer.why = "Cannot reach print server.";
+    EXPECT_EQ(run({"--score-class", list, "--print"}), 1);
+    EXPECT_NE(err.str().find(": Cannot reach print server; nothing was left to print\n"), std::string::npos)
+        << err.str();
+}
+
 TEST_F(ScoreClass, OnlyWhatThePrinterPrintsAsItStandsIsSent) {
     const std::string list = dir.file("class.csv");
     writeFile(list, "Name,Gender,Age\n\"Zo\xc3\xab \xe2\x98\xba\",Girl,10\nAl\xce\xbb,Boy,10\n");

@@ -47,6 +47,16 @@ grep -qF "ksm: cannot write the tables into $E2E_PROGRAM: the program file $E2E_
     fail "an import into a read-only program file said: $out"
 cmp -s "$E2E_SOURCE" "$E2E_PROGRAM" || fail "a refused import changed the program file"
 
+# A class list far too wide for the memory given: said in one line, exit 1,
+# and no output file.
+(echo "Gender,Age,Name"; head -c 10000000 /dev/zero | tr '\0' ',') >"$E2E_WORK/wide.csv"
+status=0
+out=$( (ulimit -v 600000; "$E2E_PROGRAM" --score-class "$E2E_WORK/wide.csv" --output "$E2E_WORK/wide.out") 2>&1) ||
+    status=$?
+[ $status = 1 ] || fail "a class list beyond the memory exited $status: $out"
+[ "$out" = "ksm: not enough memory for a file this large; nothing was written" ] || fail "it said: $out"
+[ ! -e "$E2E_WORK/wide.out" ] || fail "an output was written"
+
 # On a terminal: each option in turn in one pane, the settings compared
 # around every run, and no switch to the alternate screen in what it wrote.
 script="$E2E_WORK/options.sh"

@@ -4,9 +4,7 @@
 # lays them out; a printer out of paper is said on standard error with its
 # reason and exit status 1, with nothing waiting for a key.
 source "$(dirname "$0")/lib.sh"
-[ "$(id -u)" -eq 0 ] || { echo "SKIP: the private scheduler runs its jobs as lp and needs root"; exit 77; }
 source "$(dirname "$0")/cups_lib.sh"
-GOLDEN="$(cd "$(dirname "$0")/../golden" && pwd)"
 
 # Runs the program as "${run_as[@]}" says (nothing: as it is).
 run_as=()

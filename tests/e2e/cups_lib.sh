@@ -3,6 +3,9 @@
 # backend (ours) keeps every job's bytes and can play a printer out of paper.
 # Source after lib.sh; needs root (cupsd runs its jobs as lp).
 
+[ "$(id -u)" -eq 0 ] || { echo "SKIP: the private scheduler runs its jobs as lp and needs root"; exit 77; }
+GOLDEN="$(cd "$(dirname "${BASH_SOURCE[0]}")/../golden" && pwd)"  # the printouts' golden files
+
 CUPS_DIR="$E2E_WORK/cups"
 CUPS_PID=""
 trap 'cups_stop; cleanup' EXIT

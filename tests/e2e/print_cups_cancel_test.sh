@@ -6,8 +6,6 @@
 # the copy being printed with one form feed (or is cancelled at the
 # scheduler when the run had all gone out).
 source "$(dirname "$0")/lib.sh"
-[ "$(id -u)" -eq 0 ] || { echo "SKIP: the private scheduler runs its jobs as lp and needs root"; exit 77; }
-GOLDEN="$(cd "$(dirname "$0")/../golden" && pwd)"
 source "$(dirname "$0")/cups_lib.sh"
 
 cups_start

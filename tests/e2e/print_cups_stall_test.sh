@@ -7,8 +7,6 @@
 # job whose answer comes late: Retry waits for it. A server that trickles
 # its answers: the box within six seconds.
 source "$(dirname "$0")/lib.sh"
-[ "$(id -u)" -eq 0 ] || { echo "SKIP: the private scheduler runs its jobs as lp and needs root"; exit 77; }
-GOLDEN="$(cd "$(dirname "$0")/../golden" && pwd)"
 source "$(dirname "$0")/cups_lib.sh"
 
 # The rows the print boxes never cover, where the glitter runs.

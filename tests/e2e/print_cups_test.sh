@@ -9,8 +9,6 @@
 # again needs one Retry; a queue with a driver
 # gets the run as UTF-8 text for CUPS to render.
 source "$(dirname "$0")/lib.sh"
-[ "$(id -u)" -eq 0 ] || { echo "SKIP: the private scheduler runs its jobs as lp and needs root"; exit 77; }
-GOLDEN="$(cd "$(dirname "$0")/../golden" && pwd)"
 source "$(dirname "$0")/cups_lib.sh"
 
 cups_start

@@ -5,9 +5,7 @@
 # restarted, for the laser printer; between them the booklet run as one job.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/cups_lib.sh"
-[ "$(id -u)" -eq 0 ] || { echo "SKIP: the private scheduler runs its jobs as lp and needs root"; exit 77; }
 
-GOLDEN="$(cd "$(dirname "$0")/../golden" && pwd)"
 LINE_PRINTER_SETUP='\x1b@\x1bP\x1b2\x1bx1'
 LASER_SETUP='\x1bE\x1b(10U\x1b(sp10H\x1b&l6D'
 

@@ -252,7 +252,9 @@ TEST_F(Transfer, AnExportOverAFileKeepsItsModeOwnerAndLinks) {
     writeFile(program, programWith(pointTables(1)));
     writeFile(csv, "an older export\n");
     ASSERT_EQ(::chmod(csv.c_str(), 0600), 0);
-    if (::geteuid() == 0) ASSERT_EQ(::chown(csv.c_str(), 1234, 5678), 0);  // another owner: root alone may
+    if (::geteuid() == 0) {  // another owner: root alone may
+        ASSERT_EQ(::chown(csv.c_str(), 1234, 5678), 0);
+    }
     ASSERT_EQ(::link(csv.c_str(), (csv + ".link").c_str()), 0);
     struct stat before {};
     ASSERT_EQ(::stat(csv.c_str(), &before), 0);

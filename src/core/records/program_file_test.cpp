@@ -302,7 +302,9 @@ TEST_F(StoreTest, UnchangedBytesAreNotWritten) {
 TEST_F(StoreTest, AReplacedFileKeepsItsOwnerModeAclAndAttributes) {
     writeFile(path, elfProgram(fixtureTail()));
     const bool root = ::geteuid() == 0;  // root alone may give the file another owner
-    if (root) ASSERT_EQ(::chown(path.c_str(), 1234, 5678), 0);
+    if (root) {
+        ASSERT_EQ(::chown(path.c_str(), 1234, 5678), 0);
+    }
     ASSERT_EQ(::chmod(path.c_str(), 0750), 0);
     // user::rwx user:4321:rwx group::r-x mask::r-x other::---, in the
     // kernel's form (version 2, then tag, permissions and id per entry).

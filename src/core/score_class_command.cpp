@@ -210,7 +210,7 @@ int scoreClass(const Options& o, ClassCommandIo& io) {
         io.err << "ksm: cannot find the program file: " << failureReason(f) << "\n";
         return 1;
     }
-    if (!readProgramFile(p, programPath, io.err)) return 1;
+    if (!readRecords(p, programPath, io.err)) return 1;
     p.printer = &io.printer;
     p.printerSetup = buildPrinterSetup(p.settings.linePrinter);
     const int16_t modified = o.modifiedTables.value_or(p.settings.modifiedTables);

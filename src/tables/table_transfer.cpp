@@ -24,6 +24,10 @@ std::function<void()> sayWaiting(std::ostream& err) {
     };
 }
 
+void sayCannotRead(std::ostream& err, const std::string& programPath, const Failure& f) {
+    err << "ksm: cannot read the tables of " << shownText(programPath, 200) << ": " << failureReason(f) << "\n";
+}
+
 // False, with the reason on `err` and `after` said, when the program file
 // cannot be read.
 bool loadRecords(Program& program, const std::string& programPath, std::ostream& err, std::string_view after) {
@@ -32,15 +36,15 @@ bool loadRecords(Program& program, const std::string& programPath, std::ostream&
         loadDataTail(program);
         return true;
     } catch (const Failure& f) {
-        err << "ksm: cannot read the tables of " << shownText(programPath, 200) << ": " << failureReason(f) << "\n"
-            << after;
+        sayCannotRead(err, programPath, f);
+        err << after;
         return false;
     }
 }
 
 }  // namespace
 
-bool readProgramFile(Program& program, const std::string& programPath, std::ostream& err) {
+bool readRecords(Program& program, const std::string& programPath, std::ostream& err) {
     // The tables that another copy is saving, once it has. A folder that
     // cannot be locked is read all the same: saves rename whole files into
     // place, so a reader never sees half of one.
@@ -49,7 +53,7 @@ bool readProgramFile(Program& program, const std::string& programPath, std::ostr
         lock.take(folderOf(programPath), false, kLockWait, sayWaiting(err));
     } catch (const Failure& f) {
         if (lock.timedOut()) {
-            err << "ksm: cannot read the tables of " << shownText(programPath, 200) << ": " << failureReason(f) << "\n";
+            sayCannotRead(err, programPath, f);
             return false;
         }
     }
@@ -58,7 +62,7 @@ bool readProgramFile(Program& program, const std::string& programPath, std::ostr
 
 int exportTables(const std::string& programPath, const std::string& csvPath, std::ostream& out, std::ostream& err) {
     OffscreenProgram off;
-    if (!readProgramFile(off.program, programPath, err)) return 1;
+    if (!readRecords(off.program, programPath, err)) return 1;
     const std::string csv = tablesToCsv(off.program.tables);
     if (csvPath == kStandardStream) {
         out << csv;

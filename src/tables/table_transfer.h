@@ -30,4 +30,4 @@ struct OffscreenProgram {
 // Loads the program file's records into `program` to read them, once a save
 // that another copy is making has finished (said on `err` while it waits);
 // false, with the reason on `err`, when the file cannot be read.
-bool readProgramFile(Program& program, const std::string& programPath, std::ostream& err);
+bool readRecords(Program& program, const std::string& programPath, std::ostream& err);

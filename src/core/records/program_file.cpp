@@ -389,13 +389,12 @@ void ProgramFilePatch::runStep() {
             }
             step_ = Step::Rename;
             break;
-        case Step::Rename: {
+        case Step::Rename:
             injected(SaveStep::Rename);
             if (::rename(copyPath_.c_str(), path_.c_str()) != 0) fail(errno, "cannot replace " + path_);
             copyPath_.clear();  // it is the program file now
             step_ = Step::SyncFolder;
             break;
-        }
         case Step::SyncFolder:
             // Until the folder is synced the rename may not survive a power cut.
             injected(SaveStep::SyncFolder);

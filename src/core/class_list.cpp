@@ -59,8 +59,8 @@ std::string panelWords(std::string_view first, std::string_view second) {
     return out;
 }
 
-const std::string kGenderLimits = panelWords("<1>=GIRL", "<2>=BOY") + " (or Girl or Boy, G or B, F or M)";
-const std::string kAgeLimits = "5-17, " + panelWords("18=College", "19=Meet") + " (or Coll, Meet)";
+const std::string kGenderWords = panelWords(kGenderLimits[0], kGenderLimits[1]) + " (or Girl or Boy, G or B, F or M)";
+const std::string kAgeWords = "5-17, " + panelWords(kAgeLimits[0], kAgeLimits[1]) + " (or Coll, Meet)";
 
 std::string eventLimits(ScoredEvent event, int gender, int16_t modifiedTables) {
     const TableShape& shape = tableShape(lookupTable(event, gender, modifiedTables));
@@ -117,8 +117,8 @@ struct RowScorer {
             return !c || c->text.empty() ? "the " + std::string(name) + " is missing"
                                          : std::string(name) + " " + quoted(c->text) + " is refused";
         };
-        if (pupil.gender == 0) refuse(row, g, what(g, "gender") + "; limits: " + kGenderLimits);
-        if (pupil.age == 0) refuse(row, a, what(a, "age") + "; limits: " + kAgeLimits);
+        if (pupil.gender == 0) refuse(row, g, what(g, "gender") + "; limits: " + kGenderWords);
+        if (pupil.age == 0) refuse(row, a, what(a, "age") + "; limits: " + kAgeWords);
         return pupil.gender != 0 && pupil.age != 0;
     }
 

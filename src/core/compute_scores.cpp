@@ -43,11 +43,6 @@ constexpr StepField kFields[] = {
     {20, 40, 4, FieldKind::MinutesSeconds},  // shuttle run
 };
 
-// The limits panel's two lines for the gender and age steps, and blank
-// once the pupil is finished; the events take theirs from their table.
-constexpr std::string_view kGenderLimits[2] = {"<1>=GIRL     ", "<2>=BOY      "};
-constexpr std::string_view kAgeLimits[2] = {"18=College   ", "19=Meet      "};
-
 struct Visit {
     Program& program;
     Toolkit& tk;

@@ -37,6 +37,11 @@ std::optional<Points> lookupPoints(const ScoreTables& tables, ScoredEvent event,
 // range test on the value as read), or nothing when out of range.
 std::optional<int> pupilAge(double value);
 
+// The limits panel's two lines for the gender and age steps (blank once the
+// pupil is finished; the events take theirs from their table).
+constexpr std::string_view kGenderLimits[2] = {"<1>=GIRL     ", "<2>=BOY      "};
+constexpr std::string_view kAgeLimits[2] = {"18=College   ", "19=Meet      "};
+
 // The year's award: a total of 250 points or more.
 constexpr int kAwardTotal = 250;
 constexpr bool earnsAward(int total) { return total >= kAwardTotal; }

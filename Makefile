@@ -37,8 +37,7 @@ test: configure-tests
 # with (ninja may have come since, installed as an optional need).
 configure-tests:
 	@tools/check_deps.sh build test
-	@test -f "$(BUILD)/CMakeCache.txt" || cmake -S . -B "$(BUILD)" -G "$(GENERATOR)" >/dev/null
-	cmake -S . -B "$(BUILD)" -DKSM_TESTS=ON >/dev/null
+	cmake -S . -B "$(BUILD)" $(if $(wildcard $(BUILD)/CMakeCache.txt),,-G "$(GENERATOR)") -DKSM_TESTS=ON >/dev/null
 
 bench: all
 	@tools/check_deps.sh bench

@@ -113,6 +113,12 @@ bool becomesIdle(AlsaSound& sound) {
     return true;
 }
 
+// Where the first sample that sounds stands from `from` on; the end when
+// none does.
+long firstSound(const std::vector<int16_t>& s, long from = 0) {
+    return std::find_if(s.begin() + from, s.end(), [](int16_t v) { return v != 0; }) - s.begin();
+}
+
 // Changes of level in [from, to): two a period of a square wave.
 long levelChanges(const std::vector<int16_t>& s, long from, long to) {
     long n = 0;
@@ -149,18 +155,16 @@ TEST(AlsaSound, TheStreamStopsWhenQuietAndStartsAtOnceForTheNextTone) {
     EXPECT_LT(stoppedAfter, 0.05 + 0.35);
     std::vector<int16_t> s = samplesIn(path);
     const long rate = AlsaSound::kSampleRate, twentieth = rate / 20;
-    auto first = std::find_if(s.begin(), s.end(), [](int16_t v) { return v != 0; });
-    ASSERT_NE(first, s.end());
-    long start = first - s.begin();
+    const long start = firstSound(s), end = static_cast<long>(s.size());
+    ASSERT_LT(start, end);
     EXPECT_EQ(start, 0) << "silence played before the first tone";
     EXPECT_NEAR(levelChanges(s, start, start + twentieth), 2 * 50, 3);  // 1000 Hz for 0.05 s
-    auto second = std::find_if(s.begin() + start + twentieth, s.end(), [](int16_t v) { return v != 0; });
-    ASSERT_NE(second, s.end());
-    long at = second - s.begin(), between = at - (start + twentieth);
+    const long at = firstSound(s, start + twentieth), between = at - (start + twentieth);
+    ASSERT_LT(at, end);
     // The second tone came right after the silence the stream ran on for,
     // not behind the gap's.
     EXPECT_LT(between, static_cast<long>(0.4 * rate)) << "the stream ran on through the quiet";
-    ASSERT_GE(static_cast<long>(s.size()), at + twentieth);
+    ASSERT_GE(end, at + twentieth);
     EXPECT_NEAR(levelChanges(s, at, at + twentieth), 2 * 100, 3);  // 2000 Hz for 0.05 s, whole
 }
 
@@ -177,11 +181,10 @@ TEST(AlsaSound, TonesReachTheDeviceOneAfterAnother) {
     }
     EXPECT_EQ(bells, 0);
     std::vector<int16_t> s = samplesIn(path);
-    auto first = std::find_if(s.begin(), s.end(), [](int16_t v) { return v != 0; });
-    ASSERT_NE(first, s.end());
-    long start = first - s.begin();
+    const long start = firstSound(s), end = static_cast<long>(s.size());
+    ASSERT_LT(start, end);
     const long rate = AlsaSound::kSampleRate, tenth = rate / 10, twentieth = rate / 20;
-    ASSERT_GE(static_cast<long>(s.size()), start + tenth + twentieth);
+    ASSERT_GE(end, start + tenth + twentieth);
     EXPECT_NEAR(levelChanges(s, start, start + tenth), 2 * 100, 3);                      // 1000 Hz for 0.1 s
     EXPECT_NEAR(levelChanges(s, start + tenth, start + tenth + twentieth), 2 * 100, 3);  // 2000 Hz for 0.05 s
     EXPECT_TRUE(std::all_of(s.begin() + start + tenth + twentieth, s.end(), [](int16_t v) { return v == 0; }));
@@ -214,23 +217,22 @@ TEST(AlsaSound, ATuneReachesTheDeviceWholeAndStopsWhenTold) {
     EXPECT_LT(stoppedAfter, 0.35);
     std::vector<int16_t> s = samplesIn(path);
     const long rate = AlsaSound::kSampleRate, twentieth = rate / 20;
-    auto first = std::find_if(s.begin(), s.end(), [](int16_t v) { return v != 0; });
-    ASSERT_NE(first, s.end());
-    long start = first - s.begin();
-    ASSERT_GE(static_cast<long>(s.size()), start + 3 * twentieth);
+    const long start = firstSound(s), end = static_cast<long>(s.size());
+    ASSERT_LT(start, end);
+    ASSERT_GE(end, start + 3 * twentieth);
     EXPECT_NEAR(levelChanges(s, start, start + twentieth), 2 * 50, 3);  // 1000 Hz for 0.05 s
     EXPECT_TRUE(std::all_of(s.begin() + start + twentieth, s.begin() + start + 2 * twentieth,
                             [](int16_t v) { return v == 0; }));                              // the gap
     EXPECT_NEAR(levelChanges(s, start + 2 * twentieth, start + 3 * twentieth), 2 * 100, 3);  // 2000 Hz for 0.05 s
     // The long note, from its first sample to its last: what played before
     // the stop and the few samples the device was ahead by.
-    auto from = std::find_if(s.begin() + start + 3 * twentieth, s.end(), [](int16_t v) { return v != 0; });
-    ASSERT_NE(from, s.end());
-    auto to = std::find_if(s.rbegin(), s.rend(), [](int16_t v) { return v != 0; }).base();
-    long sounded = to - from;
+    const long from = firstSound(s, start + 3 * twentieth);
+    ASSERT_LT(from, end);
+    const long to = std::find_if(s.rbegin(), s.rend(), [](int16_t v) { return v != 0; }).base() - s.begin();
+    const long sounded = to - from;
     EXPECT_GE(sounded, static_cast<long>(playFor * rate));
     EXPECT_LT(sounded, static_cast<long>((playFor + 0.05) * rate));
-    EXPECT_NEAR(levelChanges(s, from - s.begin(), to - s.begin()), 2 * 500 * sounded / rate, 3);
+    EXPECT_NEAR(levelChanges(s, from, to), 2 * 500 * sounded / rate, 3);
 }
 
 // On the real clock (ALSA's null device takes the samples): the tone is

@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <vector>
 
+#include "cups_requests.h"
 #include "cups_state.h"
 #include "records.h"
 #include "rendered_text.h"
@@ -24,30 +24,7 @@ constexpr double kAnswerSeconds = 5.0;   // a request unanswered this long is a 
 constexpr double kSettleSeconds = 0.02;  // a quick answer is waited for without a tick
 constexpr int kMostQueuedWrites = 64;    // operations handed on ahead of the scheduler
 constexpr std::size_t kReplayChunk = 64 * 1024;
-constexpr char kRawModel[] = "Local Raw Printer";  // what CUPS calls a queue without a driver
 constexpr char kJobName[] = "ksm";
-
-// What a request came back with; code 0 when it was answered. Written on a
-// line's thread, read once the line has finished it.
-struct Answer {
-    int code = 0;
-    std::string why;
-    void fail(int failure, const char* words) {
-        code = failure;
-        why = words;
-    }
-};
-
-struct Found : Answer {
-    std::string name, uri;
-    bool rendered = false;
-    PrinterReport printer;
-};
-
-struct Look : Answer {
-    PrinterReport printer;
-    JobReport job;
-};
 
 // The job's document stream, shared with the tasks of its line.
 struct Stream {
@@ -55,108 +32,6 @@ struct Stream {
     std::atomic<int> broken{0};  // the failure that ended it
     std::atomic<bool> finished{false};
 };
-
-std::vector<std::string> stringsOf(ipp_attribute_t* a) {
-    std::vector<std::string> values;
-    for (int i = 0; a && i < ippGetCount(a); ++i)
-        if (const char* v = ippGetString(a, i, nullptr)) values.emplace_back(v);
-    return values;
-}
-
-// The response, or nullptr with the failure noted.
-ipp_t* ask(http_t* http, ipp_t* request, Answer& answer) {
-    if (!http) {
-        ippDelete(request);
-        answer.fail(ErrorCode::DeviceTimeout, PrintReason::NoServer);
-        return nullptr;
-    }
-    ipp_t* response = cupsDoRequest(http, request, "/");
-    if (!response) answer.fail(ErrorCode::DeviceIo, PrintReason::NoAnswer);
-    return response;
-}
-
-ipp_t* request(ipp_op_t op, const std::string& uri, int jobId) {
-    ipp_t* r = ippNewRequest(op);
-    ippAddString(r, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
-    if (jobId) ippAddInteger(r, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
-    ippAddString(r, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    return r;
-}
-
-void askPrinter(http_t* http, const std::string& uri, Answer& answer, PrinterReport& report, std::string* model) {
-    static const char* const wanted[] = {"printer-state", "printer-state-reasons", "printer-is-accepting-jobs",
-                                         "printer-make-and-model"};
-    ipp_t* r = request(IPP_OP_GET_PRINTER_ATTRIBUTES, uri, 0);
-    ippAddStrings(r, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", static_cast<int>(std::size(wanted)),
-                  nullptr, wanted);
-    ipp_t* response = ask(http, r, answer);
-    if (!response) return;
-    if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
-        answer.fail(ErrorCode::DeviceTimeout, PrintReason::NoSuchPrinter);  // the queue is gone
-    } else if (cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
-        answer.fail(ErrorCode::DeviceIo, PrintReason::Refused);
-    } else {
-        if (ipp_attribute_t* a = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
-            report.state = ippGetInteger(a, 0);
-        if (ipp_attribute_t* a = ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
-            report.accepting = ippGetBoolean(a, 0) != 0;
-        report.reasons = stringsOf(ippFindAttribute(response, "printer-state-reasons", IPP_TAG_KEYWORD));
-        if (model)
-            if (ipp_attribute_t* a = ippFindAttribute(response, "printer-make-and-model", IPP_TAG_TEXT))
-                *model = ippGetString(a, 0, nullptr) ? ippGetString(a, 0, nullptr) : "";
-    }
-    ippDelete(response);
-}
-
-// The destination libcups chooses, and its queue's state.
-void findDestination(http_t* http, Found& found) {
-    if (!http) return found.fail(ErrorCode::DeviceTimeout, PrintReason::NoServer);
-    cups_dest_t* dest = cupsGetNamedDest(http, nullptr, nullptr);
-    if (!dest) {
-        const bool silent = httpError(http) != 0 || cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
-        const bool named = std::getenv("LPDEST") || std::getenv("PRINTER");
-        return found.fail(ErrorCode::DeviceTimeout, silent  ? PrintReason::NoAnswer
-                                                    : named ? PrintReason::NoSuchPrinter
-                                                            : PrintReason::NoDefault);
-    }
-    found.name = dest->name;
-    if (const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options)) {
-        found.uri = uri;
-    } else {
-        char built[HTTP_MAX_URI];
-        httpAssembleURIf(HTTP_URI_CODING_ALL, built, sizeof built, "ipp", nullptr, "localhost", 0, "/printers/%s",
-                         dest->name);
-        found.uri = built;
-    }
-    cupsFreeDests(1, dest);
-    std::string model;
-    askPrinter(http, found.uri, found, found.printer, &model);
-    found.rendered = !model.empty() && model != kRawModel;
-}
-
-void lookAt(http_t* http, const std::string& uri, int jobId, Look& look) {
-    askPrinter(http, uri, look, look.printer, nullptr);
-    if (look.code || !jobId) return;
-    static const char* const wanted[] = {"job-state", "job-state-reasons", "job-printer-state-reasons"};
-    ipp_t* r = request(IPP_OP_GET_JOB_ATTRIBUTES, uri, jobId);
-    ippAddStrings(r, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", static_cast<int>(std::size(wanted)),
-                  nullptr, wanted);
-    ipp_t* response = ask(http, r, look);
-    if (!response) return;
-    if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
-        look.job.found = false;
-    } else if (ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM)) {
-        look.job.state = ippGetInteger(state, 0);
-        look.job.reasons = stringsOf(ippFindAttribute(response, "job-state-reasons", IPP_TAG_KEYWORD));
-        look.job.printerReasons = stringsOf(ippFindAttribute(response, "job-printer-state-reasons", IPP_TAG_KEYWORD));
-    }  // a scheduler that keeps the job's state private tells nothing
-    ippDelete(response);
-}
-
-// An operation on the job whose answer matters only as far as it was sent.
-void tellJob(http_t* http, ipp_op_t op, const std::string& uri, int jobId, Answer& answer) {
-    if (ipp_t* response = ask(http, request(op, uri, jobId), answer)) ippDelete(response);
-}
 
 }  // namespace
 

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-#include <cstdlib>
-
 #include "cups_state.h"
 #include "print_fixture.h"
 #include "printer_setup.h"
@@ -129,9 +127,7 @@ TEST(RenderedText, TheRawRunWithoutTheSetUpStringInUtf8ByteForByte) {
 }
 
 TEST(CupsPrinter, NoSchedulerAnswersAsAnUnconnectedPrinter) {
-    const char* before = std::getenv("CUPS_SERVER");
-    const std::string saved = before ? before : "";
-    ::setenv("CUPS_SERVER", "/nonexistent/ksm-test/cups.sock", 1);
+    NoCupsServer noServer;
     CupsPrinter printer([] {});
     try {
         printer.beginRun();
@@ -140,8 +136,4 @@ TEST(CupsPrinter, NoSchedulerAnswersAsAnUnconnectedPrinter) {
         EXPECT_EQ(f.code, ErrorCode::DeviceTimeout);
     }
     printer.endRun();
-    if (before)
-        ::setenv("CUPS_SERVER", saved.c_str(), 1);
-    else
-        ::unsetenv("CUPS_SERVER");
 }

@@ -1,7 +1,7 @@
 // One connection to the CUPS scheduler, worked by a thread of its own, so
 // that no request holds the screen: the program hands it tasks and looks
 // later whether they have run. A task that takes too long is the caller's to
-// judge (busySince); abandoning the line shuts its connection, so that a
+// judge (busyFor); abandoning the line shuts its connection, so that a
 // task waiting on a silent scheduler ends at once. The thread never touches
 // anything but the connection and what its tasks share with their callers.
 #pragma once

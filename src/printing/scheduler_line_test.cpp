@@ -6,13 +6,11 @@
 #include <pthread.h>
 
 #include <csignal>
-#include <cstdlib>
-#include <string>
+
+#include "print_fixture.h"
 
 TEST(SchedulerLine, ItsThreadLeavesSignalsToTheProgramButNotACrash) {
-    const char* before = std::getenv("CUPS_SERVER");
-    const std::string saved = before ? before : "";
-    ::setenv("CUPS_SERVER", "/nonexistent/ksm-test/cups.sock", 1);  // the connection fails at once
+    NoCupsServer noServer;
     sigset_t mask;
     sigemptyset(&mask);
     {
@@ -24,8 +22,4 @@ TEST(SchedulerLine, ItsThreadLeavesSignalsToTheProgramButNotACrash) {
     // A fault on the line's thread must reach the handler that gives the
     // terminal back; blocked, it would kill the process without it.
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) EXPECT_EQ(sigismember(&mask, sig), 0) << sig;
-    if (before)
-        ::setenv("CUPS_SERVER", saved.c_str(), 1);
-    else
-        ::unsetenv("CUPS_SERVER");
 }

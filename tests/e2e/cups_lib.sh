@@ -82,6 +82,13 @@ CONF
     CUPS_QUEUE=$queue
 }
 
+# The scheduler as cups_start makes it, and the program at its main menu.
+cups_start_program() {
+    cups_start
+    start_program
+    to_main_menu
+}
+
 cups_running() { lpstat -r 2>/dev/null | grep -q "scheduler is running"; }
 
 cups_stop() {
@@ -110,6 +117,9 @@ cups_spooled_document() { echo "$CUPS_DIR/spool/d$(printf %05d "$1")-001"; }
 
 # The id of the newest job the scheduler knows, printed or not.
 cups_last_job_id() { lpstat -W all -o "$CUPS_QUEUE" | sed -n "s/^$CUPS_QUEUE-\([0-9]*\) .*/\1/p" | sort -n | tail -n 1; }
+
+# The scheduler knows a job newer than job $1 ("" for none).
+cups_newer_job() { [ "$(cups_last_job_id)" != "$1" ]; }
 
 # The number of jobs the backend has written.
 cups_job_count() { find "$CUPS_DIR/out" -name 'job-*' ! -name '*.tmp' | wc -l; }

@@ -8,9 +8,7 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/cups_lib.sh"
 
-cups_start
-start_program
-to_main_menu
+cups_start_program
 
 # P and Esc in one go at the booklet box.
 to_forms_item

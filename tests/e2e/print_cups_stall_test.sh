@@ -35,9 +35,7 @@ freeze_mid_run() {
     expect_problem "No answer from the server."
 }
 
-cups_start
-start_program
-to_main_menu
+cups_start_program
 
 # Esc at the box, the scheduler still frozen: the main menu within a second.
 to_forms_item
@@ -116,8 +114,7 @@ PY
 python3 "$E2E_WORK/late.py" "$E2E_WORK/late.sock" "$CUPS_SERVER" "$E2E_WORK/answer-late" &
 LATE_PID=$!
 trap 'kill "$LATE_PID" 2>/dev/null; cups_stop; cleanup' EXIT
-late_listening() { [ -S "$E2E_WORK/late.sock" ]; }
-wait_until "for the relay" late_listening
+wait_until "for the relay" test -S "$E2E_WORK/late.sock"
 export CUPS_SERVER="$E2E_WORK/late.sock"  # the tools go through it too
 restart_program
 to_main_menu
@@ -159,8 +156,7 @@ PY
 python3 "$E2E_WORK/trickle.py" "$E2E_WORK/trickle.sock" &
 TRICKLE_PID=$!
 trap 'kill "$TRICKLE_PID" "$LATE_PID" 2>/dev/null; cups_stop; cleanup' EXIT
-wait_for_file_socket() { [ -S "$E2E_WORK/trickle.sock" ]; }
-wait_until "for the trickling server" wait_for_file_socket
+wait_until "for the trickling server" test -S "$E2E_WORK/trickle.sock"
 export CUPS_SERVER="$E2E_WORK/trickle.sock"
 restart_program
 to_main_menu

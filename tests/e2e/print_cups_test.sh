@@ -11,18 +11,15 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/cups_lib.sh"
 
-cups_start
-start_program
-to_main_menu
+cups_start_program
 
 # One scoring sheet on the line printer the delivered settings choose; the
 # run ends once the job is printed.
 to_forms_item
 touch "$CUPS_DIR/hold"  # the printer is busy printing it
 print_scoring_sheets 1
-wait_until "for the job to reach the printer" test -n "$(cups_last_job_id)"
-sleep_poll() { shows "PLEASE WAIT"; }
-sleep_poll || fail "the run ended before its job was printed"
+wait_until "for the job to reach the printer" cups_newer_job ""
+shows "PLEASE WAIT" || fail "the run ended before its job was printed"
 rm "$CUPS_DIR/hold"
 expect_sheets 1 1
 wait_gone "PLEASE WAIT"
@@ -33,9 +30,7 @@ wait_gone "PLEASE WAIT"
 cups_no_paper
 print_scoring_sheets 2
 expect_problem "Out of paper."
-seen=$(date +%s.%N)
-failed=$(cat "$CUPS_DIR/out/failed-at")
-awk -v a="$failed" -v b="$seen" 'BEGIN { exit !(b - a <= 2.0) }' || fail "the box came $(awk -v a="$failed" -v b="$seen" 'BEGIN { print b - a }') s after the printer failed"
+within 2 "$(cat "$CUPS_DIR/out/failed-at")" "the box came more than 2 s after the printer failed"
 rm -f "$CUPS_DIR/out/failed-at"
 keys r
 wait_for_file "$CUPS_DIR/out/failed-at"  # the job was tried again at once
@@ -104,8 +99,9 @@ wait_gone "PLEASE WAIT"
 # The queue deleted while its job waits to be printed, then added again
 # under the same name: one R prints the run into a new job.
 touch "$CUPS_DIR/hold"
+before=$(cups_last_job_id)
 print_scoring_sheets 1
-wait_until "for the job to reach the printer" test -n "$(cups_last_job_id)"
+wait_until "for the job to reach the printer" cups_newer_job "$before"
 lpadmin -x "$CUPS_QUEUE"
 expect_problem "No such printer."
 rm "$CUPS_DIR/hold"

@@ -52,9 +52,7 @@ print_form_and_table() {
     [ "$(cups_job_count)" -eq $((first + 1)) ] || fail "expected one job per print run"
 }
 
-cups_start
-start_program
-to_main_menu
+cups_start_program
 keys Down Down Down Enter  # "Printing Menu"
 wait_for "PRINT MENU"
 print_form_and_table "$LINE_PRINTER_SETUP" 1

@@ -5,11 +5,34 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "capture_printer.h"
 #include "headless_console.h"
 #include "ksm.h"
+
+// While it lives, CUPS_SERVER names a socket no scheduler listens on, so that
+// a connection fails at once; the variable is then as it was.
+class NoCupsServer {
+public:
+    NoCupsServer() {
+        if (const char* s = std::getenv("CUPS_SERVER")) saved_ = s;
+        ::setenv("CUPS_SERVER", "/nonexistent/ksm-test/cups.sock", 1);
+    }
+    ~NoCupsServer() {
+        if (saved_)
+            ::setenv("CUPS_SERVER", saved_->c_str(), 1);
+        else
+            ::unsetenv("CUPS_SERVER");
+    }
+    NoCupsServer(const NoCupsServer&) = delete;
+    NoCupsServer& operator=(const NoCupsServer&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
 
 // A program on the headless console whose port is a capture printer, with
 // the line printer's set-up string and a blank screen.

@@ -1,0 +1,39 @@
+// The requests the CUPS port's lines put to the scheduler: each asks once on
+// the line's connection (nullptr when the scheduler could not be reached)
+// and notes in its answer what came back, read as printer states.
+#pragma once
+
+#include <cups/cups.h>
+
+#include <string>
+
+#include "cups_state.h"
+
+// What a request came back with; code 0 when it was answered. Written on a
+// line's thread, read once the line has finished it.
+struct Answer {
+    int code = 0;
+    std::string why;
+    void fail(int failure, const char* words) {
+        code = failure;
+        why = words;
+    }
+};
+
+struct Found : Answer {
+    std::string name, uri;
+    bool rendered = false;
+    PrinterReport printer;
+};
+
+struct Look : Answer {
+    PrinterReport printer;
+    JobReport job;
+};
+
+// The destination libcups chooses, and its queue's state.
+void findDestination(http_t* http, Found& found);
+// The printer's state and, unless `jobId` is 0, that job's.
+void lookAt(http_t* http, const std::string& uri, int jobId, Look& look);
+// An operation on the job whose answer matters only as far as it was sent.
+void tellJob(http_t* http, ipp_op_t op, const std::string& uri, int jobId, Answer& answer);

@@ -146,7 +146,10 @@ struct CupsPrinter::Session {
     // Posts the bytes once the line has room; `keep` adds them to what the
     // job was given, only then, so that a failure before leaves them out.
     void hand(std::string data, bool keep) {
-        while (job->waiting() > kMostQueuedWrites) {
+        // A line a little behind is waited for without a tick: a tick's
+        // pause each time the queue fills would hold a busy scheduler to
+        // a few hundred lines a second.
+        while (job->waiting() > kMostQueuedWrites && !job->settle(kSettleSeconds)) {
             checkDeadline(job);
             pause();
         }

@@ -102,8 +102,10 @@ double ProgramPty::waitUntil(const std::function<bool(const std::string&)>& show
     if (shows(screen_.text())) return monotonicSeconds();
     double deadline = monotonicSeconds() + kPatienceSeconds;
     while (monotonicSeconds() < deadline) {
+        // Asked again after every read, output or not: a condition such as
+        // the job having stopped comes true with nothing written.
         double arrived = readFor(100);
-        if (arrived > 0 && shows(screen_.text())) return arrived;
+        if (shows(screen_.text())) return arrived > 0 ? arrived : monotonicSeconds();
     }
     throw std::runtime_error("timed out waiting for " + what);
 }

@@ -157,8 +157,11 @@ CsvPlace placeInFile(const CsvCell& cell, int index) {
 }
 
 std::string csvCell(std::string_view text, char separator) {
+    // A cell that begins with the byte-order mark's character is quoted too:
+    // first in a file, a reader would take it for the mark and drop it.
     const bool plain = text.find_first_of(std::string{'"', '\n', '\r', separator}) == std::string_view::npos &&
-                       (text.empty() || (!isBlank(text.front()) && !isBlank(text.back())));
+                       (text.empty() || (!isBlank(text.front()) && !isBlank(text.back()))) &&
+                       !text.starts_with(kUtf8Mark);
     if (plain) return std::string(text);
     std::string out = "\"";
     for (char c : text) {

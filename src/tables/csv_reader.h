@@ -78,8 +78,8 @@ private:
 };
 
 // One cell as a spreadsheet reads it back: quoted when it holds the
-// separator, a quote or a line end, or begins or ends with a blank, each
-// quote doubled.
+// separator, a quote or a line end, begins or ends with a blank or begins
+// with the byte-order mark's character; each quote doubled.
 std::string csvCell(std::string_view text, char separator = ',');
 
 // A result typed as m:ss ("1:05") that a spreadsheet took for a time of day

@@ -112,6 +112,14 @@ TEST(CsvReader, AWrittenCellReadsBackAsItWas) {
     }
     EXPECT_EQ(csvCell("a,b"), "\"a,b\"");
     EXPECT_EQ(csvCell("a,b", ';'), "a,b");
+    // First in a file, a cell that begins with the mark's character is not
+    // taken for the mark.
+    const std::string file = csvCell("\xef\xbb\xbfName") + ",x\n";
+    CsvReader first(file);
+    CsvRow row;
+    ASSERT_TRUE(first.next(row));
+    EXPECT_FALSE(first.byteOrderMark());
+    EXPECT_EQ(row.cells[0].text, "\xef\xbb\xbfName");
 }
 
 TEST(CsvReader, TakesBackTheTimesOfDayThatSpreadsheetsMakeOfMinutesAndSeconds) {

@@ -22,10 +22,11 @@ constexpr char kTooLarge[] = "it is far larger than a class list";
 
 struct Options {
     bool classTemplate = false;
-    std::string input, output = "-", printTo, school;
-    bool print = false, seasonGiven = false;
+    std::string input, output = std::string(kStandardStream), printTo, school;
+    bool print = false;
     Season season = Season::None;
     std::optional<int16_t> modifiedTables;
+    bool printing() const { return print || !printTo.empty(); }
 };
 
 struct Wrong {
@@ -64,7 +65,6 @@ Options parse(const std::vector<std::string>& args) {
         } else if (valueOf(args, i, "--season", value)) {
             const Season seasons[] = {Season::Fall, Season::Winter, Season::Final};
             const std::string names[] = {"fall", "winter", "final"};
-            o.seasonGiven = true;
             for (int s = 0; s < 3; ++s)
                 if (value == names[s]) o.season = seasons[s];
             if (o.season == Season::None)
@@ -78,15 +78,14 @@ Options parse(const std::vector<std::string>& args) {
         }
     }
     if (o.print && !o.printTo.empty()) throw Wrong{"--print and --print-to go one at a time"};
-    const bool printing = o.print || !o.printTo.empty();
-    if (!printing && (!o.school.empty() || o.seasonGiven))
+    if (!o.printing() && (!o.school.empty() || o.season != Season::None))
         throw Wrong{"--school and --season go with --print or --print-to"};
     return o;
 }
 
 bool writeOutput(const Options& o, const std::string& bytes, ClassCommandIo& io) {
     std::string why;
-    if (o.output == "-") {
+    if (o.output == kStandardStream) {
         io.out << bytes << std::flush;
         if (io.out) return true;
         why = "the standard output could not be written";
@@ -99,9 +98,7 @@ bool writeOutput(const Options& o, const std::string& bytes, ClassCommandIo& io)
 
 bool readInput(const Options& o, std::string& text, ClassCommandIo& io) {
     std::string why;
-    if (o.input == "-" ? readCsvStream(io.in, kMaxClassBytes, kTooLarge, text, why)
-                       : readCsvFile(o.input, kMaxClassBytes, kTooLarge, text, why))
-        return true;
+    if (readCsv(o.input, io.in, kMaxClassBytes, kTooLarge, text, why)) return true;
     io.err << "ksm: cannot read " << shownText(o.input, 200) << ": " << why << "\n";
     return false;
 }
@@ -207,7 +204,7 @@ int scoreClass(const Options& o, ClassCommandIo& io) {
     try {
         programPath = io.locate();
     } catch (const Failure& f) {
-        io.err << "ksm: cannot find the program file: " << failureReason(f) << "\n";
+        io.err << "ksm: " << failureReason(f) << "\n";  // it names what could not be found
         return 1;
     }
     if (!readRecords(p, programPath, io.err)) return 1;
@@ -215,7 +212,7 @@ int scoreClass(const Options& o, ClassCommandIo& io) {
     p.printerSetup = buildPrinterSetup(p.settings.linePrinter);
     const int16_t modified = o.modifiedTables.value_or(p.settings.modifiedTables);
 
-    const std::string shownInput = o.input == "-" ? "-" : shownText(o.input, 200);
+    const std::string shownInput = o.input == kStandardStream ? o.input : shownText(o.input, 200);
     ClassList list;
     if (std::optional<CsvFault> fault = scoreClassList(text, p.tables, modified, list)) {
         io.err << shownInput << ":" << fault->line << ":" << fault->column << ": " << fault->message << "\n"
@@ -226,7 +223,7 @@ int scoreClass(const Options& o, ClassCommandIo& io) {
         io.err << shownInput << ":" << r.line << ":" << r.column << ": " << r.message << "\n";
     bool refused = !list.refusals.empty();
     if (!writeOutput(o, classListCsv(list), io)) return 1;
-    if ((o.print || !o.printTo.empty()) && !printClass(o, p, list, shownInput, io, refused)) return 1;
+    if (o.printing() && !printClass(o, p, list, shownInput, io, refused)) return 1;
     return refused ? 1 : 0;
 }
 

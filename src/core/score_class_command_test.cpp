@@ -107,6 +107,17 @@ TEST_F(ScoreClass, ExitCodesAndWhatEachWrites) {
     EXPECT_EQ(out.str(), classTemplate());
 }
 
+TEST_F(ScoreClass, AProgramFileThatCannotBeFoundIsSaidInTheLocatorsWords) {
+    const std::string good = dir.file("good.csv");
+    writeFile(good, "Gender,Age,Sit-Ups\nGirl,10,20\n");
+    auto lost = []() -> std::string {
+        throw Failure(ErrorCode::FileNotFound, "cannot find the program file: No such file or directory");
+    };
+    EXPECT_EQ(runClassCommand({"--score-class", good}, {in, out, err, lost, printer}), 1);
+    EXPECT_EQ(err.str(), "ksm: cannot find the program file: No such file or directory\n");
+    EXPECT_EQ(out.str(), "");
+}
+
 TEST_F(ScoreClass, TheModifiedTablesSettingAndItsOverride) {
     const std::string girl = dir.file("girl.csv");
     writeFile(girl, "Gender,Age,Push-Ups\nGirl,12,100\n");  // only the modified table reaches 100

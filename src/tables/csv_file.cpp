@@ -36,8 +36,6 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-}  // namespace
-
 bool readCsvStream(std::istream& in, std::size_t limit, const char* tooLargeWhy, std::string& bytes, std::string& why) {
     char buffer[65536];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
@@ -72,6 +70,14 @@ bool readCsvFile(const std::string& path, std::size_t limit, const char* tooLarg
         bytes.append(buffer, static_cast<std::size_t>(n));
         if (tooLarge(bytes, limit, tooLargeWhy, why)) return false;
     }
+}
+
+}  // namespace
+
+bool readCsv(const std::string& path, std::istream& in, std::size_t limit, const char* tooLarge, std::string& bytes,
+             std::string& why) {
+    return path == kStandardStream ? readCsvStream(in, limit, tooLarge, bytes, why)
+                                   : readCsvFile(path, limit, tooLarge, bytes, why);
 }
 
 bool writeCsvFile(const std::string& path, const std::string& bytes, std::string& why) {

@@ -10,10 +10,14 @@
 #include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
-// The whole file or stream, or false with the reason in `why`; more than
-// `limit` bytes are refused, with `tooLarge` as the reason.
-bool readCsvFile(const std::string& path, std::size_t limit, const char* tooLarge, std::string& bytes,
-                 std::string& why);
-bool readCsvStream(std::istream& in, std::size_t limit, const char* tooLarge, std::string& bytes, std::string& why);
+// The file name that stands for standard input or output.
+constexpr std::string_view kStandardStream = "-";
+
+// The whole file at `path`, or `in` for kStandardStream, or false with the
+// reason in `why`; more than `limit` bytes are refused, with `tooLarge` as
+// the reason.
+bool readCsv(const std::string& path, std::istream& in, std::size_t limit, const char* tooLarge, std::string& bytes,
+             std::string& why);
 bool writeCsvFile(const std::string& path, const std::string& bytes, std::string& why);

@@ -80,8 +80,7 @@ int importTables(const std::string& programPath, const std::string& csvPath, std
     const std::string shownCsv = csvPath == kStandardStream ? "the standard input" : shownText(csvPath, 200);
     const std::string nothing = "ksm: nothing was imported; the program file is unchanged\n";
     std::string text, why;
-    if (!(csvPath == kStandardStream ? readCsvStream(in, kMaxCsvBytes, kTooLarge, text, why)
-                                     : readCsvFile(csvPath, kMaxCsvBytes, kTooLarge, text, why))) {
+    if (!readCsv(csvPath, in, kMaxCsvBytes, kTooLarge, text, why)) {
         err << "ksm: cannot read " << shownCsv << ": " << why << "\n" << nothing;
         return 1;
     }

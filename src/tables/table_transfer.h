@@ -5,17 +5,15 @@
 
 #include <iosfwd>
 #include <string>
-#include <string_view>
 
+#include "csv_file.h"
 #include "headless_console.h"
 #include "ksm.h"
 
-// The file name that stands for standard output (export) or input (import).
-constexpr std::string_view kStandardStream = "-";
-
 // Each gives the exit status, 0 done (silently, so that the export may go to
-// standard output) or 1 failed, with the reason on `err`. Each waits a while
-// for another copy's save to finish, and says so once on `err`.
+// standard output) or 1 failed, with the reason on `err`; a `csvPath` of
+// kStandardStream is `out` or `in`. Each waits a while for another copy's
+// save to finish, and says so once on `err`.
 int exportTables(const std::string& programPath, const std::string& csvPath, std::ostream& out, std::ostream& err);
 // All or nothing: after a fault in the file or a failed write, the program
 // file is as it was, byte for byte.

@@ -62,11 +62,6 @@ std::string panelWords(std::string_view first, std::string_view second) {
 const std::string kGenderWords = panelWords(kGenderLimits[0], kGenderLimits[1]) + " (or Girl or Boy, G or B, F or M)";
 const std::string kAgeWords = "5-17, " + panelWords(kAgeLimits[0], kAgeLimits[1]) + " (or Coll, Meet)";
 
-std::string eventLimits(ScoredEvent event, int gender, int16_t modifiedTables) {
-    const TableShape& shape = tableShape(lookupTable(event, gender, modifiedTables));
-    return panelWords(shape.limits[0], shape.limits[1]);
-}
-
 // Where each known column stands, or a fault for a column named twice.
 std::optional<CsvFault> findColumns(const CsvRow& header, std::array<int, kColumns>& at) {
     at.fill(-1);
@@ -146,6 +141,7 @@ struct RowScorer {
             }
             pupil.results[e] = result->text;
             if (!known) continue;
+            const TableShape& shape = tableShape(lookupTable(event, pupil.gender, modifiedTables));
             std::string entry;
             EntryRead read = readEntry(event, result->text, entry);
             std::optional<Points> found;
@@ -156,10 +152,9 @@ struct RowScorer {
                 refuse(row, result,
                        std::string(kEvents[e].name) + " " + quoted(result->text) +
                            (read == EntryRead::NotAResult ? " is not a result" : " is refused") +
-                           "; limits: " + eventLimits(event, pupil.gender, modifiedTables));
+                           "; limits: " + panelWords(shape.limits[0], shape.limits[1]));
                 continue;
             }
-            const TableShape& shape = tableShape(lookupTable(event, pupil.gender, modifiedTables));
             pupil.results[e] = measurementLabel(shape, found->first * shape.unitsPerMajor() + found->second);
             pupil.points[e] = found->points;
             total += found->points;

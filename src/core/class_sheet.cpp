@@ -121,7 +121,8 @@ void fillRow(std::string& line, const std::vector<Blank>& cells, const SheetPupi
         texts.push_back(p.points[e] ? std::to_string(*p.points[e]) : "");
     }
     texts.push_back(p.total ? std::to_string(*p.total) : "");
-    texts.push_back(p.refused() ? "?" : p.award() == "YES" ? "YES" : "");
+    const std::string award = p.award();  // the sheet leaves NO blank
+    texts.push_back(award == "NO" ? "" : award);
     for (std::size_t c = 0; c < cells.size(); ++c) {
         const std::size_t width = cells[c].width;
         std::string text = c == 0                  ? texts[c].substr(0, width)

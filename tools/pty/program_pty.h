@@ -49,7 +49,6 @@ public:
     int waitForExit();
 
     const std::string& output() const { return output_; }  // every byte it wrote
-    std::string screen() const { return screen_.text(); }
 
 private:
     // Feeds what arrives within `millis`; the arrival time, or 0.

@@ -146,10 +146,11 @@ struct CupsPrinter::Session {
     // Posts the bytes once the line has room; `keep` adds them to what the
     // job was given, only then, so that a failure before leaves them out.
     void hand(std::string data, bool keep) {
-        // A line a little behind is waited for without a tick: a tick's
-        // pause each time the queue fills would hold a busy scheduler to
-        // a few hundred lines a second.
-        while (job->waiting() > kMostQueuedWrites && !job->settle(kSettleSeconds)) {
+        // A line a little behind is waited for without a tick, and only
+        // until it has room: a tick's pause, or a wait for the line to run
+        // dry, each time the queue fills would hold a busy scheduler to a
+        // few hundred lines a second.
+        while (!job->settle(kSettleSeconds, kMostQueuedWrites)) {
             checkDeadline(job);
             pause();
         }
@@ -226,7 +227,7 @@ struct CupsPrinter::Session {
     // job from its first byte.
     void renew() {
         const int oldId = jobId();
-        const bool wasFinishing = finishing || (stream && stream->finished);
+        const bool wasFinishing = finishing;
         if (oldId && wasFinishing && stillWhole(oldId)) {
             watchWhole(oldId);
             return;

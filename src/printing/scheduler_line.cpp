@@ -102,10 +102,10 @@ int SchedulerLine::waiting() const {
     return state_->unfinished;
 }
 
-bool SchedulerLine::settle(double seconds) const {
+bool SchedulerLine::settle(double seconds, int atMost) const {
     std::unique_lock lock(state_->mutex);
     return state_->settled.wait_for(lock, std::chrono::duration<double>(seconds),
-                                    [&] { return state_->unfinished <= 0; });
+                                    [&] { return state_->unfinished <= atMost; });
 }
 
 double SchedulerLine::busyFor() const {

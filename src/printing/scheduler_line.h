@@ -26,9 +26,10 @@ public:
     void post(Task task);
     // Tasks posted and not yet finished.
     int waiting() const;
-    // Waits at most `seconds` for every task posted to finish; whether they
-    // have. For short waits only: the screen does not move meanwhile.
-    bool settle(double seconds) const;
+    // Waits at most `seconds` until no more than `atMost` of the tasks posted
+    // are unfinished; whether that is so. For short waits only: the screen
+    // does not move meanwhile.
+    bool settle(double seconds, int atMost = 0) const;
     // Monotonic seconds since the task now running began, 0 when none runs.
     double busyFor() const;
     // Shuts the connection and drops the tasks not begun; the line takes no

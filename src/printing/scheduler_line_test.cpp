@@ -6,6 +6,7 @@
 #include <pthread.h>
 
 #include <csignal>
+#include <future>
 
 #include "print_fixture.h"
 
@@ -22,4 +23,17 @@ TEST(SchedulerLine, ItsThreadLeavesSignalsToTheProgramButNotACrash) {
     // A fault on the line's thread must reach the handler that gives the
     // terminal back; blocked, it would kill the process without it.
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) EXPECT_EQ(sigismember(&mask, sig), 0) << sig;
+}
+
+TEST(SchedulerLine, SettlesOnceNoMoreThanTheTasksAllowedAreUnfinished) {
+    NoCupsServer noServer;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    SchedulerLine line;
+    line.post([](http_t*) {});
+    line.post([released](http_t*) { released.wait(); });
+    EXPECT_TRUE(line.settle(10, 1));     // the first has run, the second waits
+    EXPECT_FALSE(line.settle(0.05, 0));  // and holds the line
+    release.set_value();
+    EXPECT_TRUE(line.settle(10));
 }

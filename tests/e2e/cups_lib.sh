@@ -193,6 +193,12 @@ expect_problem() {
 }
 row_shows() { row "$1" | grep -qF -- "$2"; }
 
+# The run is over: neither the problem box nor its status box is up.
+wait_run_over() {
+    wait_gone "PROBLEM"
+    wait_gone "PLEASE WAIT"
+}
+
 # The n-th job the backend wrote ($2) holds the bytes of $1 scoring sheets.
 expect_sheets() {
     scoring_sheets_bytes "$1" >"$E2E_WORK/expected.bin"

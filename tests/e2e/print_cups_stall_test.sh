@@ -53,8 +53,7 @@ freeze_mid_run
 cups_thaw
 keys r
 rm "$CUPS_DIR/hold"
-wait_gone "PROBLEM"
-wait_gone "PLEASE WAIT"
+wait_run_over
 expect_last_job_sheets 999
 
 # The job purged in the middle of the run: the box, and Retry prints the run
@@ -67,8 +66,7 @@ cancel -x "$purged"
 wait_for "<R>=Retry <Esc>=Main Menu"
 keys r
 rm "$CUPS_DIR/hold"
-wait_gone "PROBLEM"
-wait_gone "PLEASE WAIT"
+wait_run_over
 [ "$(cups_last_job_id)" != "$purged" ] || fail "no new job after the purge"
 expect_last_job_sheets 999
 keys Escape
@@ -125,8 +123,7 @@ print_scoring_sheets 2
 expect_problem "No answer from the server."
 rm "$E2E_WORK/answer-late"
 keys r
-wait_gone "PROBLEM"
-wait_gone "PLEASE WAIT"
+wait_run_over
 expect_sheets 2 $((jobs + 1))
 [ "$(cups_job_count)" -eq $((jobs + 1)) ] || fail "the run whose answer came late printed twice"
 keys Escape

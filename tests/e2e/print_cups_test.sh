@@ -38,8 +38,7 @@ expect_problem "Out of paper."
 rm "$CUPS_DIR/out-of-paper"
 keys r
 expect_sheets 2 2
-wait_gone "PROBLEM"
-wait_gone "PLEASE WAIT"
+wait_run_over
 [ "$(cups_job_count)" -eq 2 ] || fail "the retried run printed more than once"
 
 # Another user's job failed for want of paper and was given up; its reason
@@ -62,8 +61,7 @@ expect_problem "The printer is stopped."
 cupsenable "$CUPS_QUEUE"
 keys r
 expect_sheets 1 4
-wait_gone "PROBLEM"
-wait_gone "PLEASE WAIT"
+wait_run_over
 
 # Out of paper again; Main Menu leaves the held job to CUPS and returns to
 # the main menu with its first item highlighted.
@@ -93,8 +91,7 @@ expect_problem "No answer from the server."
 cups_thaw
 keys r
 expect_sheets 1 6
-wait_gone "PROBLEM"
-wait_gone "PLEASE WAIT"
+wait_run_over
 
 # The queue deleted while its job waits to be printed, then added again
 # under the same name: one R prints the run into a new job.
@@ -108,8 +105,7 @@ rm "$CUPS_DIR/hold"
 lpadmin -p "$CUPS_QUEUE" -E -v "ksmcapture:$CUPS_DIR/out"
 lpadmin -d "$CUPS_QUEUE"
 keys r
-wait_gone "PROBLEM"
-wait_gone "PLEASE WAIT"
+wait_run_over
 expect_sheets 1 7
 
 # A queue with a driver gets the run as UTF-8 text without the set-up string;

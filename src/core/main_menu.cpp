@@ -1,52 +1,57 @@
 // The main menu: the program's main loop beside the emblem panel.
+#include <iterator>
+
 #include "compute_scores.h"
 #include "ksmtbl.h"
 #include "print_menus.h"
 #include "program_flow.h"
 
+namespace {
+
+struct MainMenuEntry {
+    std::string_view text;
+    void (*run)(Program&);  // returns to the menu; null for the item that ends it
+};
+
+// One screen each, in the menu's order; "Quit Program" last.
+const MainMenuEntry kMainMenu[] = {
+    {"Compute Scores",
+     [](Program& p) {
+         runComputeScores(p);
+         blankScreen(p.tools);
+     }},
+    {"About the ORV Program", [](Program& p) { showAboutPages(p.tools); }},
+    {"Exercise Descriptions", [](Program& p) { showExercisePages(p.tools); }},
+    {"Printing Menu", runPrintMenu},
+    {"Edit Score Table", runTableMaintenance},
+    {"Program Settings", runSettingsMenu},
+    {"Quit Program", nullptr},
+};
+constexpr int kQuit = std::size(kMainMenu);
+
+}  // namespace
+
 void runMainMenu(Program& p) {
     Toolkit& tk = p.tools;
     int selection = 1;
     for (;;) {
-        const std::vector<std::string> items = {"Compute Scores", "About the ORV Program", "Exercise Descriptions",
-                                                "Printing Menu",  "Edit Score Table",      "Program Settings",
-                                                "Quit Program"};
-        tk.menuTitle = "MAIN MENU";
         bool glittering = isOn(p.settings.glittering);
         if (glittering) {
             startGlitter(tk, GlitterId::A, 1, 1, 25, 39, Colour::Black, p.glitterStep, 1);
             startGlitter(tk, GlitterId::B, 1, 40, 25, 80, Colour::Black, p.glitterStep, 1);
         }
         showEmblemPanel(tk, 2, 41, glittering);
-        MenuResult choice = runMenu(tk, items, 7, 10, selection, ":1:");
+        MenuResult choice = runMenu(tk, {"MAIN MENU"}, entryTexts(kMainMenu), 7, 10, selection, ":1:");
         if (choice.exitKey == Scan::Esc) {
-            selection = 7;  // Esc only moves the highlight to the quit item
+            selection = kQuit;  // Esc only moves the highlight to the quit item
             continue;
         }
         selection = choice.selection;
-        switch (selection) {
-            case 1:
-                runComputeScores(p);
-                blankScreen(tk);
-                break;
-            case 2:
-                showAboutPages(tk);
-                break;
-            case 3:
-                showExercisePages(tk);
-                break;
-            case 4:
-                runPrintMenu(p);
-                break;
-            case 5:
-                runTableMaintenance(p);
-                break;
-            case 6:
-                runSettingsMenu(p);
-                break;
-            case 7:
-                stopAllEffects(tk);
-                return;
+        const MainMenuEntry& entry = kMainMenu[selection - 1];
+        if (!entry.run) {
+            stopAllEffects(tk);
+            return;
         }
+        entry.run(p);
     }
 }

@@ -1,56 +1,73 @@
 // The settings menu: each item shows its setting and flips it at once.
+#include <iterator>
+
 #include "printer_setup.h"
 #include "program_flow.h"
 
 namespace {
 
 // The program stores -1 for on; any non-zero word reads as on.
-int16_t flipped(int16_t word) { return isOn(word) ? 0 : -1; }
+void flip(int16_t& word) { word = isOn(word) ? 0 : -1; }
+
+void flipGlittering(Program& p) {
+    Toolkit& tk = p.tools;
+    Settings& s = p.settings;
+    if (isOn(s.glittering)) {
+        stopAllEffects(tk);
+        s.glittering = 0;
+    } else {
+        s.glittering = -1;
+        startGlitter(tk, GlitterId::A, 1, 1, 25, 39, Colour::Black, p.glitterStep, 1);
+        startGlitter(tk, GlitterId::B, 1, 40, 25, 80, Colour::Black, p.glitterStep, 1);
+    }
+    showEmblemPanel(tk, 2, 41, isOn(s.glittering));
+}
+
+// The next print run sends the new printer's set-up string.
+void flipPrinter(Program& p) {
+    flip(p.settings.linePrinter);
+    p.printerSetup = buildPrinterSetup(p.settings.linePrinter);
+}
+
+struct SettingsEntry {
+    std::string_view textOn, textOff;
+    int16_t Settings::*word;   // the setting the texts show; null for "Main Menu"
+    void (*choose)(Program&);  // null for "Main Menu", which leaves
+};
+
+// In the menu's order, which is not the settings' order of storage.
+const SettingsEntry kSettingsMenu[] = {
+    {"Glittering ON ", "Glittering OFF", &Settings::glittering, flipGlittering},
+    {"USING Modified Tables", "NOT USING Modified Tables", &Settings::modifiedTables,
+     [](Program& p) { flip(p.settings.modifiedTables); }},
+    {"Printer: Line Printer", "Printer: Lazer", &Settings::linePrinter, flipPrinter},
+    {"Award Music: Played", "Award Music: Not Played", &Settings::awardMusic,
+     [](Program& p) { flip(p.settings.awardMusic); }},
+    {"Main Menu", "Main Menu", nullptr, nullptr},
+};
+constexpr int kMainMenu = std::size(kSettingsMenu);
 
 std::vector<std::string> settingsItems(const Settings& s) {
-    return {isOn(s.glittering) ? "Glittering ON " : "Glittering OFF",
-            isOn(s.modifiedTables) ? "USING Modified Tables" : "NOT USING Modified Tables",
-            isOn(s.linePrinter) ? "Printer: Line Printer" : "Printer: Lazer",
-            isOn(s.awardMusic) ? "Award Music: Played" : "Award Music: Not Played", "Main Menu"};
+    std::vector<std::string> items;
+    for (const SettingsEntry& entry : kSettingsMenu)
+        items.emplace_back(!entry.word || isOn(s.*entry.word) ? entry.textOn : entry.textOff);
+    return items;
 }
 
 }  // namespace
 
 void runSettingsMenu(Program& p) {
     Toolkit& tk = p.tools;
-    Settings& s = p.settings;
-    int selection = 5;
+    int selection = kMainMenu;
     for (;;) {
-        tk.menuTitle = "SETTINGS MENU";
-        MenuResult choice = runMenu(tk, settingsItems(s), 7, 5, selection, ":1:");
+        MenuResult choice = runMenu(tk, {"SETTINGS MENU"}, settingsItems(p.settings), 7, 5, selection, ":1:");
         selection = choice.selection;
-        if (choice.exitKey == Scan::Esc || selection == 5) {
+        const SettingsEntry& entry = kSettingsMenu[selection - 1];
+        if (choice.exitKey == Scan::Esc || !entry.choose) {
             blankScreen(tk);
-            showEmblemPanel(tk, 2, 41, isOn(s.glittering));
+            showEmblemPanel(tk, 2, 41, isOn(p.settings.glittering));
             return;
         }
-        switch (selection) {
-            case 1:
-                if (isOn(s.glittering)) {
-                    stopAllEffects(tk);
-                    s.glittering = 0;
-                } else {
-                    s.glittering = -1;
-                    startGlitter(tk, GlitterId::A, 1, 1, 25, 39, Colour::Black, p.glitterStep, 1);
-                    startGlitter(tk, GlitterId::B, 1, 40, 25, 80, Colour::Black, p.glitterStep, 1);
-                }
-                showEmblemPanel(tk, 2, 41, isOn(s.glittering));
-                break;
-            case 2:
-                s.modifiedTables = flipped(s.modifiedTables);
-                break;
-            case 3:
-                s.linePrinter = flipped(s.linePrinter);
-                p.printerSetup = buildPrinterSetup(s.linePrinter);
-                break;
-            case 4:
-                s.awardMusic = flipped(s.awardMusic);
-                break;
-        }
+        entry.choose(p);
     }
 }

@@ -14,17 +14,26 @@ constexpr int kCopiesWidth = 3;
 constexpr int kSolidFrame = 0, kBlank = 3;
 
 struct Form {
+    std::string_view menuText;
     std::vector<std::string> DocumentTexts::*text;
     std::string_view statusTitle;
 };
 
 // Forms 2 to 5, in forms-menu order.
 const Form kForms[] = {
-    {&DocumentTexts::scoringSheetText, " PRINTING SCORE SHEET "},
-    {&DocumentTexts::certificateRequestText, "PRINTING CERT REQUEST "},
-    {&DocumentTexts::annualRecordText, "PRINTING ANNUAL RECORD"},
-    {&DocumentTexts::entryFormText, " PRINTING ENTRY FORM  "},
+    {"Student Scoring Sheet", &DocumentTexts::scoringSheetText, " PRINTING SCORE SHEET "},
+    {"Request for Certificates", &DocumentTexts::certificateRequestText, "PRINTING CERT REQUEST "},
+    {"Student's Annual Record", &DocumentTexts::annualRecordText, "PRINTING ANNUAL RECORD"},
+    {"Invitational Meet Entry Form", &DocumentTexts::entryFormText, " PRINTING ENTRY FORM  "},
 };
+
+// "Print All Forms", the four forms, and the way back.
+std::vector<std::string> formsMenuItems() {
+    std::vector<std::string> items = {"Print All Forms"};
+    for (const Form& form : kForms) items.emplace_back(form.menuText);
+    items.emplace_back("Back to Print Menu");
+    return items;
+}
 
 // The copies prompt; 0 when Esc ended it. A typed count is rounded half to
 // even, and a text without digits counts as 0.
@@ -73,11 +82,7 @@ void runFormsRoutine(Program& p, PrinterChannel& out) {
     int choice = kPrintAllForms;
     int copies = 1;
     if (!p.printAllMode) {
-        const std::vector<std::string> items = {
-            "Print All Forms",         "Student Scoring Sheet",        "Request for Certificates",
-            "Student's Annual Record", "Invitational Meet Entry Form", "Back to Print Menu"};
-        tk.menuTitle = "PRINT FORMS MENU";
-        MenuResult menu = runMenu(tk, items, 7, 5, 1, ":1:");
+        MenuResult menu = runMenu(tk, {"PRINT FORMS MENU"}, formsMenuItems(), 7, 5, 1, ":1:");
         if (menu.exitKey == Scan::Esc || menu.selection == kBack) return;
         choice = menu.selection;
         copies = askCopies(tk);

@@ -1,11 +1,11 @@
 // The PRINT MENU: forms, the booklet run and the point tables. The booklet
 // run chains the booklet, one copy of every form and every table into one
 // confirmed run.
+#include <iterator>
+
 #include "print_menus.h"
 
 namespace {
-
-enum PrintMenuItem { Forms = 1, Booklet, Tables, MainMenu };
 
 // Each later step runs only while no cancel or Esc has turned the mode off;
 // the run is waited for once, at the end of the tables.
@@ -19,29 +19,29 @@ void runBookletRun(Program& p, PrinterChannel& out) {
     p.printAllMode = false;
 }
 
+struct PrintMenuEntry {
+    std::string_view text;
+    void (*print)(Program&, PrinterChannel&);  // one print run; null for "Main Menu", which leaves
+};
+
+const PrintMenuEntry kPrintMenu[] = {
+    {"Forms Menu", runFormsRoutine},
+    {"ORV Program Booklet", runBookletRun},
+    {"Point Scoring Tables", runTablesRoutine},
+    {"Main Menu", nullptr},
+};
+constexpr int kMainMenu = std::size(kPrintMenu);
+
 }  // namespace
 
 void runPrintMenu(Program& p) {
-    Toolkit& tk = p.tools;
-    int selection = MainMenu;
+    int selection = kMainMenu;
     for (;;) {
-        const std::vector<std::string> items = {"Forms Menu", "ORV Program Booklet", "Point Scoring Tables",
-                                                "Main Menu"};
-        tk.menuTitle = "PRINT MENU";
-        MenuResult choice = runMenu(tk, items, 7, 10, selection, ":1:");
+        MenuResult choice = runMenu(p.tools, {kPrintMenuTitle}, entryTexts(kPrintMenu), 7, 10, selection, ":1:");
         selection = choice.selection;
-        if (choice.exitKey == Scan::Esc || selection == MainMenu) return;
+        const PrintMenuEntry& entry = kPrintMenu[selection - 1];
+        if (choice.exitKey == Scan::Esc || !entry.print) return;
         PrinterChannel out(p);  // one print run, one job
-        switch (selection) {
-            case Forms:
-                runFormsRoutine(p, out);
-                break;
-            case Booklet:
-                runBookletRun(p, out);
-                break;
-            case Tables:
-                runTablesRoutine(p, out);
-                break;
-        }
+        entry.print(p, out);
     }
 }

@@ -7,6 +7,10 @@
 #include "ksm.h"
 #include "printer_channel.h"
 
+// The tables menu has no title of its own: it shows the PRINT MENU's, which
+// opened it.
+constexpr std::string_view kPrintMenuTitle = "PRINT MENU";
+
 void runPrintMenu(Program& program);
 void runFormsRoutine(Program& program, PrinterChannel& printer);
 void printBookletRoutine(Program& program, PrinterChannel& printer);

@@ -25,8 +25,7 @@ void runTablesRoutine(Program& p, PrinterChannel& out) {
     if (!p.printAllMode) {
         if (isOn(p.settings.glittering))
             protectFromGlitter(tk, GlitterId::A, kTablesBox.top, kTablesBox.left, kTablesBox.bottom, kTablesBox.right);
-        // No title of its own: the menu shows the PRINT MENU's, which opened it.
-        MenuResult menu = runMenu(tk, tablesMenuItems(), 7, 10, kBack, ":1:");
+        MenuResult menu = runMenu(tk, {kPrintMenuTitle}, tablesMenuItems(), 7, 10, kBack, ":1:");
         if (menu.exitKey == Scan::Esc || menu.selection == kBack) return;
         choice = menu.selection;
         if (askToBeginPrint(p, PrintBox::Tables) == PrintChoice::Cancel) return;

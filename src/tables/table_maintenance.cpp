@@ -33,23 +33,27 @@ struct Visit {
     int table = kLeaveTable, gender = kLeaveGender;
 };
 
+// Inside the editor's frame its protection of field B already covers the
+// menus.
+MenuStyle menuStyle(const Visit& v, std::string_view title) {
+    return {.title = title, .protectFromFieldA = !v.program.editorShown};
+}
+
 // The table and gender of the next editor, or false to leave.
 bool chooseEditor(Visit& v) {
     Toolkit& tk = v.program.tools;
     const int previousTable = v.table;
-    tk.menuTitle = "TABLE MENU";
-    MenuResult chosen = runMenu(tk, tableItems(), v.row, v.column, v.table, kEscOnly);
-    if (chosen.exitKey == Scan::Esc) return tk.editorShown;  // back into the editor just left
+    MenuResult chosen = runMenu(tk, menuStyle(v, "TABLE MENU"), tableItems(), v.row, v.column, v.table, kEscOnly);
+    if (chosen.exitKey == Scan::Esc) return v.program.editorShown;  // back into the editor just left
     v.table = chosen.selection;
     if (v.table == kLeaveTable) return false;
     if (!tableShape(static_cast<TableId>(v.table - 1)).gendered) return true;
 
     const int previousGender = v.gender;
-    tk.menuTitle = "GENDER MENU";
-    chosen = runMenu(tk, kGenderItems, v.row, v.column, v.gender, kEscOnly);
+    chosen = runMenu(tk, menuStyle(v, "GENDER MENU"), kGenderItems, v.row, v.column, v.gender, kEscOnly);
     if (chosen.exitKey == Scan::Esc) {
         v.table = previousTable, v.gender = previousGender;
-        return tk.editorShown;
+        return v.program.editorShown;
     }
     v.gender = chosen.selection;
     return v.gender != kLeaveGender;
@@ -69,7 +73,7 @@ void openEditor(Visit& v) {
     }
     drawTableFrame(p);
     v.row = kFrameMenuRow, v.column = kFrameMenuColumn;
-    tk.editorShown = true;
+    p.editorShown = true;
     editScoreTable(p, static_cast<TableId>(v.table - 1), v.gender);
 }
 
@@ -85,7 +89,7 @@ void runTableMaintenance(Program& p) {
         saveScoreTables(p);
         p.tablesChanged = false;
     }
-    tk.editorShown = false;
+    p.editorShown = false;
     if (isOn(p.settings.glittering)) stopGlitter(tk, GlitterId::B);
     blankScreen(tk);
 }

@@ -66,8 +66,6 @@ struct Toolkit {
     WindowStack windows;
     GlitterField glitterA, glitterB;
     HelpLine helpLine;
-    std::string menuTitle;              // title of the next menu box
-    bool editorShown = false;           // the table editor's frame is on the screen
     uint8_t menuHelpAttribute = 78;     // colour of the menu's help line
     CellBuffer* imageTarget = nullptr;  // where packed images draw; null = the screen
 };
@@ -96,8 +94,23 @@ struct MenuResult {
     int selection = 1;
     int exitKey = 0;
 };
-MenuResult runMenu(Toolkit& tk, const std::vector<std::string>& items, int row, int column, int selection,
-                   std::string_view exitKeys);
+// What a menu box shows besides its items, given by each call: the title
+// on its top line, and whether the box becomes glitter field A's protected
+// rectangle (not where another field's protection already covers it).
+struct MenuStyle {
+    std::string_view title;
+    bool protectFromFieldA = true;
+};
+MenuResult runMenu(Toolkit& tk, const MenuStyle& style, const std::vector<std::string>& items, int row, int column,
+                   int selection, std::string_view exitKeys);
+// The texts of a menu's entries in their order, from any table of entries
+// that each have a text.
+template <class Entries>
+std::vector<std::string> entryTexts(const Entries& entries) {
+    std::vector<std::string> texts;
+    for (const auto& entry : entries) texts.emplace_back(entry.text);
+    return texts;
+}
 
 // The input field editor. Kinds: 21 number, 31 minutes:seconds, 32 feet'inches.
 namespace FieldKind {

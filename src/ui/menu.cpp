@@ -24,8 +24,8 @@ bool exitKeyListHas(std::string_view exitKeys, int scanCode) {
     return exitKeys.find(":" + std::to_string(scanCode) + ":") != std::string_view::npos;
 }
 
-MenuResult runMenu(Toolkit& tk, const std::vector<std::string>& items, int row, int column, int selection,
-                   std::string_view exitKeys) {
+MenuResult runMenu(Toolkit& tk, const MenuStyle& style, const std::vector<std::string>& items, int row, int column,
+                   int selection, std::string_view exitKeys) {
     Console& con = tk.console;
     MenuResult result;
     const int n = static_cast<int>(items.size());
@@ -33,17 +33,15 @@ MenuResult runMenu(Toolkit& tk, const std::vector<std::string>& items, int row, 
     for (const auto& item : items) longest = std::max(longest, static_cast<int>(item.size()));
     const int top = row - 3, left = column - 3, bottom = row + n + 2, right = column + longest + 2;
 
-    // During table maintenance the editor frame's protection of field B
-    // already covers the menus.
-    if (!tk.editorShown) protectFromGlitter(tk, GlitterId::A, top, left, bottom, right);
+    if (style.protectFromFieldA) protectFromGlitter(tk, GlitterId::A, top, left, bottom, right);
     openBox(tk, top, left, bottom, right, 1);
 
     std::string separator;
     for (int i = 0; i < longest + 2; ++i) separator += cp("─");
     printAt(tk, row + n, column - 1, separator);
     printAt(tk, row - 1, column - 1, separator);
-    const int titleLength = static_cast<int>(tk.menuTitle.size());
-    printAt(tk, row - 2, column + (longest - titleLength) / 2, tk.menuTitle);
+    const int titleLength = static_cast<int>(style.title.size());
+    printAt(tk, row - 2, column + (longest - titleLength) / 2, style.title);
 
     startHelpLine(tk, longest, kHelpText, row + n + 1, column, tk.menuHelpAttribute, kHelpTicksPerStep);
     for (int i = 0; i < n; ++i) printAt(tk, row + i, column, items[i]);

@@ -22,15 +22,14 @@ struct MenuTest : ::testing::Test {
     Toolkit tk{h.console};
     CellArray snapshot{};
     TickHandle snapshotter;
-    void SetUp() override { tk.menuTitle = "MAIN MENU"; }
     // Copies the screen at the start of tick `tick`, while the menu waits.
     void snapshotAtTick(long tick) {
         snapshotter = h.console.addTickHandler([this, tick] {
             if (h.console.tickCount() == tick) snapshot = h.console.cells();
         });
     }
-    MenuResult runMain(int selection, std::string_view exitKeys = ":1:") {
-        return runMenu(tk, kMainItems, 7, 10, selection, exitKeys);
+    MenuResult runMain(int selection, std::string_view exitKeys = ":1:", MenuStyle style = {"MAIN MENU"}) {
+        return runMenu(tk, style, kMainItems, 7, 10, selection, exitKeys);
     }
     std::string row(int r, int first, int last) const { return screenText(snapshot, r, first, last - first + 1); }
     uint8_t attr(int r, int c) const { return snapshot[(r - 1) * 80 + c - 1].attr; }
@@ -83,9 +82,8 @@ TEST_F(MenuTest, MainMenuBoxGeometry) {
 }
 
 TEST_F(MenuTest, TheEditorFrameLeavesFieldAProtectionAlone) {
-    tk.editorShown = true;
     h.backend.typeText("\r");
-    runMain(1);
+    runMain(1, ":1:", {.title = "MAIN MENU", .protectFromFieldA = false});
     EXPECT_LT(tk.glitterA.protectedRect.bottom, tk.glitterA.protectedRect.top);
 }
 
@@ -117,7 +115,7 @@ TEST_F(MenuTest, KeysMoveWrapAndEndTheSelector) {
         HeadlessConsole fresh;
         Toolkit t{fresh.console};
         for (const Key& k : c.keys) fresh.backend.type(k);
-        const MenuResult r = runMenu(t, kMainItems, 7, 10, c.selection, c.exitKeys);
+        const MenuResult r = runMenu(t, {}, kMainItems, 7, 10, c.selection, c.exitKeys);
         EXPECT_EQ(r.selection, c.expected.selection) << c.name;
         EXPECT_EQ(r.exitKey, c.expected.exitKey) << c.name;
         EXPECT_TRUE(fresh.backend.scriptDone()) << c.name;

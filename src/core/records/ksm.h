@@ -40,5 +40,6 @@ struct Program {
     std::string printerSetup;
     bool tablesChanged = false;
     bool printAllMode = false;
+    bool editorShown = false;  // the table editor's frame is on the screen
     int glitterStep = 10;
 };

@@ -57,12 +57,6 @@ struct Key {
     bool operator==(const Key&) const = default;
 };
 
-struct MachineInfo {
-    int pauseLength = 1000;  // delay units per transition pause step / 40
-    bool colour = true;
-    bool retraceSync = false;
-};
-
 // One delay unit of the page transitions, in seconds: a pause of 40 x 1000
 // units lasts 40 ms.
 constexpr double kDelayUnitSeconds = 1e-6;
@@ -175,7 +169,6 @@ public:
     void playTone(int hertz, int ticks);
     void playMusic(std::string_view music);
 
-    MachineInfo probeMachine() const { return MachineInfo{}; }
     // Waits `units` delay units while the ticks go on.
     void pause(long units);
     // Waits `ticks` ticks; keys typed meanwhile stay queued.

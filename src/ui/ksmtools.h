@@ -156,5 +156,5 @@ void showExercisePages(Toolkit& tk);
 void showPages(Toolkit& tk, std::span<const PackedImage> pages);
 // The two transitions from a page built off the screen, with the pause
 // after each step.
-void openPageFromCentre(Toolkit& tk, const CellBuffer& page, const MachineInfo& machine);
-void closePageFromEdges(Toolkit& tk, const CellBuffer& page, const MachineInfo& machine);
+void openPageFromCentre(Toolkit& tk, const CellBuffer& page);
+void closePageFromEdges(Toolkit& tk, const CellBuffer& page);

@@ -8,25 +8,27 @@
 
 namespace {
 
-constexpr int kPauseSteps = 40;  // delay units per step, in pause lengths
-constexpr int kRetraceDivisor = 16;
+// Every step of a transition pauses 40 pause lengths of delay units: 1000
+// units a length, as on any processor since the 80386, and no display that
+// needs its writes timed to the retrace.
+constexpr int kPauseSteps = 40;
+constexpr long kPauseLength = 1000;
 
 void copyCells(Toolkit& tk, const CellBuffer& from, int row, int left, int right) {
     for (int c = left; c <= right; ++c) tk.console.putCell(row, c, from.at(row, c));
 }
 
-void pauseStep(Toolkit& tk, long pauseLength) { tk.console.pause(kPauseSteps * pauseLength); }
+void pauseStep(Toolkit& tk) { tk.console.pause(kPauseSteps * kPauseLength); }
 
 }  // namespace
 
-void openPageFromCentre(Toolkit& tk, const CellBuffer& page, const MachineInfo& machine) {
+void openPageFromCentre(Toolkit& tk, const CellBuffer& page) {
     constexpr int rows = kScreenRows, columns = kScreenColumns;
-    const long pauseLength = machine.retraceSync ? machine.pauseLength / kRetraceDivisor : machine.pauseLength;
     int top = rows / 2, left = columns / 2, height = 2, width = 2;
     const int step = columns / rows + 1;
     for (;;) {
         for (int r = top; r < top + height; ++r) copyCells(tk, page, r, left, left + width - 1);
-        pauseStep(tk, pauseLength);
+        pauseStep(tk);
         if (top <= 2) break;
         --top;
         if (left <= step) break;
@@ -35,10 +37,10 @@ void openPageFromCentre(Toolkit& tk, const CellBuffer& page, const MachineInfo& 
         height = std::min(height + 2, rows);
     }
     for (int r = 1; r <= rows; ++r) copyCells(tk, page, r, 1, columns);
-    pauseStep(tk, pauseLength);
+    pauseStep(tk);
 }
 
-void closePageFromEdges(Toolkit& tk, const CellBuffer& page, const MachineInfo& machine) {
+void closePageFromEdges(Toolkit& tk, const CellBuffer& page) {
     constexpr int rows = kScreenRows, columns = kScreenColumns;
     const int strip = (columns / 13) / 2;
     for (int i = 1; i <= rows / 2 + 1; ++i) {
@@ -48,13 +50,12 @@ void closePageFromEdges(Toolkit& tk, const CellBuffer& page, const MachineInfo& 
             copyCells(tk, page, r, strip * (i - 1) + 1, strip * i);
             copyCells(tk, page, r, columns - strip * i + 1, columns - strip * (i - 1));
         }
-        pauseStep(tk, machine.pauseLength);
+        pauseStep(tk);
     }
 }
 
 void showPages(Toolkit& tk, std::span<const PackedImage> pages) {
     CellBuffer buffer;
-    const MachineInfo machine = tk.console.probeMachine();
     stopAllEffects(tk);
     const int lastPage = static_cast<int>(pages.size());
     int page = 1, previousPage = 0, lastKey = 0;
@@ -62,8 +63,8 @@ void showPages(Toolkit& tk, std::span<const PackedImage> pages) {
         // Page 1 goes straight to the screen; later pages into the buffer.
         drawPackedImage(tk, pages[page - 1], 0, 0);
         setImageTarget(tk, nullptr);
-        if (lastKey == Scan::PgUp && previousPage > 1) closePageFromEdges(tk, buffer, machine);
-        if (lastKey == Scan::PgDn && previousPage < lastPage) openPageFromCentre(tk, buffer, machine);
+        if (lastKey == Scan::PgUp && previousPage > 1) closePageFromEdges(tk, buffer);
+        if (lastKey == Scan::PgDn && previousPage < lastPage) openPageFromCentre(tk, buffer);
         lastKey = tk.console.readKey().scan;
         previousPage = page;
         setImageTarget(tk, &buffer);

@@ -75,7 +75,7 @@ TEST(PageTransitions, TheOpeningGrowsFromTheCentreInElevenSteps) {
     CellBuffer page;
     page.cells.fill(ScreenCell{'N', 0x1F});
     double start = v.backend.now();
-    openPageFromCentre(v.tk, page, MachineInfo{});
+    openPageFromCentre(v.tk, page);
     const Rectangle rects[] = {{12, 40, 2, 2},  {11, 36, 4, 10}, {10, 32, 6, 18}, {9, 28, 8, 26},
                                {8, 24, 10, 34}, {7, 20, 12, 42}, {6, 16, 14, 50}, {5, 12, 16, 58},
                                {4, 8, 18, 66},  {3, 4, 20, 74},  {1, 1, 25, 80}};
@@ -92,7 +92,7 @@ TEST(PageTransitions, TheClosingComesInFromTheEdgesInThirteenSteps) {
     CellBuffer page;
     page.cells.fill(ScreenCell{'P', 0x1F});
     double start = v.backend.now();
-    closePageFromEdges(v.tk, page, MachineInfo{});
+    closePageFromEdges(v.tk, page);
     // After step i: rows 1 to i and 26 - i to 25 whole, and in the rows
     // between them the strips of three columns so far from either side.
     expectSteps(v.backend.frames, 'P', 13, [](int step, int r, int c) {
@@ -100,20 +100,6 @@ TEST(PageTransitions, TheClosingComesInFromTheEdgesInThirteenSteps) {
         return r <= i || r >= 26 - i || c <= 3 * i || c >= 81 - 3 * i;
     });
     EXPECT_NEAR(v.backend.now() - start, 13 * 0.040, 0.001);
-}
-
-TEST(PageTransitions, RetraceShortensOnlyTheOpeningPause) {
-    MachineInfo cga;
-    cga.retraceSync = true;
-    cga.pauseLength = 250;
-    CellBuffer page;
-    Viewer v;
-    double start = v.backend.now();
-    openPageFromCentre(v.tk, page, cga);
-    EXPECT_NEAR(v.backend.now() - start, 11 * 40 * (250 / 16) * 1e-6, 1e-4);
-    start = v.backend.now();
-    closePageFromEdges(v.tk, page, cga);
-    EXPECT_NEAR(v.backend.now() - start, 13 * 40 * 250 * 1e-6, 1e-4);
 }
 
 TEST(PageViewer, PagesForwardAndBackThroughTheirTransitions) {

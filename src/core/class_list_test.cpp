@@ -8,6 +8,7 @@
 #include "class_results.h"
 #include "lookup_cases.h"
 #include "measurement_label.h"
+#include "table_cells.h"
 
 namespace {
 
@@ -127,9 +128,9 @@ TEST(ClassList, ResultsAsPeopleWriteThemReachTheFieldsText) {
 // (from 40 on) and 1:00 in the shuttle run 100.
 TEST(ClassList, MissingResultsScoreNothingAndTheAwardNeedsAllFive) {
     ScoreTables tables;
-    for (int m = 2; m <= 101; ++m) tables.sitUpsCell(kBoy, 12, m) = 100;
-    for (int m = 1; m <= 60; ++m) tables.pushUpsCell(kBoy, 12, m) = 100;
-    for (int m = 1; m <= 36; ++m) tables.pullUpsCell(kBoy, 12, m) = 60;
+    for (int m = 2; m <= 101; ++m) sitUpsCell(tables, kBoy, 12, m) = 100;
+    for (int m = 1; m <= 60; ++m) pushUpsCell(tables, kBoy, 12, m) = 100;
+    for (int m = 1; m <= 36; ++m) pullUpsCell(tables, kBoy, 12, m) = 60;
     const ClassList list = scored(std::string(kHeader) +
                                       "Four,Boy,12,50,40,,1,\n"
                                       "Five,Boy,12,50,40,5'0,1,1:00\n"
@@ -149,7 +150,7 @@ TEST(ClassList, MissingResultsScoreNothingAndTheAwardNeedsAllFive) {
 
 TEST(ClassList, ARefusedRowIsToldWhereItStandsAndTheOthersAreScored) {
     ScoreTables tables;
-    tables.sitUpsCell(kGirl, 10, 20) = 30;
+    sitUpsCell(tables, kGirl, 10, 20) = 30;
     const ClassList list = scored(
         "\xef\xbb\xbf"
         "Name;Age;Gender;Sit-Ups;Push-Ups\r\n"
@@ -204,7 +205,7 @@ TEST(ClassList, WhatIsNotAClassListIsRefusedWhole) {
 
 TEST(ClassList, WrittenBackInItsOwnSeparatorLineEndsAndMark) {
     ScoreTables tables;
-    tables.sitUpsCell(kBoy, 11, 30) = 40;
+    sitUpsCell(tables, kBoy, 11, 30) = 40;
     const std::string text =
         "\xef\xbb\xbf"
         "Class;Name;Gender;Age;Sit-Ups;Total\r\n"

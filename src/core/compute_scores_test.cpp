@@ -15,6 +15,7 @@
 #include "images.h"
 #include "music.h"
 #include "screen_text.h"
+#include "table_cells.h"
 
 namespace {
 
@@ -25,20 +26,20 @@ const Key kEsc{27, Scan::Esc};
 // Girl, age 10: 60 + 50 + 40 + 50 + 50 = 250 with a shuttle run of 1:05, 249
 // with 1:06. Boy, age 12: 30 + 20 + 10 + 5 + 100 = 165.
 void fillFixture(ScoreTables& t) {
-    t.sitUpsCell(kGirl, kGirlAge, 30) = 60;
-    t.pushUpsCell(kGirl, kGirlAge, 20) = 50;
-    t.longJumpCell(kGirl, kGirlAge, 5, 10) = 40;
-    t.longJumpCell(kGirl, kGirlAge, 5, 0) = 33;
-    t.pullUpsCell(kGirl, kGirlAge, 5) = 50;
-    t.shuttleRunCell(kGirl, kGirlAge, 1, 5) = 50;
-    t.shuttleRunCell(kGirl, kGirlAge, 1, 6) = 49;
-    t.modPushUpsCell(kGirlAge, 100) = 77;
-    t.sitUpsCell(kBoy, kBoyAge, 40) = 30;
-    t.pushUpsCell(kBoy, kBoyAge, 30) = 20;
-    t.longJumpCell(kBoy, kBoyAge, 6, 0) = 10;
-    t.pullUpsCell(kBoy, kBoyAge, 10) = 5;
-    t.shuttleRunCell(kBoy, kBoyAge, 0, 48) = 100;
-    t.sitUpsCell(kBoy, kBoyAge, 3) = -5;
+    sitUpsCell(t, kGirl, kGirlAge, 30) = 60;
+    pushUpsCell(t, kGirl, kGirlAge, 20) = 50;
+    longJumpCell(t, kGirl, kGirlAge, 5, 10) = 40;
+    longJumpCell(t, kGirl, kGirlAge, 5, 0) = 33;
+    pullUpsCell(t, kGirl, kGirlAge, 5) = 50;
+    shuttleRunCell(t, kGirl, kGirlAge, 1, 5) = 50;
+    shuttleRunCell(t, kGirl, kGirlAge, 1, 6) = 49;
+    modPushUpsCell(t, kGirlAge, 100) = 77;
+    sitUpsCell(t, kBoy, kBoyAge, 40) = 30;
+    pushUpsCell(t, kBoy, kBoyAge, 30) = 20;
+    longJumpCell(t, kBoy, kBoyAge, 6, 0) = 10;
+    pullUpsCell(t, kBoy, kBoyAge, 10) = 5;
+    shuttleRunCell(t, kBoy, kBoyAge, 0, 48) = 100;
+    sitUpsCell(t, kBoy, kBoyAge, 3) = -5;
 }
 
 // Gender, age, sit-ups, push-ups, long jump, pull-ups, shuttle run.

@@ -15,6 +15,7 @@
 #include "ksmtbl.h"
 #include "program_file_fixture.h"
 #include "screen_text.h"
+#include "table_cells.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ struct SaveTablesTest : testing::Test {
         writeFile(path, before);
         program.programPath = path;
         loadDataTail(program);
-        program.tables.sitUpsCell(kGirl, 5, 2) = 99;
-        program.tables.modPullUpsCell(19, 145) = -3;
+        sitUpsCell(program.tables, kGirl, 5, 2) = 99;
+        modPullUpsCell(program.tables, 19, 145) = -3;
     }
     std::string failureText() const { return screenText(console, 9, 25, 31); }
     // The bytes the save should leave: the old file with the new block.
@@ -92,7 +93,7 @@ TEST_F(SaveTablesTest, MemoryKeepsTheValuesAReadOnlyFileRefused) {
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     KeyScript{}.later(Esc).typeInto(backend);
     saveScoreTables(program);
-    EXPECT_EQ(program.tables.sitUpsCell(kGirl, 5, 2), 99);
+    EXPECT_EQ(sitUpsCell(program.tables, kGirl, 5, 2), 99);
 }
 
 TEST_F(SaveTablesTest, TheFailureDialogGolden) {
@@ -111,7 +112,7 @@ TEST_F(SaveTablesTest, RetryAfterTheFaultIsMendedCompletesAndALaterSaveSucceeds)
     EXPECT_TRUE(backend.scriptDone());
     EXPECT_EQ(readFile(path), saved());
 
-    program.tables.pullUpsCell(kBoy, 12, 7) = 1;
+    pullUpsCell(program.tables, kBoy, 12, 7) = 1;
     saveScoreTables(program);
     EXPECT_EQ(readFile(path), saved());
     EXPECT_EQ(dir.fileNames(), std::vector<std::string>{"ksm"});

@@ -11,6 +11,7 @@
 #include "data_tail.h"
 #include "headless_console.h"
 #include "program_file_fixture.h"
+#include "table_cells.h"
 
 namespace {
 
@@ -23,10 +24,10 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 TEST(TableCsv, OneRowPerTableGenderAndMeasurementWrittenAsTheProgramShowsThem) {
     ScoreTables tables;
-    tables.sitUpsCell(kGirl, 10, 12) = 28;
-    tables.longJumpCell(kBoy, 18, 5, 10) = 77;
-    tables.shuttleRunCell(kGirl, 19, 1, 5) = 64;
-    tables.modPullUpsCell(5, 145) = 100;
+    sitUpsCell(tables, kGirl, 10, 12) = 28;
+    longJumpCell(tables, kBoy, 18, 5, 10) = 77;
+    shuttleRunCell(tables, kGirl, 19, 1, 5) = 64;
+    modPullUpsCell(tables, 5, 145) = 100;
     const std::vector<std::string> lines = linesOf(tablesToCsv(tables));
 
     EXPECT_EQ(lines.size(), 1u + 2 * (100 + 60 + 84 + 36 + 180) + 147 + 145);

@@ -13,6 +13,7 @@
 #include "ksmtbl.h"
 #include "program_file_fixture.h"
 #include "screen_text.h"
+#include "table_cells.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST_F(TableEditorTest, EveryTableOpensAtAgeFiveAndItsFirstMeasurement) {
 }
 
 TEST_F(TableEditorTest, FirstCellOfTheShuttleRunGolden) {
-    program.tables.shuttleRunCell(kGirl, 5, 2, 0) = 9;
+    shuttleRunCell(program.tables, kGirl, 5, 2, 0) = 9;
     edit(TableId::ShuttleRun, kGirl, KeyScript{});
     EXPECT_TRUE(matchesGolden(hc.console, "table_editor_shuttle_run.txt"));
 }
@@ -153,25 +154,25 @@ TEST_F(TableEditorTest, WhatTheFieldStores) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        program.tables.sitUpsCell(kBoy, 5, 2) = c.before;
+        sitUpsCell(program.tables, kBoy, 5, 2) = c.before;
         edit(TableId::SitUps, kBoy, c.keys);
-        EXPECT_EQ(program.tables.sitUpsCell(kBoy, 5, 2), c.stored);
+        EXPECT_EQ(sitUpsCell(program.tables, kBoy, 5, 2), c.stored);
         EXPECT_EQ(measurement(TableId::SitUps), "3");
         EXPECT_EQ(repeat(), c.repeatShown);
     }
 }
 
 TEST_F(TableEditorTest, RightStoresTheTextThePreviousCellWasLeftWith) {
-    program.tables.sitUpsCell(kGirl, 5, 2) = 45;
+    sitUpsCell(program.tables, kGirl, 5, 2) = 45;
     edit(TableId::SitUps, kGirl, KeyScript{}(Keys::Enter)(Keys::Right));
-    EXPECT_EQ(program.tables.sitUpsCell(kGirl, 5, 3), 45);
+    EXPECT_EQ(sitUpsCell(program.tables, kGirl, 5, 3), 45);
     EXPECT_TRUE(program.tablesChanged);
     EXPECT_EQ(measurement(TableId::SitUps), "4");
     EXPECT_EQ(repeat(), "45 ");
 }
 
 TEST_F(TableEditorTest, AZeroCellShowsAnEmptyField) {
-    program.tables.sitUpsCell(kGirl, 5, 2) = 0;
+    sitUpsCell(program.tables, kGirl, 5, 2) = 0;
     edit(TableId::SitUps, kGirl, KeyScript{}(Keys::Enter));
     EXPECT_EQ(repeat(), "   ");
     edit(TableId::SitUps, kGirl, KeyScript{});
@@ -183,7 +184,7 @@ TEST_F(TableEditorTest, TypingMarksTheTablesChangedEvenWhenNothingIsStored) {
     for (const Key& key : leaving) {
         SCOPED_TRACE(static_cast<int>(key.scan));
         program.tablesChanged = false;
-        program.tables.pullUpsCell(kGirl, 6, 2) = 20;
+        pullUpsCell(program.tables, kGirl, 6, 2) = 20;
         openFrame();
         hc.backend.type(Keys::Up);
         hc.backend.type(Keys::PgUp);
@@ -191,25 +192,25 @@ TEST_F(TableEditorTest, TypingMarksTheTablesChangedEvenWhenNothingIsStored) {
         hc.backend.type(key);
         if (key != Keys::Esc) hc.backend.type(Keys::Esc);
         editScoreTable(program, TableId::PullUps, kGirl);
-        EXPECT_EQ(program.tables.pullUpsCell(kGirl, 6, 2), 20);
+        EXPECT_EQ(pullUpsCell(program.tables, kGirl, 6, 2), 20);
         EXPECT_TRUE(program.tablesChanged);
     }
 }
 
 TEST_F(TableEditorTest, WalkingWithoutTypingChangesNothing) {
-    program.tables.pullUpsCell(kGirl, 5, 1) = 20;
+    pullUpsCell(program.tables, kGirl, 5, 1) = 20;
     edit(TableId::PullUps, kGirl, KeyScript{}(Keys::Enter)(Keys::Up)(Keys::Down)(Keys::PgUp)(Keys::PgDn));
     EXPECT_FALSE(program.tablesChanged);
-    EXPECT_EQ(program.tables.pullUpsCell(kGirl, 5, 1), 20);
+    EXPECT_EQ(pullUpsCell(program.tables, kGirl, 5, 1), 20);
 }
 
 TEST_F(TableEditorTest, UpAndDownAtTheEndsDropTheTypedText) {
-    program.tables.pushUpsCell(kBoy, 5, 60) = 100;
+    pushUpsCell(program.tables, kBoy, 5, 60) = 100;
     edit(TableId::PushUps, kBoy, KeyScript{}(Keys::Up, 59).text("\b\b\b33")(Keys::Up));
     EXPECT_EQ(measurement(TableId::PushUps), "60");
     EXPECT_EQ(field(), "100");
     EXPECT_EQ(repeat(), "33 ");
-    EXPECT_EQ(program.tables.pushUpsCell(kBoy, 5, 60), 100);
+    EXPECT_EQ(pushUpsCell(program.tables, kBoy, 5, 60), 100);
 }
 
 struct TableSaveFixture : TableEditorTest {
@@ -222,16 +223,16 @@ struct TableSaveFixture : TableEditorTest {
 };
 
 TEST_F(TableSaveFixture, F3SavesRedrawsTheFrameAndShowsTheSameCell) {
-    program.tables.sitUpsCell(kGirl, 5, 2) = 7;
-    program.tables.sitUpsCell(kGirl, 5, 3) = 12;
+    sitUpsCell(program.tables, kGirl, 5, 2) = 7;
+    sitUpsCell(program.tables, kGirl, 5, 3) = 12;
     edit(TableId::SitUps, kGirl, KeyScript{}.text("\b61\r\b\b55")(Keys::F3));
     EXPECT_FALSE(program.tablesChanged);
     EXPECT_EQ(screenText(hc.console, 20, 31, 16), "<Esc>=Table Menu");
     EXPECT_EQ(measurement(TableId::SitUps), "3");
     EXPECT_EQ(field(), "12 ");
     EXPECT_EQ(repeat(), "55 ");
-    EXPECT_EQ(program.tables.sitUpsCell(kGirl, 5, 2), 61);
-    EXPECT_EQ(program.tables.sitUpsCell(kGirl, 5, 3), 12);
+    EXPECT_EQ(sitUpsCell(program.tables, kGirl, 5, 2), 61);
+    EXPECT_EQ(sitUpsCell(program.tables, kGirl, 5, 3), 12);
 
     Program reloaded{hc.console};
     reloaded.programPath = program.programPath;

@@ -11,6 +11,7 @@
 #include "ksmtbl.h"
 #include "program_file_fixture.h"
 #include "screen_text.h"
+#include "table_cells.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ struct TableMaintenanceTest : testing::Test {
         writeFile(path, before);
         program.programPath = path;
         loadDataTail(program);
-        program.tables.sitUpsCell(kBoy, 5, 2) = 11;
+        sitUpsCell(program.tables, kBoy, 5, 2) = 11;
     }
     // Runs table maintenance through the keys; true when it returned, false
     // when it was left waiting for more.
@@ -151,7 +152,7 @@ TEST_F(TableMaintenanceTest, LeavingAfterAChangeSavesTheTables) {
     Program reloaded{hc.console};
     reloaded.programPath = path;
     loadDataTail(reloaded);
-    EXPECT_EQ(reloaded.tables.sitUpsCell(kBoy, 5, 2), 42);
+    EXPECT_EQ(sitUpsCell(reloaded.tables, kBoy, 5, 2), 42);
     EXPECT_EQ(tableBlock(reloaded.tables), tableBlock(program.tables));
 }
 
@@ -159,7 +160,7 @@ TEST_F(TableMaintenanceTest, TypingWithoutStoringStillSavesOnLeaving) {
     makeReadOnly();
     EXPECT_FALSE(run(kSitUps + kBoys + KeyScript{}.text("7")(Esc)(Up)(Enter)));
     EXPECT_TRUE(dialogShown());
-    EXPECT_EQ(program.tables.sitUpsCell(kBoy, 5, 2), 11);
+    EXPECT_EQ(sitUpsCell(program.tables, kBoy, 5, 2), 11);
 }
 
 TEST_F(TableMaintenanceTest, LeavingRightAfterF3SavesNothingMore) {
@@ -175,7 +176,7 @@ TEST_F(TableMaintenanceTest, LeavingRightAfterF3SavesNothingMore) {
     Program reloaded{hc.console};
     reloaded.programPath = path;
     loadDataTail(reloaded);
-    EXPECT_EQ(reloaded.tables.sitUpsCell(kBoy, 5, 2), 42);
+    EXPECT_EQ(sitUpsCell(reloaded.tables, kBoy, 5, 2), 42);
 }
 
 TEST_F(TableMaintenanceTest, AnAbandonedSaveOnLeavingStillLeaves) {

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "program_file_fixture.h"
+#include "table_cells.h"
 #include "table_csv.h"
 
 namespace {
@@ -270,8 +271,8 @@ TEST_F(Transfer, AnExportOverAFileKeepsItsModeOwnerAndLinks) {
 
 TEST_F(Transfer, AMinusIsTheStandardOutputAndInput) {
     ScoreTables edited = pointTables(1);
-    edited.sitUpsCell(kGirl, 5, 2) = kLeastPoints;  // the editor's three columns' least
-    edited.sitUpsCell(kBoy, 19, 101) = kMostPoints;
+    sitUpsCell(edited, kGirl, 5, 2) = kLeastPoints;  // the editor's three columns' least
+    sitUpsCell(edited, kBoy, 19, 101) = kMostPoints;
     writeFile(program, programWith(edited));
     ASSERT_EQ(exportFile("-"), 0) << err.str();
     EXPECT_EQ(out.str(), tablesToCsv(edited));

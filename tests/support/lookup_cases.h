@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lookup.h"
+#include "table_cells.h"
 
 inline std::unique_ptr<ScoreTables> distinctTables() {
     auto tables = std::make_unique<ScoreTables>();
@@ -25,19 +26,19 @@ enum class Table { Refused, SitUps, PushUps, LongJump, PullUps, ShuttleRun, ModP
 inline int16_t cellOf(ScoreTables& t, Table table, int gender, int age, int first, int second) {
     switch (table) {
         case Table::SitUps:
-            return t.sitUpsCell(gender, age, first);
+            return sitUpsCell(t, gender, age, first);
         case Table::PushUps:
-            return t.pushUpsCell(gender, age, first);
+            return pushUpsCell(t, gender, age, first);
         case Table::LongJump:
-            return t.longJumpCell(gender, age, first, second);
+            return longJumpCell(t, gender, age, first, second);
         case Table::PullUps:
-            return t.pullUpsCell(gender, age, first);
+            return pullUpsCell(t, gender, age, first);
         case Table::ShuttleRun:
-            return t.shuttleRunCell(gender, age, first, second);
+            return shuttleRunCell(t, gender, age, first, second);
         case Table::ModPushUps:
-            return t.modPushUpsCell(age, first);
+            return modPushUpsCell(t, age, first);
         case Table::ModPullUps:
-            return t.modPullUpsCell(age, first);
+            return modPullUpsCell(t, age, first);
         case Table::Refused:
             break;
     }

@@ -24,7 +24,7 @@ std::vector<double> timeTableSaves(const std::string& program, int rounds) {
     for (int i = 0; i < rounds; ++i) {
         p.tables.sitUps[0][0][0] ^= 1;
         auto start = std::chrono::steady_clock::now();
-        saveTableBlock(p);
+        tableBlockPatch(p).carryOn();
         seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     std::filesystem::remove_all(dir);

@@ -10,6 +10,8 @@
 #include <memory>
 #include <sstream>
 
+#include "table_cells.h"
+
 namespace {
 
 const std::filesystem::path kTablesDir = KSM_SOURCE_DIR "/assets/tables";
@@ -35,33 +37,33 @@ struct ReferenceRow {
 
 TEST(TableSourcesTest, ReproducesTheReferenceRows) {
     auto inchesCell = [](int g, int age) {
-        return [=](ScoreTables& t, int in) { return t.longJumpCell(g, age, in / 12, in % 12); };
+        return [=](ScoreTables& t, int in) { return longJumpCell(t, g, age, in / 12, in % 12); };
     };
     ReferenceRow rows[] = {
         {"sit-ups girl 10",
-         [](ScoreTables& t, int n) { return t.sitUpsCell(kGirl, 10, n); },
+         [](ScoreTables& t, int n) { return sitUpsCell(t, kGirl, 10, n); },
          2,
          {4, 4, 8, 8, 12, 12, 16, 16, 22, 22, 28, 28},
          36,
          101},
         {"sit-ups boy 10",
-         [](ScoreTables& t, int n) { return t.sitUpsCell(kBoy, 10, n); },
+         [](ScoreTables& t, int n) { return sitUpsCell(t, kBoy, 10, n); },
          2,
          {0, 7, 7, 7, 10, 10, 10, 13, 13, 13},
          86,
          101},
         {"sit-ups boy Meet",
-         [](ScoreTables& t, int n) { return t.sitUpsCell(kBoy, 19, n); },
+         [](ScoreTables& t, int n) { return sitUpsCell(t, kBoy, 19, n); },
          2,
          {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2}},
         {"push-ups boy 12",
-         [](ScoreTables& t, int n) { return t.pushUpsCell(kBoy, 12, n); },
+         [](ScoreTables& t, int n) { return pushUpsCell(t, kBoy, 12, n); },
          1,
          {0, 4, 4, 8, 8, 12, 12, 16, 16},
          40,
          60},
         {"pull-ups boy 12",
-         [](ScoreTables& t, int n) { return t.pullUpsCell(kBoy, 12, n); },
+         [](ScoreTables& t, int n) { return pullUpsCell(t, kBoy, 12, n); },
          1,
          {7, 14, 21, 28, 35, 42, 49, 56, 63, 70, 77, 84, 92, 100, 100},
          14,
@@ -73,13 +75,13 @@ TEST(TableSourcesTest, ReproducesTheReferenceRows) {
          7 * 12 + 2,
          9 * 12 + 11},
         {"modified push-ups 12",
-         [](ScoreTables& t, int n) { return t.modPushUpsCell(12, n); },
+         [](ScoreTables& t, int n) { return modPushUpsCell(t, 12, n); },
          4,
          {4, 4, 4, 4, 8, 8, 8, 8},
          84,
          150},
         {"modified pull-ups 12",
-         [](ScoreTables& t, int n) { return t.modPullUpsCell(12, n); },
+         [](ScoreTables& t, int n) { return modPullUpsCell(t, 12, n); },
          1,
          {0, 1, 1, 2, 2, 2, 3, 3, 3},
          102,
@@ -98,7 +100,7 @@ TEST(TableSourcesTest, ReproducesTheReferenceRows) {
 
 TEST(TableSourcesTest, ShuttleRunBoyTwelveAcrossTheWholeClock) {
     ScoreTables& t = delivered();
-    auto cell = [&](int seconds) { return t.shuttleRunCell(kBoy, 12, seconds / 60, seconds % 60); };
+    auto cell = [&](int seconds) { return shuttleRunCell(t, kBoy, 12, seconds / 60, seconds % 60); };
     const int listed[] = {100, 100, 100, 92, 92, 84, 84, 76, 76, 68, 68};  // 1:00 to 1:10
     for (int s = 0; s <= 10; ++s) EXPECT_EQ(cell(60 + s), listed[s]) << "1:" << s;
     for (int s = 0; s <= 59; ++s) EXPECT_EQ(cell(s), kFullPoints) << "0:" << s;
@@ -133,18 +135,18 @@ struct Page {
 
 std::vector<Page> pagesOf(int g) {
     std::vector<Page> pages = {
-        {"sit-ups", 100, [g](ScoreTables& t, int a, int s) { return t.sitUpsCell(g, a, 2 + s); }},
-        {"push-ups", 60, [g](ScoreTables& t, int a, int s) { return t.pushUpsCell(g, a, 1 + s); }},
-        {"long jump", 84, [g](ScoreTables& t, int a, int s) { return t.longJumpCell(g, a, 3 + s / 12, s % 12); }},
-        {"pull-ups", 36, [g](ScoreTables& t, int a, int s) { return t.pullUpsCell(g, a, 1 + s); }},
+        {"sit-ups", 100, [g](ScoreTables& t, int a, int s) { return sitUpsCell(t, g, a, 2 + s); }},
+        {"push-ups", 60, [g](ScoreTables& t, int a, int s) { return pushUpsCell(t, g, a, 1 + s); }},
+        {"long jump", 84, [g](ScoreTables& t, int a, int s) { return longJumpCell(t, g, a, 3 + s / 12, s % 12); }},
+        {"pull-ups", 36, [g](ScoreTables& t, int a, int s) { return pullUpsCell(t, g, a, 1 + s); }},
         {"shuttle run", 180,
-         [g](ScoreTables& t, int a, int s) { return t.shuttleRunCell(g, a, (179 - s) / 60, (179 - s) % 60); }},
+         [g](ScoreTables& t, int a, int s) { return shuttleRunCell(t, g, a, (179 - s) / 60, (179 - s) % 60); }},
     };
     if (g == kGirl) {
         pages.push_back(
-            {"modified push-ups", 147, [](ScoreTables& t, int a, int s) { return t.modPushUpsCell(a, 4 + s); }});
+            {"modified push-ups", 147, [](ScoreTables& t, int a, int s) { return modPushUpsCell(t, a, 4 + s); }});
         pages.push_back(
-            {"modified pull-ups", 145, [](ScoreTables& t, int a, int s) { return t.modPullUpsCell(a, 1 + s); }});
+            {"modified pull-ups", 145, [](ScoreTables& t, int a, int s) { return modPullUpsCell(t, a, 1 + s); }});
     }
     return pages;
 }
@@ -301,7 +303,7 @@ TEST_F(BrokenSources, CommentsBlankLinesAndCrLfAreAllowed) {
     for (auto& l : all) l += '\r';
     write("sit_ups_girl.txt", all);
     ScoreTables t = loadTableSources(dir);
-    EXPECT_EQ(t.sitUpsCell(kGirl, 10, 35), delivered().sitUpsCell(kGirl, 10, 35));
+    EXPECT_EQ(sitUpsCell(t, kGirl, 10, 35), sitUpsCell(delivered(), kGirl, 10, 35));
 }
 
 }  // namespace

@@ -47,8 +47,6 @@ void saveSettings(Program& p) {
     patchProgramFile(p.programPath, p.programImage, p.tailOffset, p.tailOffset, settingsBytes(p.settings));
 }
 
-void saveTableBlock(Program& p) { tableBlockPatch(p).carryOn(); }
-
 ProgramFilePatch tableBlockPatch(Program& p) {
     return ProgramFilePatch(p.programPath, p.programImage, p.tailOffset, uint64_t{p.tailOffset} + kSettingsBytes,
                             tableBlockBytes(p.tables));

@@ -22,7 +22,6 @@ void readDataTail(Program& program, std::string_view file);
 // the file changes.
 void saveSettings(Program& program);
 
-// Writes the whole score table block behind the settings words.
-void saveTableBlock(Program& program);
-// The same write as a patch that a caller can carry on after a failure.
+// The write of the whole score table block behind the settings words, as a
+// patch that a caller carries on, again after a failure.
 ProgramFilePatch tableBlockPatch(Program& program);

@@ -15,6 +15,7 @@
 #include "image_end.h"
 #include "program_file.h"
 #include "program_file_fixture.h"
+#include "table_cells.h"
 
 namespace {
 
@@ -121,11 +122,11 @@ TEST_F(TailTest, SavingSettingsChangesOnlyTheSettingsWords) {
 
 TEST_F(TailTest, TablesWrittenAndReadBackAreTheSameNegativesIncluded) {
     loadDataTail(program);
-    program.tables.sitUpsCell(kBoy, 19, 101) = -32768;
-    program.tables.modPullUpsCell(12, 145) = -7;
-    program.tables.shuttleRunCell(kGirl, 5, 2, 59) = 32767;
+    sitUpsCell(program.tables, kBoy, 19, 101) = -32768;
+    modPullUpsCell(program.tables, 12, 145) = -7;
+    shuttleRunCell(program.tables, kGirl, 5, 2, 59) = 32767;
     const std::vector<int16_t> expected = tableBlock(program.tables);
-    saveTableBlock(program);
+    tableBlockPatch(program).carryOn();
     Program reloaded{h.console};
     reloaded.programPath = path;
     loadDataTail(reloaded);

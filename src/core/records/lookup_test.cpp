@@ -9,6 +9,7 @@
 
 #include "lookup_cases.h"
 #include "numbers.h"
+#include "table_cells.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST(LookupTest, ChoosesTableRangeAndIndex) {
 
 TEST(LookupTest, NegativeCellsComeBackAsTheyAre) {
     auto tables = std::make_unique<ScoreTables>();
-    tables->sitUpsCell(kGirl, 10, 20) = -7;
+    sitUpsCell(*tables, kGirl, 10, 20) = -7;
     auto found = lookupPoints(*tables, ScoredEvent::SitUps, kGirl, 10, "20", 0);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->points, -7);

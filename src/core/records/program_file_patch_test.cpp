@@ -12,6 +12,7 @@
 #include "file_size_limit.h"
 #include "headless_console.h"
 #include "program_file_fixture.h"
+#include "table_cells.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ struct ProgramFilePatchTest : testing::Test {
         program.programPath = dir.file("ksm");
         writeFile(program.programPath, before);
         loadDataTail(program);
-        program.tables.pushUpsCell(kBoy, 19, 60) = 1234;  // near the end of the block
+        pushUpsCell(program.tables, kBoy, 19, 60) = 1234;  // near the end of the block
     }
     std::string patched() const {
         std::string expected = before;
@@ -99,7 +100,7 @@ TEST_F(ProgramFilePatchTest, AFailedPatchHoldsNoLockAndItsRetrySavesOnTopOfTheSa
     Program other{hc.console};
     other.programPath = program.programPath;
     loadDataTail(other);
-    other.tables.sitUpsCell(kGirl, 5, 2) = 77;
+    sitUpsCell(other.tables, kGirl, 5, 2) = 77;
     other.settings.glittering = -1;
     ProgramFilePatch import = tableBlockPatch(other);
     import.lockWait = std::chrono::milliseconds(0);

@@ -18,6 +18,7 @@
 #include "headless_console.h"
 #include "image_end.h"
 #include "program_file_fixture.h"
+#include "table_cells.h"
 
 namespace {
 
@@ -235,9 +236,9 @@ TEST_F(StoreTest, ASaveWritesOnlyToAFileOfTheProgramThatWasLoaded) {
         loadDataTail(p);
         const std::string now = c.change(path, loaded);
         p.settings.glittering = 0;
-        p.tables.sitUpsCell(kGirl, 10, 50) = 1234;
+        sitUpsCell(p.tables, kGirl, 10, 50) = 1234;
         EXPECT_EQ(failureCode([&] { saveSettings(p); }), c.expected) << "settings";
-        EXPECT_EQ(failureCode([&] { saveTableBlock(p); }), c.expected) << "tables";
+        EXPECT_EQ(failureCode([&] { tableBlockPatch(p).carryOn(); }), c.expected) << "tables";
         EXPECT_TRUE(readFile(path) == now) << "the file was written";
         std::vector<std::string> left = dir.fileNames();
         std::erase(left, "ksm.link");
@@ -257,9 +258,9 @@ TEST_F(StoreTest, OfTwoCopiesOfTheProgramTheLastSaverWins) {
     for (int turn = 0; turn < 5; ++turn) {
         SCOPED_TRACE(turn);
         Program& p = *savers[turn];
-        p.tables.sitUpsCell(kGirl, 5 + turn, 2 + turn) = static_cast<int16_t>(100 + turn);
+        sitUpsCell(p.tables, kGirl, 5 + turn, 2 + turn) = static_cast<int16_t>(100 + turn);
         p.settings.awardMusic = static_cast<int16_t>(turn);
-        saveTableBlock(p);
+        tableBlockPatch(p).carryOn();
         Program now{h.console};
         now.programPath = path;
         loadDataTail(now);
@@ -276,13 +277,13 @@ TEST_F(StoreTest, ASaveAfterASaveFindsItsOwnCopy) {
     loadDataTail(program);
     program.settings.glittering = 0;
     saveSettings(program);
-    program.tables.sitUpsCell(kBoy, 12, 40) = -3;
-    saveTableBlock(program);
+    sitUpsCell(program.tables, kBoy, 12, 40) = -3;
+    tableBlockPatch(program).carryOn();
     Program reloaded{h.console};
     reloaded.programPath = path;
     loadDataTail(reloaded);
     EXPECT_EQ(reloaded.settings.glittering, 0);
-    EXPECT_EQ(reloaded.tables.sitUpsCell(kBoy, 12, 40), -3);
+    EXPECT_EQ(sitUpsCell(reloaded.tables, kBoy, 12, 40), -3);
 }
 
 TEST_F(StoreTest, UnchangedBytesAreNotWritten) {
@@ -291,7 +292,7 @@ TEST_F(StoreTest, UnchangedBytesAreNotWritten) {
     // Held open, the file's inode cannot be handed to a new copy.
     int original = ::open(path.c_str(), O_RDONLY);
     saveSettings(program);
-    saveTableBlock(program);
+    tableBlockPatch(program).carryOn();
     EXPECT_TRUE(sameFile(original));
     program.settings.awardMusic = 0;
     saveSettings(program);

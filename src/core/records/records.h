@@ -35,7 +35,7 @@ template <TableId id>
 using AgeTable = std::array<std::array<int16_t, tableShape(id).cells()>, kAges>;
 
 // Points by gender (1 girl, 2 boy), age 5-19 (18 college, 19 meet) and
-// measurement, each table shaped as its TableShape says. The accessors take
+// measurement, each table shaped as its TableShape says. The accessor takes
 // the natural indices; the arrays are 0-based.
 struct ScoreTables {
     GenderedTable<TableId::SitUps> sitUps{};
@@ -50,30 +50,6 @@ struct ScoreTables {
     // inches, seconds); the gender is not read for a table without one.
     int16_t& cell(TableId table, int gender, int age, int measurement);
     int16_t cell(TableId table, int gender, int age, int measurement) const;
-
-    int16_t& sitUpsCell(int g, int age, int reps) { return cell(TableId::SitUps, g, age, reps); }
-    int16_t& pushUpsCell(int g, int age, int reps) { return cell(TableId::PushUps, g, age, reps); }
-    int16_t& longJumpCell(int g, int age, int feet, int inches) {
-        return cell(TableId::LongJump, g, age, feet * kInchesPerFoot + inches);
-    }
-    int16_t& pullUpsCell(int g, int age, int reps) { return cell(TableId::PullUps, g, age, reps); }
-    int16_t& shuttleRunCell(int g, int age, int minutes, int seconds) {
-        return cell(TableId::ShuttleRun, g, age, minutes * kSecondsPerMinute + seconds);
-    }
-    int16_t& modPushUpsCell(int age, int reps) { return cell(TableId::ModPushUps, kGirl, age, reps); }
-    int16_t& modPullUpsCell(int age, int reps) { return cell(TableId::ModPullUps, kGirl, age, reps); }
-
-    int16_t sitUpsCell(int g, int age, int reps) const { return cell(TableId::SitUps, g, age, reps); }
-    int16_t pushUpsCell(int g, int age, int reps) const { return cell(TableId::PushUps, g, age, reps); }
-    int16_t longJumpCell(int g, int age, int feet, int inches) const {
-        return cell(TableId::LongJump, g, age, feet * kInchesPerFoot + inches);
-    }
-    int16_t pullUpsCell(int g, int age, int reps) const { return cell(TableId::PullUps, g, age, reps); }
-    int16_t shuttleRunCell(int g, int age, int minutes, int seconds) const {
-        return cell(TableId::ShuttleRun, g, age, minutes * kSecondsPerMinute + seconds);
-    }
-    int16_t modPushUpsCell(int age, int reps) const { return cell(TableId::ModPushUps, kGirl, age, reps); }
-    int16_t modPullUpsCell(int age, int reps) const { return cell(TableId::ModPullUps, kGirl, age, reps); }
 };
 
 // The points a cell can be given: the table editor takes at most 100, and

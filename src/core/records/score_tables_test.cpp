@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "records.h"
+#include "table_cells.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST(ScoreTablesTest, EveryTableSitsWhereTheTailLayoutPutsIt) {
 TEST(ScoreTablesTest, TablesWithoutAGenderIgnoreIt) {
     ScoreTables t;
     t.cell(TableId::ModPullUps, kBoy, 9, 30) = 42;
-    EXPECT_EQ(t.modPullUpsCell(9, 30), 42);
+    EXPECT_EQ(modPullUpsCell(t, 9, 30), 42);
     EXPECT_EQ(std::as_const(t).cell(TableId::ModPullUps, kGirl, 9, 30), 42);
 }
 

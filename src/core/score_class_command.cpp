@@ -10,6 +10,7 @@
 #include "class_list.h"
 #include "class_sheet.h"
 #include "csv_file.h"
+#include "output_file.h"
 #include "printer_setup.h"
 #include "shown_text.h"
 #include "table_transfer.h"
@@ -89,7 +90,7 @@ bool writeOutput(const Options& o, const std::string& bytes, ClassCommandIo& io)
         io.out << bytes << std::flush;
         if (io.out) return true;
         why = "the standard output could not be written";
-    } else if (writeCsvFile(o.output, bytes, why)) {
+    } else if (writeOutputFile(o.output, bytes, why)) {
         return true;
     }
     io.err << "ksm: cannot write " << shownText(o.output, 200) << ": " << why << "\n";
@@ -151,7 +152,7 @@ bool printClass(const Options& o, Program& p, const ClassList& list, const std::
         return false;
     }
     std::string why;
-    if (!o.printTo.empty() && !writeCsvFile(o.printTo, file.bytes(), why)) {
+    if (!o.printTo.empty() && !writeOutputFile(o.printTo, file.bytes(), why)) {
         io.err << "ksm: cannot write " << shownText(o.printTo, 200) << ": " << why << "\n";
         return false;
     }

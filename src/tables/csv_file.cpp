@@ -1,4 +1,4 @@
-// Reading and writing whole CSV files.
+// Reading whole CSV files.
 #include "csv_file.h"
 
 #include <fcntl.h>
@@ -23,16 +23,6 @@ struct Descriptor {
 bool tooLarge(const std::string& bytes, std::size_t limit, const char* tooLarge, std::string& why) {
     if (bytes.size() <= limit) return false;
     why = tooLarge;
-    return true;
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
     return true;
 }
 
@@ -78,38 +68,4 @@ bool readCsv(const std::string& path, std::istream& in, std::size_t limit, const
              std::string& why) {
     return path == kStandardStream ? readCsvStream(in, limit, tooLarge, bytes, why)
                                    : readCsvFile(path, limit, tooLarge, bytes, why);
-}
-
-bool writeCsvFile(const std::string& path, const std::string& bytes, std::string& why) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) {
-        std::string copy = path + ".XXXXXX";
-        Descriptor file{::mkostemp(copy.data(), O_CLOEXEC)};
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        bool ok = file.fd >= 0 && ::fchmod(file.fd, 0666 & ~mask) == 0 && writeAll(file.fd, bytes) &&
-                  ::fsync(file.fd) == 0 && ::rename(copy.c_str(), path.c_str()) == 0;
-        if (!ok) {
-            why = std::strerror(errno);
-            if (file.fd >= 0) ::unlink(copy.c_str());
-        }
-        return ok;
-    }
-    Descriptor file{::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666)};
-    if (file.fd < 0 || ::fstat(file.fd, &st) != 0) {
-        why = std::strerror(errno);
-        return false;
-    }
-    bool ok = true;
-    if (S_ISREG(st.st_mode)) {
-        const auto size = static_cast<off_t>(bytes.size());
-        int e = size > st.st_size ? ::posix_fallocate(file.fd, 0, size) : 0;
-        if (e == EOPNOTSUPP || e == EINVAL) e = 0;  // a file system that claims nothing ahead
-        errno = e;
-        ok = e == 0 && writeAll(file.fd, bytes) && ::ftruncate(file.fd, size) == 0 && ::fsync(file.fd) == 0;
-    } else {
-        ok = writeAll(file.fd, bytes);
-    }
-    if (!ok) why = std::strerror(errno);
-    return ok;
 }

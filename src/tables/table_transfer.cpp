@@ -6,6 +6,7 @@
 #include "csv_file.h"
 #include "data_tail.h"
 #include "headless_console.h"
+#include "output_file.h"
 #include "shown_text.h"
 #include "table_csv.h"
 
@@ -69,7 +70,7 @@ int exportTables(const std::string& programPath, const std::string& csvPath, std
         return 0;
     }
     std::string why;
-    if (!writeCsvFile(csvPath, csv, why)) {
+    if (!writeOutputFile(csvPath, csv, why)) {
         err << "ksm: cannot write " << shownText(csvPath, 200) << ": " << why << "\n";
         return 1;
     }

@@ -5,17 +5,16 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <optional>
 #include <utility>
 #include <vector>
 
+#include "file_carriage.h"
 #include "records.h"
 #include "tail_layout.h"
 
@@ -67,37 +66,6 @@ std::string readAll(int fd, const std::string& path) {
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     return bytes;
-}
-
-// The names of a file's extended attributes; none where the file system
-// keeps none.
-std::vector<std::string> attributeNames(int fd, const std::string& path) {
-    for (;;) {
-        ssize_t size = ::flistxattr(fd, nullptr, 0);
-        if (size < 0 && errno == ENOTSUP) return {};
-        if (size < 0) fail(errno, "cannot list the attributes of " + path);
-        std::string list(static_cast<std::size_t>(size), '\0');
-        ssize_t got = ::flistxattr(fd, list.data(), list.size());
-        if (got < 0 && errno == ERANGE) continue;  // it grew meanwhile
-        if (got < 0) fail(errno, "cannot list the attributes of " + path);
-        std::vector<std::string> names;
-        for (std::size_t at = 0; at < static_cast<std::size_t>(got); at += names.back().size() + 1)
-            names.emplace_back(list.c_str() + at);
-        return names;
-    }
-}
-
-std::optional<std::string> attribute(int fd, const std::string& name) {
-    for (;;) {
-        ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
-        if (size < 0) return std::nullopt;
-        std::string value(static_cast<std::size_t>(size), '\0');
-        ssize_t got = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
-        if (got < 0 && errno == ERANGE) continue;
-        if (got < 0) return std::nullopt;
-        value.resize(static_cast<std::size_t>(got));
-        return value;
-    }
 }
 
 // A save that died before its rename leaves its copy behind, and so does
@@ -304,24 +272,14 @@ void ProgramFilePatch::read() {
                                                      " hard links, which a new copy would split");
     if (readOnly) throw Failure(ErrorCode::PermissionDenied, readOnlyText);
 
-    std::vector<std::pair<std::string, std::string>> attributes;
-    for (const std::string& name : attributeNames(file.fd, path_)) {
-        std::optional<std::string> value = attribute(file.fd, name);
-        if (!value) fail(errno, "cannot read the attribute " + name + " of " + path_);
-        attributes.emplace_back(name, std::move(*value));
-    }
+    carriage_ = carriageOf(file.fd, st, path_);
     content.replace(static_cast<std::size_t>(offset_), bytes_.size(), bytes_);
     content_ = std::move(content);
-    attributes_ = std::move(attributes);
-    mode_ = st.st_mode & 07777, uid_ = st.st_uid, gid_ = st.st_gid;
     readState_ = stateOf(st);
     step_ = Step::Create;
 }
 
-// The copy, with what the file carries: owner and group first (a change of
-// owner clears the set-id bits), then exactly the file's extended attributes
-// (a default ACL of the folder may have given the copy others), then the
-// mode, which also sets an ACL's mask to the group bits it had.
+// The copy, with what the file carries.
 void ProgramFilePatch::create() {
     removeCopy();  // a copy whose set-up failed
     injected(SaveStep::CreateCopy);
@@ -331,18 +289,7 @@ void ProgramFilePatch::create() {
     copyFd_ = fd, copyPath_ = copyPath;
 
     injected(SaveStep::SetMode);
-    if (::fchown(copyFd_, uid_, gid_) != 0) fail(errno, "cannot give the new copy the owner of " + path_);
-    for (const std::string& name : attributeNames(copyFd_, copyPath_)) {
-        bool kept = std::any_of(attributes_.begin(), attributes_.end(), [&](const auto& a) { return a.first == name; });
-        if (!kept && ::fremovexattr(copyFd_, name.c_str()) != 0)
-            fail(errno, "cannot remove the attribute " + name + " from the new copy of " + path_);
-    }
-    for (const auto& [name, value] : attributes_) {
-        if (attribute(copyFd_, name) == value) continue;
-        if (::fsetxattr(copyFd_, name.c_str(), value.data(), value.size(), 0) != 0)
-            fail(errno, "cannot give the new copy the attribute " + name + " of " + path_);
-    }
-    if (::fchmod(copyFd_, mode_) != 0) fail(errno, "cannot give the new copy the mode of " + path_);
+    carryOnto(copyFd_, carriage_, path_);
     written_ = 0;
     step_ = Step::Write;
 }

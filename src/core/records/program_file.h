@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "file_carriage.h"
+
 // The running program's own file, as the operating system records it.
 std::string locateProgramFile();
 
@@ -129,9 +131,7 @@ private:
     int copyFd_ = -1;
     // The file as read: device, inode, size, change and modification times.
     std::array<int64_t, 7> readState_{};
-    unsigned mode_ = 0, uid_ = 0, gid_ = 0;
-    // The file's extended attributes (its ACL among them), name and value.
-    std::vector<std::pair<std::string, std::string>> attributes_;
+    FileCarriage carriage_;
     Step step_ = Step::Lock;
 };
 

@@ -1,0 +1,252 @@
+// Writing an output file by a new copy renamed over it.
+#include "output_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "file_carriage.h"
+#include "program_file.h"
+#include "records.h"
+
+namespace {
+
+// Bytes gathered before they go to the disk.
+constexpr std::size_t kFlushAt = 64 * 1024;
+// As many links as the system follows in a path.
+constexpr int kMostLinks = 40;
+// The random end of a new copy's name.
+constexpr std::size_t kCopyNameEnd = 6;
+
+std::string baseNameOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string copyPrefixOf(const std::string& target) { return "." + baseNameOf(target) + ".new-"; }
+
+// The file a path names at the end of its links; false, with errno, for a
+// loop.
+bool followLinks(std::string& path) {
+    for (int hops = 0; hops < kMostLinks; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        std::vector<char> buffer(PATH_MAX + 1);
+        ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size() - 1);
+        if (n < 0) return false;
+        std::string to(buffer.data(), static_cast<std::size_t>(n));
+        path = to.starts_with('/') ? to : folderOf(path) + "/" + to;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool sameFile(int fd, const std::string& path) {
+    struct stat open {
+    }, named{};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && open.st_ino == named.st_ino &&
+           open.st_dev == named.st_dev;
+}
+
+std::string randomNameEnd() {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mt19937 random{std::random_device{}()};
+    std::string end(kCopyNameEnd, 'x');
+    for (char& c : end) c = kLetters[random() % (sizeof kLetters - 1)];
+    return end;
+}
+
+// A copy that a killed run left beside the target: no live writer holds its
+// lock, which goes with the process that took it.
+void removeLeftovers(const std::string& folder, const std::string& prefix, const std::string& mine) {
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        const std::string path = folder + "/" + name;
+        if (!name.starts_with(prefix) || name.size() != prefix.size() + kCopyNameEnd || path == mine) continue;
+        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, path))
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(d);
+}
+
+}  // namespace
+
+OutputFile::~OutputFile() { abandon(); }
+
+void OutputFile::abandon() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!copyPath_.empty()) ::unlink(copyPath_.c_str());
+    fd_ = -1;
+    copyPath_.clear();
+    pending_.clear();
+    way_ = Way::None;
+}
+
+bool OutputFile::open(const std::string& path, std::string& why) {
+    abandon();
+    error_ = 0;
+    target_ = path;
+    auto failed = [&] {
+        why = std::strerror(errno);
+        return false;
+    };
+    if (!followLinks(target_)) return failed();
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) != 0) {
+        if (errno != ENOENT) return failed();
+        way_ = Way::Replace;  // a new file
+    } else if (S_ISDIR(st.st_mode)) {
+        why = "it is a directory";
+        return false;
+    } else if (!S_ISREG(st.st_mode)) {
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd_ < 0) return failed();
+        way_ = Way::Through;
+        return true;
+    } else {
+        // A file the user may not write is not replaced either.
+        if (::access(target_.c_str(), W_OK) != 0) return failed();
+        way_ = st.st_nlink > 1 ? Way::InPlace : Way::Replace;
+    }
+    if (way_ == Way::Replace && !openCopy()) way_ = Way::InPlace;
+    return true;
+}
+
+// The new copy beside the target, locked while it is written, with what the
+// target carries; false when none can stand in for the target.
+bool OutputFile::openCopy() {
+    const std::string folder = folderOf(target_), prefix = copyPrefixOf(target_);
+    FileCarriage carriage;
+    bool carried = false;
+    {
+        int old = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (old >= 0 && ::fstat(old, &st) == 0) {
+            try {
+                carriage = carriageOf(old, st, target_);
+                carried = true;
+            } catch (const Failure&) {
+            }
+        }
+        if (old >= 0) ::close(old);
+        if (!carried && ::access(target_.c_str(), F_OK) == 0) return false;  // what it carries is unknown
+    }
+    for (int tries = 0; tries < 100; ++tries) {
+        const std::string copy = folder + "/" + prefix + randomNameEnd();
+        // A new file gets the mode a new file gets (umask, the folder's
+        // default ACL); a replacement the mode of the file it replaces.
+        int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, carried ? 0600 : 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return false;
+        // Locked, then still at its name: a run tidying up just now may
+        // have taken it for a killed run's leftover.
+        if (::flock(fd, LOCK_EX) != 0 || !sameFile(fd, copy)) {
+            ::close(fd);
+            continue;
+        }
+        fd_ = fd, copyPath_ = copy;
+        if (carried) {
+            try {
+                carryOnto(fd_, carriage, target_);
+            } catch (const Failure&) {
+                abandon();
+                return false;
+            }
+        }
+        removeLeftovers(folder, prefix, copyPath_);
+        return true;
+    }
+    return false;
+}
+
+void OutputFile::write(std::string_view bytes) {
+    if (way_ == Way::None || error_) return;
+    pending_.append(bytes);
+    if (way_ != Way::InPlace && pending_.size() >= kFlushAt) flush();
+}
+
+bool OutputFile::flush() {
+    if (error_) return false;
+    if (!writeAll(fd_, pending_)) error_ = errno;
+    pending_.clear();
+    return error_ == 0;
+}
+
+bool OutputFile::finish(std::string& why) {
+    bool ok = false;
+    switch (way_) {
+        case Way::None:
+            why = "nothing was begun";
+            return false;
+        case Way::Through:
+            ok = flush();
+            break;
+        case Way::Replace:
+            if (!flush()) break;
+            if (::fsync(fd_) != 0 || ::rename(copyPath_.c_str(), target_.c_str()) != 0) {
+                error_ = errno;
+                break;
+            }
+            copyPath_.clear();  // it is the target now
+            if (int folder = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+                // Until the folder is synced the rename may not survive a power cut.
+                if (::fsync(folder) != 0) error_ = errno;
+                ::close(folder);
+            }
+            ok = error_ == 0;
+            break;
+        case Way::InPlace: {
+            // Its room claimed before a byte of it changes, so that a full
+            // disk leaves it as it was.
+            int fd = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+            struct stat st {};
+            if (fd < 0 || ::fstat(fd, &st) != 0) {
+                error_ = errno;
+            } else {
+                const auto size = static_cast<off_t>(pending_.size());
+                int e = size > st.st_size ? ::posix_fallocate(fd, 0, size) : 0;
+                if (e == EOPNOTSUPP || e == EINVAL) e = 0;  // a file system that claims nothing ahead
+                errno = e;
+                if (e != 0 || !writeAll(fd, pending_) || ::ftruncate(fd, size) != 0 || ::fsync(fd) != 0) error_ = errno;
+            }
+            if (fd >= 0) ::close(fd);
+            ok = error_ == 0;
+            break;
+        }
+    }
+    if (!ok) why = std::strerror(error_);
+    abandon();
+    return ok;
+}
+
+bool writeOutputFile(const std::string& path, std::string_view bytes, std::string& why) {
+    OutputFile file;
+    if (!file.open(path, why)) return false;
+    file.write(bytes);
+    return file.finish(why);
+}

@@ -1,8 +1,7 @@
 // The terminal's keys in PC keyboard numbering: control characters, the US
-// layout's printable keys, and the cursor, editing and function keys.
+// layout's printable keys, and the cursor, editing and function keys that
+// terminfo names.
 #include "key_map.h"
-
-#include <curses.h>
 
 #include "cp437.h"
 
@@ -47,73 +46,66 @@ std::optional<Key> character(int c) {
     return std::nullopt;
 }
 
-Key extended(uint8_t scan) { return Key{0, scan}; }
+constexpr Key extended(uint8_t scan) { return Key{0, scan}; }
 
-// F1 to F12. Terminals number the modified ones beyond F12 each their own
-// way; the key decoder reads those from their sequences instead.
-std::optional<Key> functionKey(int n) {
-    if (n >= 1 && n <= 10) return extended(static_cast<uint8_t>(Scan::F1 + n - 1));
-    if (n == 11 || n == 12) return extended(static_cast<uint8_t>(Scan::F11 + n - 11));
-    return std::nullopt;
-}
-
-std::optional<Key> keyCode(int code) {
-    if (code >= KEY_F(1) && code <= KEY_F(63)) return functionKey(code - KEY_F0);
-    switch (code) {
-        case KEY_UP:
-        case KEY_SR:
-            return extended(Scan::Up);
-        case KEY_DOWN:
-        case KEY_SF:
-            return extended(Scan::Down);
-        case KEY_LEFT:
-        case KEY_SLEFT:
-            return extended(Scan::Left);
-        case KEY_RIGHT:
-        case KEY_SRIGHT:
-            return extended(Scan::Right);
-        case KEY_PPAGE:
-        case KEY_SPREVIOUS:
-            return extended(Scan::PgUp);
-        case KEY_NPAGE:
-        case KEY_SNEXT:
-            return extended(Scan::PgDn);
-        case KEY_HOME:
-        case KEY_SHOME:
-            return extended(Scan::Home);
-        case KEY_END:
-        case KEY_SEND:
-            return extended(Scan::End);
-        case KEY_IC:
-        case KEY_SIC:
-            return extended(Scan::Insert);
-        case KEY_DC:
-        case KEY_SDC:
-            return extended(Scan::Delete);
-        case KEY_BTAB:
-            return extended(Scan::Tab);  // Shift+Tab
-        case KEY_BACKSPACE:
-            return Key{KeyChar::Backspace, Scan::Backspace};
-        case KEY_ENTER:
-            return Key{KeyChar::Enter, Scan::Enter};  // the keypad's Enter
-        // The keypad's corners and centre as the cursor block they stand for
-        // (upper left A1 is Home, lower right C3 is PgDn).
-        case KEY_A1:
-            return extended(Scan::Home);
-        case KEY_A3:
-            return extended(Scan::PgUp);
-        case KEY_B2:
-        case KEY_BEG:
-            return extended(Scan::Centre);
-        case KEY_C1:
-            return extended(Scan::End);
-        case KEY_C3:
-            return extended(Scan::PgDn);
-        default:
-            return std::nullopt;
-    }
-}
+// The cursor and editing keys, shifted or not, and the keypad's corners and
+// centre as the cursor block they stand for (upper left A1 is Home, lower
+// right C3 is PgDn).
+constexpr KeyCapability kKeyCapabilities[] = {
+    {"kcuu1", extended(Scan::Up)},
+    {"kri", extended(Scan::Up)},  // Shift+Up
+    {"kcud1", extended(Scan::Down)},
+    {"kind", extended(Scan::Down)},  // Shift+Down
+    {"kcub1", extended(Scan::Left)},
+    {"kLFT", extended(Scan::Left)},
+    {"kcuf1", extended(Scan::Right)},
+    {"kRIT", extended(Scan::Right)},
+    {"kpp", extended(Scan::PgUp)},
+    {"kPRV", extended(Scan::PgUp)},
+    {"knp", extended(Scan::PgDn)},
+    {"kNXT", extended(Scan::PgDn)},
+    {"khome", extended(Scan::Home)},
+    {"kHOM", extended(Scan::Home)},
+    {"kend", extended(Scan::End)},
+    {"kEND", extended(Scan::End)},
+    {"kich1", extended(Scan::Insert)},
+    {"kIC", extended(Scan::Insert)},
+    {"kdch1", extended(Scan::Delete)},
+    {"kDC", extended(Scan::Delete)},
+    {"kcbt", extended(Scan::Tab)},  // Shift+Tab
+    {"kbs", Key{KeyChar::Backspace, Scan::Backspace}},
+    {"kent", Key{KeyChar::Enter, Scan::Enter}},  // the keypad's Enter
+    {"ka1", extended(Scan::Home)},
+    {"ka3", extended(Scan::PgUp)},
+    {"kb2", extended(Scan::Centre)},
+    {"kbeg", extended(Scan::Centre)},
+    {"kc1", extended(Scan::End)},
+    {"kc3", extended(Scan::PgDn)},
+    // F1 to F12 only: terminals number the modified ones beyond F12 each
+    // their own way (Shift+F1 on one, Shift+F3 on the next); the key decoder
+    // reads those from their sequences instead.
+    {"kf1", extended(Scan::F1)},
+    {"kf2", extended(Scan::F1 + 1)},
+    {"kf3", extended(Scan::F1 + 2)},
+    {"kf4", extended(Scan::F1 + 3)},
+    {"kf5", extended(Scan::F1 + 4)},
+    {"kf6", extended(Scan::F1 + 5)},
+    {"kf7", extended(Scan::F1 + 6)},
+    {"kf8", extended(Scan::F1 + 7)},
+    {"kf9", extended(Scan::F1 + 8)},
+    {"kf10", extended(Scan::F1 + 9)},
+    {"kf11", extended(Scan::F11)},
+    {"kf12", extended(Scan::F11 + 1)},
+};
 
 }  // namespace
 
-std::optional<Key> mapTerminalKey(bool isKeyCode, int value) { return isKeyCode ? keyCode(value) : character(value); }
+std::optional<Key> keyOfCharacter(int codePoint) { return character(codePoint); }
+
+std::span<const KeyCapability> keyCapabilities() { return kKeyCapabilities; }
+
+std::optional<Key> keyOfCapability(std::string_view name) {
+    for (const KeyCapability& c : kKeyCapabilities)
+        if (name == c.name) return c.key;
+    return std::nullopt;
+}

@@ -170,10 +170,10 @@ std::optional<BlockKey> letterKey(char32_t final) {
 // few other keys that make control codes.
 std::optional<Key> ctrlKey(char32_t c) {
     if (c == '[') return Key{KeyChar::Esc, 26};  // not the Esc key: its own scan code
-    if (c == '2' || c == '@') return mapTerminalKey(false, 0);
-    if (c == '6') return mapTerminalKey(false, 30);
-    if (c == '-') return mapTerminalKey(false, 31);
-    if ((c >= 'a' && c <= 'z') || (c >= '\\' && c <= '_')) return mapTerminalKey(false, static_cast<int>(c & 0x1F));
+    if (c == '2' || c == '@') return keyOfCharacter(0);
+    if (c == '6') return keyOfCharacter(30);
+    if (c == '-') return keyOfCharacter(31);
+    if ((c >= 'a' && c <= 'z') || (c >= '\\' && c <= '_')) return keyOfCharacter(static_cast<int>(c & 0x1F));
     return std::nullopt;
 }
 
@@ -187,10 +187,10 @@ constexpr BlockKey kKeypadBlock[] = {BlockKey::Left,   BlockKey::Right,  BlockKe
 
 std::optional<Key> keypadKey(int code, Modifiers m) {
     const int i = code - kKeypadFirst;
-    if (i < static_cast<int>(kKeypadCharacters.size())) return mapTerminalKey(false, kKeypadCharacters[i]);
+    if (i < static_cast<int>(kKeypadCharacters.size())) return keyOfCharacter(kKeypadCharacters[i]);
     if (code == kKeypadEnter) return Key{KeyChar::Enter, Scan::Enter};
-    if (code == kKeypadEnter + 1) return mapTerminalKey(false, '=');
-    if (code == kKeypadEnter + 2) return mapTerminalKey(false, ',');
+    if (code == kKeypadEnter + 1) return keyOfCharacter('=');
+    if (code == kKeypadEnter + 2) return keyOfCharacter(',');
     return blockKey(kKeypadBlock[code - kKeypadEnter - 3], m);
 }
 
@@ -222,8 +222,8 @@ std::optional<Key> progressiveKey(int code, Modifiers m) {
     const auto c = static_cast<char32_t>(code);
     if (m.alt) return altKey(c);
     if (m.ctrl) return ctrlKey(c);
-    if (m.shift && c >= 'a' && c <= 'z') return mapTerminalKey(false, static_cast<int>(c - 'a' + 'A'));
-    return mapTerminalKey(false, code);
+    if (m.shift && c >= 'a' && c <= 'z') return keyOfCharacter(static_cast<int>(c - 'a' + 'A'));
+    return keyOfCharacter(code);
 }
 
 std::optional<Key> csiKey(std::u32string_view parameterText, char32_t final, bool alt) {
@@ -262,8 +262,8 @@ std::optional<Key> ss3Key(std::u32string_view parameterText, char32_t final, boo
     if (final == 'M') return Key{KeyChar::Enter, Scan::Enter};  // the keypad's Enter
     // The keypad in application mode: the characters its keys bear.
     constexpr std::u32string_view kKeypad = U"*+,-./0123456789";
-    if (final >= 'j' && final <= 'y') return mapTerminalKey(false, static_cast<int>(kKeypad[final - 'j']));
-    if (final == 'X') return mapTerminalKey(false, '=');
+    if (final >= 'j' && final <= 'y') return keyOfCharacter(static_cast<int>(kKeypad[final - 'j']));
+    if (final == 'X') return keyOfCharacter('=');
     return std::nullopt;
 }
 
@@ -358,7 +358,7 @@ DecodedKey escaped(std::u32string_view in, bool final, const std::vector<KeySequ
 
 DecodedKey decodeKey(std::u32string_view input, bool final, const std::vector<KeySequence>& sequences) {
     if (input.empty()) return waitFor(false);
-    if (input[0] != kEscape) return taken(1, mapTerminalKey(false, static_cast<int>(input[0])));
+    if (input[0] != kEscape) return taken(1, keyOfCharacter(static_cast<int>(input[0])));
     return escaped(input, final, sequences);
 }
 

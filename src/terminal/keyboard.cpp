@@ -1,10 +1,9 @@
-// The key wait: curses reads characters without delay and without its own
-// key decoding, the decoder makes keys of them, poll sleeps on standard
-// input and the signal pipe until the deadline or until the rest of a
-// sequence is due; resizes are handled on the way.
+// The key wait: the terminal's characters taken as they come, the decoder
+// makes keys of them, poll sleeps on standard input and the signal pipe
+// until the deadline or until the rest of a sequence is due; resizes and the
+// other signals are handled on the way.
 #include "keyboard.h"
 
-#include <curses.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -31,17 +30,13 @@ bool isQuitKey(Key key) { return key.ch == 'q' || key.ch == 'Q' || key.scan == S
 TerminalKeyboard::TerminalKeyboard(TerminalPresenter& presenter, int wakeFd, std::function<void()> handleSignals,
                                    std::function<void()> lost, std::function<void()> quit)
     : presenter_(presenter),
+      input_(STDIN_FILENO),
       wakeFd_(wakeFd),
       handleSignals_(std::move(handleSignals)),
       lost_(std::move(lost)),
       quit_(std::move(quit)),
       described_(terminfoKeySequences()),
       escDelay_(escDelaySeconds(std::getenv("ESCDELAY"))) {
-    // Curses would turn any sequence it does not know into Esc and more.
-    // Turning its keypad off also sends rmkx: the terminal's keypad in
-    // numeric mode, digits with Num Lock on, cursor keys with it off, as on
-    // a PC.
-    keypad(stdscr, FALSE);
     termios modes{};
     if (tcgetattr(STDIN_FILENO, &modes) == 0 && (modes.c_lflag & ISIG) != 0) {
         signalCharacters_[0] = {modes.c_cc[VINTR], SIGINT};
@@ -59,24 +54,20 @@ int TerminalKeyboard::signalOf(Key key) const {
     return 0;
 }
 
-void TerminalKeyboard::readAvailable() {
-    for (;;) {
-        wint_t value = 0;
-        int status = wget_wch(stdscr, &value);
-        if (status == ERR) return;
-        if (status == KEY_CODE_YES) {
-            if (value == KEY_RESIZE) presenter_.resized();
-            continue;
-        }
-        pending_.push_back(static_cast<char32_t>(value));
-        lastArrival_ = monotonicSeconds();
-    }
+bool TerminalKeyboard::readAvailable() {
+    const std::size_t before = pending_.size();
+    const bool there = input_.readAvailable(pending_);
+    if (pending_.size() != before) lastArrival_ = monotonicSeconds();
+    return there;
 }
 
 std::optional<Key> TerminalKeyboard::next(double deadline) {
     for (;;) {
         handleSignals_();
-        readAvailable();
+        if (!readAvailable()) {
+            lost_();  // the terminal hung up
+            return std::nullopt;
+        }
         double wakeAt = deadline;
         while (!pending_.empty()) {
             DecodedKey decoded = decodeKey(pending_, false, described_);
@@ -105,7 +96,7 @@ std::optional<Key> TerminalKeyboard::next(double deadline) {
         }
         double now = monotonicSeconds();
         if (now >= deadline) return std::nullopt;
-        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        pollfd fds[2] = {{input_.fd(), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
         int timeout = static_cast<int>(std::ceil(std::max(wakeAt - now, 0.0) * 1000.0));
         if (poll(fds, wakeFd_ >= 0 ? 2 : 1, timeout) > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
             lost_();  // the terminal hung up
@@ -117,14 +108,14 @@ std::optional<Key> TerminalKeyboard::next(double deadline) {
 bool TerminalKeyboard::awaitQueryAnswers(double deadline) {
     bool progressive = false;
     for (;;) {
-        readAvailable();
+        if (!readAvailable()) return progressive;
         QueryAnswers answers = takeQueryAnswers(pending_);
         progressive = progressive || answers.progressiveKeys;
         // The device attributes come last: every answer is in.
         if (answers.deviceAttributes) return progressive;
         double now = monotonicSeconds();
         if (now >= deadline) return progressive;
-        pollfd in{STDIN_FILENO, POLLIN, 0};
+        pollfd in{input_.fd(), POLLIN, 0};
         poll(&in, 1, static_cast<int>(std::ceil((deadline - now) * 1000.0)));
     }
 }

@@ -1,6 +1,6 @@
-// Keys from the curses terminal, waited for without spinning until a
-// deadline, as PC keystrokes. Curses reads the characters; the escape
-// sequences are decoded here, so that no sequence acts as Esc.
+// Keys from the terminal, waited for without spinning until a deadline, as
+// PC keystrokes: the terminal's characters decoded here, escape sequences
+// and all, so that no sequence acts as Esc.
 #pragma once
 
 #include <functional>
@@ -10,13 +10,15 @@
 
 #include "console.h"
 #include "key_sequences.h"
+#include "terminal_input.h"
 
 class TerminalPresenter;
 
 class TerminalKeyboard {
 public:
     // `wakeFd` becomes readable when a signal waits to be handled;
-    // `handleSignals` handles it (and may not return). `lost` is called when
+    // `handleSignals` handles it (a resize among them; an ending signal does
+    // not return). `lost` is called when
     // the terminal has gone away, `quit` when Q or Esc is pressed on the
     // too-small message before anything else was seen.
     TerminalKeyboard(TerminalPresenter& presenter, int wakeFd, std::function<void()> handleSignals,
@@ -34,8 +36,8 @@ public:
     bool awaitQueryAnswers(double deadline);
 
 private:
-    // Takes what the terminal has sent so far, and the resizes it reported.
-    void readAvailable();
+    // Takes what the terminal has sent so far; false once it has gone away.
+    bool readAvailable();
 
     // The signal a key's character stands for in the terminal's modes, or 0.
     int signalOf(Key key) const;
@@ -46,6 +48,7 @@ private:
     };
     SignalCharacter signalCharacters_[3];
     TerminalPresenter& presenter_;
+    TerminalInput input_;
     int wakeFd_;
     std::function<void()> handleSignals_;
     std::function<void()> lost_;

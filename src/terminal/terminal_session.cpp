@@ -1,8 +1,8 @@
 // Opening and closing the terminal session, and the main flow's side of the
-// signals: a clean end, a suspension with the terminal given back meanwhile.
+// signals: a resize, a clean end, a suspension with the terminal given back
+// meanwhile.
 #include "terminal_session.h"
 
-#include <curses.h>
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -18,8 +18,11 @@
 #include "keyboard.h"
 #include "monotonic_clock.h"
 #include "presenter.h"
+#include "terminal_modes.h"
+#include "terminal_output.h"
 #include "terminal_signals.h"
 #include "terminal_type.h"
+#include "terminfo.h"
 
 namespace {
 
@@ -107,22 +110,21 @@ std::unique_ptr<TerminalSession> TerminalSession::open(std::string& whyNot) {
         whyNot = std::string("the terminal's settings cannot be read: ") + std::strerror(errno);
         return nullptr;
     }
-    // Before curses starts, so that it leaves these signals to us.
     if (!terminal_signals::install(s->saved_)) {
         s->closed_ = true;
         whyNot = std::string("the signal handlers cannot be installed: ") + std::strerror(errno);
         return nullptr;
     }
-    s->screen_ = newterm(nullptr, stdout, stdin);
-    if (s->screen_ == nullptr) {
+    if (!loadTerminalType(term)) {
         terminal_signals::uninstall();
         s->closed_ = true;
         whyNot = std::string("the terminal type \"") + term + "\" is not known";
         return nullptr;
     }
-    set_term(s->screen_);
+    s->modes_ = std::make_unique<TerminalModes>(s->saved_);
     s->presenter_ = std::make_unique<TerminalPresenter>();
-    terminal_signals::setResetSequence(s->presenter_->resetSequence());
+    s->modes_->enter();
+    s->updateResetSequence();
     s->sound_ = std::make_unique<AlsaSound>([s] {
         if (!s->closed_) s->presenter_->bell();
     });
@@ -132,10 +134,10 @@ std::unique_ptr<TerminalSession> TerminalSession::open(std::string& whyNot) {
     // Asked once the alternate screen is on, whose own stack of keyboard
     // modes takes the push.
     if (!insideMultiplexer(term)) {
-        s->presenter_->sendNow(kKeyboardQuery);
+        writeToTerminal(kKeyboardQuery);
         if (s->keyboard_->awaitQueryAnswers(monotonicSeconds() + kAnswerWait)) {
-            s->presenter_->useProgressiveKeys();
-            terminal_signals::setResetSequence(s->presenter_->resetSequence());
+            s->modes_->useProgressiveKeys();
+            s->updateResetSequence();
         }
     }
     s->backend_ = std::make_unique<Backend>(*s);
@@ -153,14 +155,15 @@ void TerminalSession::close() {
     if (closed_) return;
     closed_ = true;
     if (sound_) sound_->close();
-    if (presenter_) presenter_->finish();
-    if (screen_ != nullptr) {
-        delscreen(screen_);
-        screen_ = nullptr;
-    }
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
+    if (presenter_) presenter_->handBack();
+    if (modes_) modes_->leave();
+    unloadTerminalType();
     terminal_signals::uninstall();
     if (live == this) live = nullptr;
+}
+
+void TerminalSession::updateResetSequence() {
+    terminal_signals::setResetSequence(presenter_->resetSequence() + modes_->resetSequence());
 }
 
 void TerminalSession::handleSignals() {
@@ -170,7 +173,11 @@ void TerminalSession::handleSignals() {
     if (pending & terminal_signals::kSuspend) {
         suspend();
     } else if (pending & terminal_signals::kContinue) {
-        presenter_->resume();  // stopped by someone else: the screen may be spoilt
+        // Stopped by someone else, who may have had the terminal meanwhile.
+        modes_->reassert();
+        presenter_->retake();
+    } else if (pending & terminal_signals::kResize) {
+        presenter_->resized();
     }
 }
 
@@ -180,8 +187,9 @@ void TerminalSession::end(int signal) {
 }
 
 void TerminalSession::suspend() {
-    presenter_->suspend();
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
+    presenter_->handBack();
+    modes_->leave();
     terminal_signals::stopHere();
-    presenter_->resume();
+    modes_->enter();
+    presenter_->retake();
 }

@@ -1,6 +1,7 @@
-// The program's hold on the real terminal: opens it (curses, colours, keys,
+// The program's hold on the real terminal: takes it (modes, presenter, keys,
 // sound), hands out the console's backend and sound, handles the signals that
-// end, suspend or crash the program, and leaves the terminal as it was found.
+// resize, end, suspend or crash the program, and leaves the terminal as it
+// was found.
 #pragma once
 
 #include <termios.h>
@@ -10,10 +11,10 @@
 
 #include "console.h"
 
+class TerminalModes;
 class TerminalPresenter;
 class TerminalKeyboard;
 class AlsaSound;
-struct screen;
 
 // Thrown from a key wait when the user leaves before the program's screen
 // could ever be seen (Q or Esc on the too-small message): the program ends
@@ -32,8 +33,8 @@ public:
 
     ConsoleBackend& backend();
     Sound& sound();
-    // Restores the terminal: curses ended, the saved modes back, the cursor
-    // shown in its usual shape, the alternate screen left. Idempotent; also
+    // Restores the terminal: the cursor shown in its usual shape, the
+    // alternate screen left, the saved modes back. Idempotent; also
     // run at exit and on every signal whose default action ends the program,
     // which it then ends by that signal.
     void close();
@@ -45,9 +46,11 @@ private:
     void handleSignals();
     [[noreturn]] void end(int signal);
     void suspend();
+    // Gives the crash handler what undoes the modes and the picture now.
+    void updateResetSequence();
 
     termios saved_{};
-    screen* screen_ = nullptr;
+    std::unique_ptr<TerminalModes> modes_;
     std::unique_ptr<AlsaSound> sound_;
     std::unique_ptr<TerminalPresenter> presenter_;
     std::unique_ptr<TerminalKeyboard> keyboard_;

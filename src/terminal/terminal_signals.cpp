@@ -1,5 +1,5 @@
 // Signal handlers for the terminal session: a self-pipe wakes the key wait
-// for the ending and suspending signals; crash signals write a prepared reset
+// for the ending, suspending and resizing signals; crash signals write a prepared reset
 // text and restore the saved terminal modes, then re-raise.
 #include "terminal_signals.h"
 
@@ -22,6 +22,7 @@ namespace {
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGUSR2, SIGALRM,  SIGVTALRM,
                                   SIGPROF, SIGIO,  SIGPWR, SIGXCPU, SIGQUIT, SIGSTKFLT};
 constexpr int kSuspendSignals[] = {SIGTSTP, SIGCONT};
+constexpr int kResizeSignal = SIGWINCH;
 // Raised by the program itself: the process cannot go on.
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
@@ -95,6 +96,11 @@ void onSuspend(int sig) {
     wake();
 }
 
+void onResize(int) {
+    pending.fetch_or(kResize);
+    wake();
+}
+
 void onCrash(int sig) {
     restoreTerminal();
     // SA_RESETHAND has put the default action back; SA_NODEFER lets the
@@ -129,6 +135,7 @@ bool install(const termios& saved) {
     bool ok = true;
     forEachEndingSignal([&](int sig) { ok = setHandler(sig, onEnding, SA_RESTART) && ok; });
     for (int sig : kSuspendSignals) ok = setHandler(sig, onSuspend, SA_RESTART) && ok;
+    ok = setHandler(kResizeSignal, onResize, SA_RESTART) && ok;
     for (int sig : kCrashSignals) ok = setHandler(sig, onCrash, SA_RESETHAND | SA_NODEFER) && ok;
     for (int sig : kIgnoredSignals) ok = setHandler(sig, SIG_IGN, 0) && ok;
     if (!ok) {
@@ -144,6 +151,7 @@ void uninstall() {
     alarm(0);
     forEachEndingSignal([](int sig) { signal(sig, SIG_DFL); });
     for (int sig : kSuspendSignals) signal(sig, SIG_DFL);
+    signal(kResizeSignal, SIG_DFL);
     for (int sig : kCrashSignals) signal(sig, SIG_DFL);
     installed = false;
 }
@@ -176,7 +184,7 @@ AsynchronousSignalsBlocked::AsynchronousSignalsBlocked() {
     sigemptyset(&blocked);
     forEachEndingSignal([&](int sig) { sigaddset(&blocked, sig); });
     for (int sig : kSuspendSignals) sigaddset(&blocked, sig);
-    sigaddset(&blocked, SIGWINCH);
+    sigaddset(&blocked, kResizeSignal);
     pthread_sigmask(SIG_BLOCK, &blocked, &previous_);
 }
 

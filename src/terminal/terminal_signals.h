@@ -1,10 +1,11 @@
 // Signals while the terminal is ours. Every signal whose default action
 // would end the process is noted and handed to the main flow, which restores
 // the terminal properly and then ends the process by that same signal;
-// suspending (SIGTSTP, SIGCONT) is handed over the same way; crash signals
-// restore the terminal on the spot with async-signal-safe calls only, then
-// die by the default action. SIGPIPE and SIGXFSZ are ignored, so that a
-// write fails with an error instead of killing the program.
+// suspending (SIGTSTP, SIGCONT) and a resize (SIGWINCH) are handed over the
+// same way; crash signals restore the terminal on the spot with
+// async-signal-safe calls only, then die by the default action. SIGPIPE and
+// SIGXFSZ are ignored, so that a write fails with an error instead of
+// killing the program.
 #pragma once
 
 #include <signal.h>
@@ -15,7 +16,7 @@
 namespace terminal_signals {
 
 // What `takePending` reports.
-constexpr unsigned kEnd = 1, kSuspend = 2, kContinue = 4;
+constexpr unsigned kEnd = 1, kSuspend = 2, kContinue = 4, kResize = 8;
 
 // Installs the handlers; false (with errno set) when one could not be.
 // The reset text (see below) is written to standard output and `saved`
@@ -23,7 +24,7 @@ constexpr unsigned kEnd = 1, kSuspend = 2, kContinue = 4;
 // flow has not ended within a few seconds of an ending signal.
 bool install(const termios& saved);
 // Sets the crash-time reset text, empty until set; it is known only once
-// curses has the terminal, after the handlers must already be in place.
+// the terminal type is loaded, after the handlers must already be in place.
 void setResetSequence(const std::string& resetSequence);
 // The default actions again (SIGPIPE and SIGXFSZ stay ignored), and the
 // watchdog of an ending signal stopped.
@@ -31,8 +32,8 @@ void uninstall();
 
 // Readable while a noted signal waits to be taken.
 int wakeFd();
-// The noted signals (kEnd, kSuspend, kContinue) since the last call; for an
-// ending signal `endSignal` tells which one.
+// The noted signals (kEnd, kSuspend, kContinue, kResize) since the last
+// call; for an ending signal `endSignal` tells which one.
 unsigned takePending(int& endSignal);
 
 // Stops the process until SIGCONT: the stop signal's default action, with

@@ -12,5 +12,5 @@
 std::string whyTerminalTypeUnusable(const std::string& term);
 
 // The key sequences that terminfo gives the terminal type `term`, or, when it
-// is empty, the terminal curses has set up; each with its PC key.
+// is empty, the terminal type loaded; each with its PC key.
 std::vector<KeySequence> terminfoKeySequences(const std::string& term = {});

@@ -1,9 +1,17 @@
-// Terminfo lookups for the presenter and the screen writer.
+// The terminal type's terminfo description, loaded for the run or for a
+// look, and the capabilities the presenter and the screen writer read in it.
 #include "terminfo.h"
 
-#include <curses.h>
 #include <term.h>
 #include <unistd.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kFound = 0;  // what setupterm returns for a known type (OK)
+
+}  // namespace
 
 std::string withoutPadding(const std::string& s) {
     std::string out;
@@ -24,6 +32,19 @@ std::string terminfoString(const char* name) {
     char* s = tigetstr(name);
     if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
     return withoutPadding(s);
+}
+
+int terminfoNumber(const char* name) { return std::max(tigetnum(name), 0); }
+
+bool loadTerminalType(const std::string& term) {
+    int status = 0;
+    return setupterm(term.c_str(), STDOUT_FILENO, &status) == kFound;
+}
+
+void unloadTerminalType() {
+    if (cur_term == nullptr) return;
+    del_curterm(cur_term);
+    set_curterm(nullptr);
 }
 
 namespace {
@@ -60,16 +81,22 @@ TerminalCapabilities capabilitiesOfCurrentTerminal() {
 
 }  // namespace
 
-TerminalCapabilities terminalCapabilities(const std::string& term) {
-    if (term.empty()) return capabilitiesOfCurrentTerminal();
+bool withTerminalType(const std::string& term, const std::function<void()>& read) {
     TERMINAL* current = cur_term;
     int status = 0;
-    TerminalCapabilities caps;
-    if (setupterm(term.c_str(), STDOUT_FILENO, &status) == OK) {
-        caps = capabilitiesOfCurrentTerminal();
+    bool known = setupterm(term.c_str(), STDOUT_FILENO, &status) == kFound;
+    if (known) {
+        read();
         del_curterm(cur_term);
     }
     set_curterm(current);
+    return known;
+}
+
+TerminalCapabilities terminalCapabilities(const std::string& term) {
+    if (term.empty()) return capabilitiesOfCurrentTerminal();
+    TerminalCapabilities caps;
+    withTerminalType(term, [&] { caps = capabilitiesOfCurrentTerminal(); });
     return caps;
 }
 

@@ -2,6 +2,7 @@
 // <term.h> defines a macro for every capability name.
 #pragma once
 
+#include <functional>
 #include <string>
 
 // The strings and flags the screen writer uses, padding removed; an empty
@@ -24,11 +25,21 @@ struct TerminalCapabilities {
     int colours = 0;
 };
 
-// The capability `name` ("smkx", "Ss") of the terminal set up by curses, or
+// Loads the description of the terminal type `term` for the rest of the run
+// (or until `unloadTerminalType`); false when terminfo does not know it.
+bool loadTerminalType(const std::string& term);
+void unloadTerminalType();
+// Runs `read` with the description of `term` loaded in place of the one
+// loaded before, which is put back; false when terminfo does not know `term`.
+bool withTerminalType(const std::string& term, const std::function<void()>& read);
+
+// The capability `name` ("smkx", "Ss") of the terminal type loaded, or
 // empty when it lacks it.
 std::string terminfoString(const char* name);
+// The number `name` ("lines") of the terminal type loaded, or 0.
+int terminfoNumber(const char* name);
 // The capabilities of the terminal type `term`, or, when it is empty, of the
-// terminal set up by curses; all empty for a type terminfo does not know.
+// terminal type loaded; all empty for a type terminfo does not know.
 TerminalCapabilities terminalCapabilities(const std::string& term = {});
 
 // `capability` with its parameters filled in (rows and columns 0-based, as

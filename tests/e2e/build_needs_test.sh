@@ -10,7 +10,7 @@ SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 # pkg-config that knows GoogleTest and the program's own libraries only.
 pc="$E2E_WORK/pkgconfig"
 mkdir -p "$pc"
-for module in gtest ncursesw alsa; do
+for module in gtest tinfo alsa; do
     file="$(pkg-config --variable pcfiledir "$module")/$module.pc"
     cp "$file" "$pc/" || fail "no $module.pc to copy"
 done

@@ -44,9 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             rest.remove_prefix(key.length);
         }
     }
-    for (char32_t ch : input) {
-        mapTerminalKey(false, static_cast<int>(ch));
-        mapTerminalKey(true, static_cast<int>(ch));
-    }
+    for (char32_t ch : input) keyOfCharacter(static_cast<int>(ch));
     return 0;
 }

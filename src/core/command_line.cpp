@@ -139,8 +139,12 @@ int runOptions(int argc, char** argv) {
     int status = 0;
     try {
         if (isClassCommand(arguments)) {
-            // No screen to keep alive while the scheduler answers: a short sleep.
-            CupsPrinter printer([] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+            // No screen to keep alive while the scheduler answers: a short
+            // sleep, and a stop signal stops the run.
+            CupsPrinter printer([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                return classPrintStopped();
+            });
             status = runClassCommand(arguments, {std::cin, std::cout, std::cerr, locateProgramFile, printer});
         } else {
             status = runCommandLine(parseCommandLine(arguments), {std::cin, std::cout, std::cerr}, locateProgramFile);

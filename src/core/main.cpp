@@ -6,6 +6,7 @@
 
 #include "command_line.h"
 #include "cups_printer.h"
+#include "printer_channel.h"
 #include "program_file.h"
 #include "program_flow.h"
 #include "terminal_session.h"
@@ -19,8 +20,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     Console console(terminal->backend(), terminal->sound());
-    CupsPrinter printer([&console] { console.waitTicks(1); });
     Program program(console);
+    CupsPrinter printer([&program] {
+        program.console.waitTicks(1);
+        return cancelRequested(program);
+    });
     program.printer = &printer;
     ProgramExit end;
     try {
@@ -36,5 +40,7 @@ int main(int argc, char** argv) {
     }
     terminal->close();
     if (!end.message.empty()) std::fputs(end.message.c_str(), stderr);
+    // A job cancelled while the scheduler did not answer is not known to be.
+    for (int id : printer.uncancelled()) std::fputs(uncancelledJobText(id).c_str(), stderr);
     return end.status;
 }

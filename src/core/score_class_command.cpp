@@ -3,6 +3,7 @@
 #include "score_class_command.h"
 
 #include <chrono>
+#include <csignal>
 #include <iostream>
 #include <thread>
 
@@ -16,6 +17,30 @@
 #include "table_transfer.h"
 
 namespace {
+
+// SIGINT or SIGTERM while the class prints: the run is cancelled as Esc
+// cancels one on the screen, and the program ends with the signal's status.
+volatile std::sig_atomic_t stopSignal = 0;
+extern "C" void noteStopSignal(int signo) { stopSignal = signo; }
+
+class StopSignals {
+public:
+    StopSignals() {
+        struct sigaction note {};
+        note.sa_handler = noteStopSignal;
+        sigemptyset(&note.sa_mask);
+        for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &note, &before_[i]);
+    }
+    ~StopSignals() {
+        for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &before_[i], nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    static constexpr int kSignals[2] = {SIGINT, SIGTERM};
+    struct sigaction before_[2]{};
+};
 
 // A class list of ten thousand pupils is about 600 KB.
 constexpr std::size_t kMaxClassBytes = 32u << 20;
@@ -104,6 +129,15 @@ bool readInput(const Options& o, std::string& text, ClassCommandIo& io) {
     return false;
 }
 
+// What became of the run's job after it was cancelled.
+std::string leftToPrint(PrinterPort& printer) {
+    const std::vector<int> left = printer.uncancelled();
+    if (left.empty()) return "nothing was left to print";
+    const std::string id = std::to_string(left.front());
+    return "print job " + id + " was cancelled but the print server did not confirm it: it may still print; " +
+           "to stop it: cancel " + id;
+}
+
 std::string printerProblem(const Failure& f) {
     std::string text = failureReason(Failure(f.code)) + " (error " + std::to_string(f.code) + ")";
     std::string reason = f.reason;
@@ -112,10 +146,10 @@ std::string printerProblem(const Failure& f) {
     return text;
 }
 
-// The sheets through the printer channel, to the printer or into a file;
-// false with the reason said when they could not be.
-bool printClass(const Options& o, Program& p, const ClassList& list, const std::string& shownInput, ClassCommandIo& io,
-                bool& refused) {
+// The sheets through the printer channel, to the printer or into a file; 0,
+// or the exit status with the reason said when they could not be.
+int printClass(const Options& o, Program& p, const ClassList& list, const std::string& shownInput, ClassCommandIo& io,
+               bool& refused) {
     const std::string school = printableText(o.school);
     std::vector<int> badColumns;
     std::vector<SheetPupil> rows;
@@ -136,6 +170,8 @@ bool printClass(const Options& o, Program& p, const ClassList& list, const std::
     CapturePrinter file;
     if (!o.printTo.empty()) p.printer = &file;
     const std::vector<std::vector<std::string>> sheets = classSheets(p.texts.scoringSheetText, rows, school, o.season);
+    const StopSignals signals;
+    stopSignal = 0;
     try {
         PrinterChannel channel(p, PrinterProblems::GoToCaller);
         try {
@@ -148,15 +184,20 @@ bool printClass(const Options& o, Program& p, const ClassList& list, const std::
         }
     } catch (const Failure& f) {
         if (!isPrinterFailure(f.code)) throw;
-        io.err << "ksm: the class was not printed: " << printerProblem(f) << "; nothing was left to print\n";
-        return false;
+        io.err << "ksm: the class was not printed: " << printerProblem(f) << "; " << leftToPrint(*p.printer) << "\n";
+        return 1;
+    } catch (const PrintRunCancelled&) {
+        const int signo = stopSignal;
+        io.err << "ksm: the class was not printed: stopped by " << (signo == SIGINT ? "SIGINT" : "SIGTERM") << "; "
+               << leftToPrint(*p.printer) << "\n";
+        return 128 + signo;
     }
     std::string why;
     if (!o.printTo.empty() && !writeOutputFile(o.printTo, file.bytes(), why)) {
         io.err << "ksm: cannot write " << shownText(o.printTo, 200) << ": " << why << "\n";
-        return false;
+        return 1;
     }
-    return true;
+    return 0;
 }
 
 // A console for a run without a screen: its waits take real time, no key
@@ -168,8 +209,11 @@ public:
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     }
     std::optional<Key> nextKey(double deadline) override {
+        // A stop signal is the Esc key of a run without a screen.
+        if (stopSignal) return Key{KeyChar::Esc, 1};
         const double wait = deadline - now();
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        if (stopSignal) return Key{KeyChar::Esc, 1};
         return std::nullopt;
     }
     void present(const Frame&) override {}
@@ -224,11 +268,14 @@ int scoreClass(const Options& o, ClassCommandIo& io) {
         io.err << shownInput << ":" << r.line << ":" << r.column << ": " << r.message << "\n";
     bool refused = !list.refusals.empty();
     if (!writeOutput(o, classListCsv(list), io)) return 1;
-    if (o.printing() && !printClass(o, p, list, shownInput, io, refused)) return 1;
+    if (o.printing())
+        if (const int status = printClass(o, p, list, shownInput, io, refused)) return status;
     return refused ? 1 : 0;
 }
 
 }  // namespace
+
+bool classPrintStopped() { return stopSignal != 0; }
 
 bool isClassCommand(const std::vector<std::string>& args) {
     return !args.empty() &&

@@ -25,8 +25,13 @@ struct ClassCommandIo {
 
 // Carries the command out; the exit status: 0 every pupil scored, 1 a row
 // refused, a printer problem or a file that could not be read or written,
-// 2 a wrong command line or a file that is not a class list.
+// 2 a wrong command line or a file that is not a class list, 128 + the
+// signal's number when SIGINT or SIGTERM stopped the print run.
 int runClassCommand(const std::vector<std::string>& arguments, ClassCommandIo io);
+
+// Whether SIGINT or SIGTERM came while the class printed: the printer port's
+// waits stop the run then, as Esc does on the screen.
+bool classPrintStopped();
 
 // The lines of the usage text on these options.
 std::string classUsageText();

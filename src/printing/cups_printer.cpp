@@ -1,16 +1,20 @@
 // The CUPS port. Two lines to the scheduler: one streams the job's document,
 // the other asks about the destination and the job, at the start of a run,
-// twice a second while bytes flow and while the run waits for the job to be
-// printed. Every request has one deadline, counted from when its line sent
-// it; a line that misses it is shut and the failure is a time-out. The run
-// keeps every byte its job was given, so that a job the scheduler lost is
-// printed anew, whole, into a new one.
+// twice a second while bytes flow, and once the document is complete at
+// once and then ever less often, so that the run learns its end as soon as
+// the scheduler knows it. Every request has one deadline, counted from the
+// last progress on its line's connection; a line that misses it is shut and
+// the failure is a time-out. The run keeps every byte its job was given, so
+// that a job the scheduler lost is printed anew, whole, into a new one.
 #include "cups_printer.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
+#include "cups_cancels.h"
 #include "cups_requests.h"
 #include "cups_state.h"
 #include "records.h"
@@ -19,10 +23,12 @@
 
 namespace {
 
-constexpr double kLookSeconds = 0.5;     // between looks at the job and the printer
-constexpr double kAnswerSeconds = 5.0;   // a request unanswered this long is a time-out
-constexpr double kSettleSeconds = 0.02;  // a quick answer is waited for without a tick
-constexpr int kMostQueuedWrites = 64;    // operations handed on ahead of the scheduler
+constexpr double kLookSeconds = 0.5;          // between looks at the job and the printer
+constexpr double kFirstEndLook = 0.02;        // after the look at once, the first gap once the document is complete
+constexpr double kAnswerSeconds = 5.0;        // a request without progress this long is a time-out
+constexpr double kSettleSeconds = 0.02;       // a quick answer is waited for without a tick
+constexpr double kPrintedWaitSeconds = 0.04;  // printed() waits this long for news, well within a tick
+constexpr int kMostQueuedWrites = 64;         // operations handed on ahead of the scheduler
 constexpr std::size_t kReplayChunk = 64 * 1024;
 constexpr char kJobName[] = "ksm";
 
@@ -36,19 +42,24 @@ struct Stream {
 }  // namespace
 
 struct CupsPrinter::Session {
-    std::function<void()> pause;
+    std::function<bool()> pause;
     std::unique_ptr<SchedulerLine> status, job;
-    // Lines with a cancel on its way, kept until it has gone: a program that
-    // ends at once must not leave the job it cancelled to print after all.
-    std::vector<std::unique_ptr<SchedulerLine>> cancelling;
+    JobCancels cancels;
     std::shared_ptr<Stream> stream;
     std::shared_ptr<Look> look;  // out while the status line works on it
-    double lastLook = 0;
+    double nextLook = 0;         // when the next look is due
+    bool endSeen = false;        // the scheduler has the whole document
+    double endGap = 0;           // the gap after the last look since then
     bool runOpen = false;
     bool finishing = false;        // the document is complete
+    bool done = false;             // the job is printed
     bool lost = false;             // the job cannot print the run: Retry makes a new one
     int heldState = 0;             // the job state Retry answers (held or stopped)
     bool processingFault = false;  // a printer fault seen once while the job was processing
+    // Reasons the printer kept from jobs that are over; restale: taken
+    // afresh at the next look (after a Retry).
+    std::vector<std::string> stale;
+    bool restale = false;
     std::string name, uri;
     bool rendered = false;
     std::string sent;  // every byte the job was given
@@ -68,7 +79,7 @@ struct CupsPrinter::Session {
 
     // A line past its deadline is shut; the failure is a time-out.
     void checkDeadline(std::unique_ptr<SchedulerLine>& line) {
-        if (!line || line->busyFor() <= kAnswerSeconds) return;
+        if (!line || line->stalledFor() <= kAnswerSeconds) return;
         line->abandon();
         line.reset();
         if (&line == &job) lost = true;
@@ -76,11 +87,16 @@ struct CupsPrinter::Session {
         fail(ErrorCode::DeviceTimeout, PrintReason::NoAnswer);
     }
 
+    // The screen lives a moment; Esc meanwhile stops the run.
+    void breathe() {
+        if (pause()) throw PrintStopped{};
+    }
+
     // Waits, with the screen alive, until the line has done all it was given.
     void await(std::unique_ptr<SchedulerLine>& line) {
         while (!line->settle(kSettleSeconds)) {
             checkDeadline(line);
-            pause();
+            breathe();
         }
     }
 
@@ -91,10 +107,14 @@ struct CupsPrinter::Session {
         job.reset();
         stream.reset();
         finishing = false;
+        done = false;
+        endSeen = false;
+        endGap = 0;
     }
 
     void close() {
         dropJob();
+        if (status && status->waiting() > 0) status->abandon();  // a silent server keeps nothing of ours
         status.reset();
         look.reset();
         runOpen = false;
@@ -110,6 +130,7 @@ struct CupsPrinter::Session {
         name = found->name;
         uri = found->uri;
         rendered = found->rendered;
+        stale = staleReasons(found->printer);
 
         dropJob();
         job = std::make_unique<SchedulerLine>();
@@ -134,14 +155,10 @@ struct CupsPrinter::Session {
         lost = false;
         heldState = 0;
         processingFault = false;
-        lastLook = 0;
+        nextLook = 0;
     }
 
-    void cancelJob(int id) {
-        auto answer = std::make_shared<Answer>();
-        statusLine().post(
-            [answer, uri = uri, id](http_t* http) { tellJob(http, IPP_OP_CANCEL_JOB, uri, id, *answer); });
-    }
+    void cancelJob(int id) { cancels.send(uri, id); }
 
     // Posts the bytes once the line has room; `keep` adds them to what the
     // job was given, only then, so that a failure before leaves them out.
@@ -152,7 +169,7 @@ struct CupsPrinter::Session {
         // few hundred lines a second.
         while (!job->settle(kSettleSeconds, kMostQueuedWrites)) {
             checkDeadline(job);
-            pause();
+            breathe();
         }
         if (keep) sent += data;
         job->post([s = stream, data = std::move(data)](http_t* http) {
@@ -193,16 +210,44 @@ struct CupsPrinter::Session {
             }
             printed = judge(*seen, sending);
         }
-        if (!look && schedulerClock() - lastLook >= kLookSeconds) {
-            lastLook = schedulerClock();
+        if (stream->finished && !endSeen) {
+            endSeen = true;
+            nextLook = 0;
+        }
+        if (!look && !printed && schedulerClock() >= nextLook) {
+            nextLook = schedulerClock() + lookGap();
             look = std::make_shared<Look>();
             statusLine().post([l = look, uri = uri, id = jobId()](http_t* http) { lookAt(http, uri, id, *l); });
         }
         return printed;
     }
 
+    // Once the scheduler has the whole document the job may end any moment:
+    // looked at at once, then after 20, 40, 80 ... ms, at most the usual gap.
+    double lookGap() {
+        if (!endSeen) return kLookSeconds;
+        endGap = endGap == 0 ? kFirstEndLook : std::min(2 * endGap, kLookSeconds);
+        return endGap;
+    }
+
+    // Waits at most `seconds` for news: a look or the document's end
+    // answered, or the next look due.
+    void awaitNews(double seconds) {
+        const double untilLook = std::max(0.001, nextLook - schedulerClock());
+        const double wait = std::min(seconds, untilLook);
+        if (look && status)
+            status->settle(wait);
+        else if (job && job->waiting() > 0 && !(stream && stream->finished))
+            job->settle(wait);
+        else
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+
     bool judge(const Look& seen, bool sending) {
-        Verdict v = jobVerdict(seen.job, seen.printer, sending);
+        if (restale && seen.printer.state != IppState::Processing) stale = staleReasons(seen.printer);
+        restale = false;
+        const PrinterReport printer = liveReport(seen.printer, stale);
+        Verdict v = jobVerdict(seen.job, printer, sending);
         // A reason the printer kept from an earlier job may stand for a
         // moment after this one began: a fault counts once seen twice.
         const bool processing = seen.job.state == IppState::JobProcessing;
@@ -211,7 +256,7 @@ struct CupsPrinter::Session {
             return false;
         }
         processingFault = processing && v.code;
-        if (!v.code) return v.printed && stream->finished;
+        if (!v.code) return done = v.printed && stream->finished;
         heldState = seen.job.state;
         if (v.lost) {
             lost = true;
@@ -248,6 +293,8 @@ struct CupsPrinter::Session {
         stream->finished = true;
         finishing = true;
         lost = false;
+        endSeen = false;
+        endGap = 0;
     }
 
     bool stillWhole(int id) {
@@ -261,14 +308,11 @@ struct CupsPrinter::Session {
     }
 };
 
-CupsPrinter::CupsPrinter(std::function<void()> pause) : s_(std::make_unique<Session>()) {
+CupsPrinter::CupsPrinter(std::function<bool()> pause) : s_(std::make_unique<Session>()) {
     s_->pause = std::move(pause);
 }
 
-CupsPrinter::~CupsPrinter() {
-    const double until = schedulerClock() + kAnswerSeconds;
-    for (const auto& line : s_->cancelling) line->settle(std::max(0.0, until - schedulerClock()));
-}
+CupsPrinter::~CupsPrinter() { s_->cancels.unconfirmed(kAnswerSeconds); }
 
 void CupsPrinter::beginRun() {
     s_->close();
@@ -290,11 +334,30 @@ void CupsPrinter::write(std::string_view bytes, PrintPart part) {
 
 bool CupsPrinter::printed() {
     Session& s = *s_;
-    if (!s.runOpen) return true;
+    if (!s.runOpen || s.done) return true;
     if (s.lost || !s.stream) s.renew();
     if (!s.finishing) s.finish();
-    return s.check(false);
+    // A quick end is seen in this call, not a tick later.
+    const double until = schedulerClock() + kPrintedWaitSeconds;
+    for (;;) {
+        if (s.check(false)) return true;
+        const double left = until - schedulerClock();
+        if (left <= 0) return false;
+        s.awaitNews(left);
+    }
 }
+
+bool CupsPrinter::cleared() {
+    Session& s = *s_;
+    if (!s.runOpen || !s.finishing || s.lost || !s.stream) return false;
+    try {
+        return s.check(false);
+    } catch (const Failure&) {
+        return false;  // still in trouble (or in other trouble): the box says so
+    }
+}
+
+std::vector<int> CupsPrinter::uncancelled() { return s_->cancels.unconfirmed(kAnswerSeconds); }
 
 void CupsPrinter::retry() {
     Session& s = *s_;
@@ -312,18 +375,15 @@ void CupsPrinter::retry() {
     }
     s.heldState = 0;
     s.processingFault = false;
+    s.restale = true;
     s.look.reset();
     s.status.reset();  // a look begun before the retry tells of the past
-    s.lastLook = 0;
+    s.nextLook = 0;
 }
 
 void CupsPrinter::cancelRun() noexcept {
     Session& s = *s_;
-    std::erase_if(s.cancelling, [](const auto& line) { return line->waiting() == 0; });
-    if (const int id = s.jobId()) {
-        s.cancelJob(id);
-        s.cancelling.push_back(std::move(s.status));
-    }
+    if (const int id = s.jobId()) s.cancelJob(id);
     s.close();
 }
 

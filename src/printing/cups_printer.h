@@ -4,7 +4,8 @@
 // by operation. A raw queue gets the printer's own bytes; any other queue
 // gets the run as UTF-8 text without the set-up string, for CUPS to render.
 // The scheduler is asked on lines of their own, never in the program's
-// thread: while the port waits for an answer it lets the screen live.
+// thread: while the port waits for an answer it lets the screen live and
+// hears Esc.
 #pragma once
 
 #include <functional>
@@ -17,8 +18,9 @@
 class CupsPrinter : public PrinterPort {
 public:
     // `pause` lets the screen live for a moment (a tick of the console's
-    // wait loop, which keeps the keys typed meanwhile) while an answer is due.
-    explicit CupsPrinter(std::function<void()> pause);
+    // wait loop) while an answer is due, and says whether the user asked to
+    // stop the run meanwhile (Esc): the operation then throws PrintStopped.
+    explicit CupsPrinter(std::function<bool()> pause);
     ~CupsPrinter() override;
     CupsPrinter(const CupsPrinter&) = delete;
     CupsPrinter& operator=(const CupsPrinter&) = delete;
@@ -30,6 +32,8 @@ public:
     void cancelRun() noexcept override;
     void endRun() noexcept override;
     std::string problem() const override;
+    bool cleared() override;
+    std::vector<int> uncancelled() override;
 
 private:
     struct Session;

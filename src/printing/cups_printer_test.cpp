@@ -80,7 +80,7 @@ TEST(CupsState, TheJobsOwnStateFirst) {
          "The print job is held."},
         // The printer's reasons count while this job is the one printing.
         {{true, JobProcessing, {}, {}}, paperOut, false, ErrorCode::OutOfPaper, false, false, "Out of paper."},
-        {{true, JobPending, {}, {}}, paperOut, false, 0, false, false, ""},
+        {{true, JobPending, {}, {}}, {Idle, {"media-empty-error"}, true}, false, 0, false, false, ""},
         {{true, JobPending, {}, {}},
          {Stopped, {"paused"}, true},
          true,
@@ -90,7 +90,9 @@ TEST(CupsState, TheJobsOwnStateFirst) {
          "The printer is stopped."},
         {{true, JobStopped, {}, {}}, idle, false, ErrorCode::DeviceFault, false, false, "The print job was stopped."},
         {{true, JobAborted, {}, {}}, idle, true, ErrorCode::DeviceFault, true, false, "The print job was aborted."},
-        {{true, JobCanceled, {}, {}}, idle, false, ErrorCode::DeviceFault, true, false, "The print job was cancelled."},
+        {{true, JobCanceled, {}, {}}, idle, false, ErrorCode::DeviceFault, true, false, "The job was cancelled."},
+        // Waiting behind a job the printer cannot print: that job's trouble.
+        {{true, JobPending, {}, {}}, paperOut, false, ErrorCode::OutOfPaper, false, false, "Out of paper."},
         {{false, JobPending, {}, {}}, idle, true, ErrorCode::DeviceFault, true, false, "The print job is gone."},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -100,7 +102,36 @@ TEST(CupsState, TheJobsOwnStateFirst) {
         EXPECT_EQ(v.lost, c.lost) << i;
         EXPECT_EQ(v.printed, c.printed) << i;
         EXPECT_EQ(v.reason, c.words) << i;
+        EXPECT_LE(v.reason.size(), 26u) << i;  // the problem box's free row
     }
+}
+
+TEST(CupsState, AReasonKeptFromAJobThatIsOverCountsOnlyOnceItHasComeBack) {
+    using namespace IppState;
+    // An idle queue's reasons were left by jobs that are over.
+    std::vector<std::string> stale = staleReasons({Idle, {"media-empty-error", "offline-report"}, true});
+    EXPECT_EQ(stale, (std::vector<std::string>{"media-empty-error", "offline-report"}));
+    // A printer at work has them from the job ahead: none is stale.
+    EXPECT_TRUE(staleReasons({Processing, {"media-empty-error"}, true}).empty());
+
+    const JobReport printing{true, JobProcessing, {"job-printing"}, {}};
+    PrinterReport now{Processing, {"media-empty-error", "offline-report"}, true};
+    EXPECT_EQ(jobVerdict(printing, liveReport(now, stale), false).code, 0);
+    // The offline reason goes; paper runs out anew: only that is news.
+    now.reasons = {"media-empty-error"};
+    EXPECT_EQ(jobVerdict(printing, liveReport(now, stale), false).code, 0);
+    now.reasons = {"media-empty-error", "media-jam-error"};
+    EXPECT_EQ(jobVerdict(printing, liveReport(now, stale), false).reason, "Paper jam.");
+    now.reasons = {"none"};
+    liveReport(now, stale);
+    now.reasons = {"media-empty-error"};
+    EXPECT_EQ(jobVerdict(printing, liveReport(now, stale), false).code, ErrorCode::OutOfPaper);
+}
+
+TEST(CupsState, EveryReasonFitsTheProblemBox) {
+    for (const char* words : {PrintReason::NoServer, PrintReason::NoAnswer, PrintReason::NoDefault,
+                              PrintReason::NoSuchPrinter, PrintReason::Refused, PrintReason::Lost})
+        EXPECT_LE(std::string_view(words).size(), 26u) << words;
 }
 
 TEST(RenderedText, TheRawRunWithoutTheSetUpStringInUtf8ByteForByte) {
@@ -128,7 +159,7 @@ TEST(RenderedText, TheRawRunWithoutTheSetUpStringInUtf8ByteForByte) {
 
 TEST(CupsPrinter, NoSchedulerAnswersAsAnUnconnectedPrinter) {
     NoCupsServer noServer;
-    CupsPrinter printer([] {});
+    CupsPrinter printer([] { return false; });
     try {
         printer.beginRun();
         ADD_FAILURE() << "a run began without a scheduler";

@@ -72,7 +72,7 @@ Verdict jobVerdict(const JobReport& job, const PrinterReport& printer, bool send
         case JobCompleted:
             return {0, "", false, true};
         case JobCanceled:
-            return failure(ErrorCode::DeviceFault, "The print job was cancelled.", true);
+            return failure(ErrorCode::DeviceFault, "The job was cancelled.", true);
         case JobAborted:
             if (met.code) return {met.code, met.reason, true, false};
             return failure(ErrorCode::DeviceFault, "The print job was aborted.", true);
@@ -93,6 +93,20 @@ Verdict jobVerdict(const JobReport& job, const PrinterReport& printer, bool send
             return failure(ErrorCode::DeviceFault, "The printer is not ready.");
         return failure(ErrorCode::DeviceFault, "The print job is held.");
     }
-    if (job.state == JobProcessing) return reasonVerdict(printer.reasons);
+    // Printing, or waiting behind the job that is.
+    if (job.state == JobProcessing || (job.state == JobPending && printer.state == Processing))
+        return reasonVerdict(printer.reasons);
     return {};
+}
+
+std::vector<std::string> staleReasons(const PrinterReport& printer) {
+    if (printer.state == IppState::Processing) return {};
+    return printer.reasons;
+}
+
+PrinterReport liveReport(const PrinterReport& printer, std::vector<std::string>& stale) {
+    std::erase_if(stale, [&](const std::string& reason) { return !has(printer.reasons, reason); });
+    PrinterReport live = printer;
+    std::erase_if(live.reasons, [&](const std::string& reason) { return has(stale, reason); });
+    return live;
 }

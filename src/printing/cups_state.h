@@ -41,9 +41,20 @@ struct Verdict {
 Verdict queueVerdict(const PrinterReport& printer);
 
 // The program's own job while its bytes still go out (`sending`) or while
-// the run waits for it to be printed. The printer's reasons count only while
-// this job is the one processing.
+// the run waits for it to be printed. The printer's reasons count while this
+// job is the one processing, or while it waits behind the job that is: that
+// job's trouble holds this one up. `printer` has only its live reasons
+// (liveReport).
 Verdict jobVerdict(const JobReport& job, const PrinterReport& printer, bool sending);
+
+// CUPS keeps a printer's reasons across jobs: those an idle or stopped
+// printer shows were left by jobs that are over, and are stale for the run
+// that sees them first. A printer at work has its reasons from the job it
+// prints (the one ahead of the run's own), and none of them is stale.
+std::vector<std::string> staleReasons(const PrinterReport& printer);
+// The printer without its stale reasons. A stale reason the printer no
+// longer shows is taken out of `stale`: should it come back, it is news.
+PrinterReport liveReport(const PrinterReport& printer, std::vector<std::string>& stale);
 
 // The failure a printer-state reason stands for, 0 for none, with its words.
 Verdict reasonVerdict(const std::vector<std::string>& reasons);

@@ -94,7 +94,7 @@ void erasePrintBox(Program& p, PrintBox box) {
     drawBox(p.tools, kBoxTop, kBoxLeft, kBoxBottom, textsOf(box).right, kBlank);
 }
 
-ProblemChoice printerProblemBox(Program& p, std::string_view why) {
+ProblemChoice printerProblemBox(Program& p, std::string_view why, const std::function<bool()>& cleared) {
     Toolkit& tk = p.tools;
     Console& c = p.console;
     const int foreground = c.foreground(), background = c.background();
@@ -111,7 +111,18 @@ ProblemChoice printerProblemBox(Program& p, std::string_view why) {
     printAt(tk, 14, 12, "<R>=Retry <Esc>=Main Menu");
     ProblemChoice choice;
     for (;;) {
-        const std::string key = waitAnyKey(tk);
+        const std::string key = c.pollKey();
+        if (key.empty()) {
+            if (cleared && cleared()) {
+                choice = ProblemChoice::Cleared;
+                break;
+            }
+            if (cleared)
+                c.waitTicks(1);
+            else
+                c.waitForKey();
+            continue;
+        }
         if (key == "R" || key == "r") {
             choice = ProblemChoice::Retry;
             break;

@@ -2,13 +2,14 @@
 // status box that says PLEASE WAIT, and the printer-problem box.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "ksm.h"
 
 enum class PrintBox { Forms, Booklet, Tables };
 enum class PrintChoice { Begin, Cancel };
-enum class ProblemChoice { Retry, MainMenu };
+enum class ProblemChoice { Retry, MainMenu, Cleared };
 
 // The box's rectangle protected from glitter field A when glittering, and
 // its solid-block frame drawn, blank inside.
@@ -25,5 +26,7 @@ void showPrintingCopy(Program& program, int copy, int copies);
 void erasePrintBox(Program& program, PrintBox box);
 
 // Retry on R or r, MainMenu on Esc; the screen under the box is restored.
-// `why` goes on the box's free row, cut to fit.
-ProblemChoice printerProblemBox(Program& program, std::string_view why = {});
+// `why` goes on the box's free row, cut to fit. Keys typed before the box
+// came count. `cleared`, when given, is asked each tick: true closes the box
+// by itself (Cleared).
+ProblemChoice printerProblemBox(Program& program, std::string_view why = {}, const std::function<bool()>& cleared = {});

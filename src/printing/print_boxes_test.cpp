@@ -168,3 +168,16 @@ TEST_F(PrintBoxes, TheProblemBoxComesOverTheStatusBoxAndGoesAgain) {
     EXPECT_EQ(guarded.top, 6);
     EXPECT_EQ(guarded.right, 39);
 }
+
+TEST_F(PrintBoxes, TheProblemBoxTakesAKeyTypedBeforeItCame) {
+    esc();  // typed while the status box was up
+    EXPECT_EQ(printerProblemBox(program, "No answer from the server."), ProblemChoice::MainMenu);
+}
+
+TEST_F(PrintBoxes, TheProblemBoxClosesByItselfWhenTheTroubleClears) {
+    const ScreenCell under = h.console.cellAt(9, 12);
+    int asked = 0;
+    EXPECT_EQ(printerProblemBox(program, "Out of paper.", [&] { return ++asked == 3; }), ProblemChoice::Cleared);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(h.console.cellAt(9, 12), under);  // the screen under it is back
+}

@@ -3,6 +3,7 @@
 // failure can repeat it from its start.
 #include "printer_channel.h"
 
+#include <functional>
 #include <string>
 
 #include "print_boxes.h"
@@ -19,16 +20,31 @@ PrinterChannel::~PrinterChannel() {
     if (begun_ && program_.printer) program_.printer->endRun();
 }
 
-void PrinterChannel::meetFailure(const Failure& failure) {
+void PrinterChannel::meetFailure(const Failure& failure, bool runSent) {
     if (!isPrinterFailure(failure.code)) throw failure;
     PrinterPort* port = program_.printer;
     const std::string why = port ? port->problem() : kNoPrinter;
     if (problems_ == PrinterProblems::GoToCaller) throw Failure(failure.code, why);
-    if (printerProblemBox(program_, why) == ProblemChoice::MainMenu) {
-        program_.printAllMode = false;
-        throw MainMenuRestart{};
+    // Once the whole run is with the printer, trouble that clears by itself
+    // closes the box: the run is printed.
+    std::function<bool()> cleared;
+    if (runSent && port) cleared = [port] { return port->cleared(); };
+    switch (printerProblemBox(program_, why, cleared)) {
+        case ProblemChoice::MainMenu:
+            program_.printAllMode = false;
+            throw MainMenuRestart{};
+        case ProblemChoice::Cleared:
+            return;
+        case ProblemChoice::Retry:
+            break;
     }
     retrying_ = begun_;
+}
+
+void PrinterChannel::stopRun() {
+    if (program_.printer) program_.printer->cancelRun();
+    program_.printAllMode = false;
+    throw PrintRunCancelled{};
 }
 
 void PrinterChannel::send(std::string_view bytes, PrintPart part) {
@@ -48,7 +64,9 @@ void PrinterChannel::send(std::string_view bytes, PrintPart part) {
             port->write(bytes, part);
             return;
         } catch (const Failure& failure) {
-            meetFailure(failure);
+            meetFailure(failure, false);
+        } catch (const PrintStopped&) {
+            stopRun();
         }
     }
 }
@@ -62,15 +80,14 @@ void PrinterChannel::finishRun() {
             retrying_ = false;
             if (port->printed()) return;
         } catch (const Failure& failure) {
-            meetFailure(failure);
+            meetFailure(failure, true);
             continue;
+        } catch (const PrintStopped&) {
+            stopRun();
         }
-        if (cancelRequested(program_)) {
-            port->cancelRun();
-            program_.printAllMode = false;
-            throw PrintRunCancelled{};
-        }
-        program_.console.waitTicks(1);
+        if (cancelRequested(program_)) stopRun();
+        // Without a screen the port's own short wait for news is the pace.
+        if (problems_ == PrinterProblems::AskOnScreen) program_.console.waitTicks(1);
     }
 }
 
@@ -117,4 +134,12 @@ void cancelPrintRun(Program& program, PrinterChannel& channel) {
     channel.formFeed();
     program.printAllMode = false;
     throw PrintRunCancelled{};
+}
+
+std::string uncancelledJobText(int jobId) {
+    const std::string id = std::to_string(jobId);
+    return "ksm: print job " + id +
+           " was cancelled but the print server did not confirm it: it may still print; "
+           "to stop it: cancel " +
+           id + "\n";
 }

@@ -5,9 +5,11 @@
 // has printed it (a chained run passes its channel on). A printer failure in
 // any operation, or while the run waits to be printed, brings up the
 // printer-problem box: Retry makes the printer try again and carries the
-// whole operation out again, Main Menu throws MainMenuRestart.
+// whole operation out again, Main Menu throws MainMenuRestart. Esc while the
+// port waits for the printer cancels the run as Esc between lines does.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "ksm.h"
@@ -54,8 +56,11 @@ public:
 
 private:
     void send(std::string_view bytes, PrintPart part);
-    // The problem box for a printer failure; returns on Retry.
-    void meetFailure(const Failure& failure);
+    // The problem box for a printer failure; returns on Retry, or when the
+    // trouble cleared by itself after the run was all sent (`runSent`).
+    void meetFailure(const Failure& failure, bool runSent);
+    // Esc while the port waited: the job cancelled, PrintRunCancelled.
+    [[noreturn]] void stopRun();
     Program& program_;
     PrinterProblems problems_;
     int column_ = 1;
@@ -69,3 +74,7 @@ private:
 bool cancelRequested(Program& program);
 // One form feed, printAllMode off, then the run stops (PrintRunCancelled).
 [[noreturn]] void cancelPrintRun(Program& program, PrinterChannel& channel);
+
+// What is said, once the screen is given back, of a job whose cancel the
+// printer did not confirm: one line, with how to stop it.
+std::string uncancelledJobText(int jobId);

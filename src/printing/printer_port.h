@@ -7,10 +7,15 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The printer set-up string is the only control sequence the program sends;
 // a port that renders text for the printer itself leaves it out.
 enum class PrintPart { Setup, Text };
+
+// Thrown by a port operation that was waiting for the printer when the user
+// asked to stop (Esc): the caller cancels the run where it stands.
+struct PrintStopped {};
 
 class PrinterPort {
 public:
@@ -36,4 +41,12 @@ public:
     virtual void endRun() noexcept = 0;
     // The last failure in a few words, empty when there is nothing to add.
     virtual std::string problem() const { return {}; }
+    // Asked while the problem box is up for a failure met after the run's
+    // last operation: true once the trouble has cleared by itself and the
+    // run is printed after all. Never throws.
+    virtual bool cleared() { return false; }
+    // Waits for the cancels still on their way, each until its deadline, and
+    // names the jobs whose cancel the printer did not confirm: they may still
+    // print. Each job is named once.
+    virtual std::vector<int> uncancelled() { return {}; }
 };

@@ -3,7 +3,9 @@
 // cut short by one, and none of the program's waits is held by this one.
 #include "scheduler_line.h"
 
+#include <linux/sockios.h>
 #include <pthread.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <chrono>
@@ -29,7 +31,9 @@ struct SchedulerLine::State {
     std::condition_variable settled;
     std::deque<Task> tasks;
     int unfinished = 0;
-    double busySince = 0;
+    double busySince = 0;   // when the task now running began, 0 for none
+    double progressAt = 0;  // when its connection last sent bytes on
+    int queuedBytes = 0;    // in the connection's send queue when last seen
     http_t* http = nullptr;
     bool closing = false, abandoned = false;
 };
@@ -46,7 +50,8 @@ void work(const std::shared_ptr<SchedulerLine::State>& shared) {
         if (s.tasks.empty() || s.abandoned) break;
         SchedulerLine::Task task = std::move(s.tasks.front());
         s.tasks.pop_front();
-        s.busySince = schedulerClock();
+        s.busySince = s.progressAt = schedulerClock();
+        s.queuedBytes = 0;
         lock.unlock();
         if (!tried) {
             tried = true;
@@ -108,9 +113,19 @@ bool SchedulerLine::settle(double seconds, int atMost) const {
                                     [&] { return state_->unfinished <= atMost; });
 }
 
-double SchedulerLine::busyFor() const {
-    std::lock_guard lock(state_->mutex);
-    return state_->busySince > 0 ? schedulerClock() - state_->busySince : 0;
+double SchedulerLine::stalledFor() const {
+    State& s = *state_;
+    std::lock_guard lock(s.mutex);
+    if (s.busySince == 0) return 0;
+    const double now = schedulerClock();
+    // Bytes that left the send queue reached the scheduler (or the wire to
+    // it): the request is moving. The queue only grows while the task writes.
+    int queued = 0;
+    if (s.http && ioctl(httpGetFd(s.http), SIOCOUTQ, &queued) == 0) {
+        if (queued < s.queuedBytes) s.progressAt = now;
+        s.queuedBytes = queued;
+    }
+    return now - s.progressAt;
 }
 
 void SchedulerLine::abandon() {

@@ -1,7 +1,7 @@
 // One connection to the CUPS scheduler, worked by a thread of its own, so
 // that no request holds the screen: the program hands it tasks and looks
-// later whether they have run. A task that takes too long is the caller's to
-// judge (busyFor); abandoning the line shuts its connection, so that a
+// later whether they have run. A task that makes no progress for too long is
+// the caller's to judge (stalledFor); abandoning the line shuts its connection, so that a
 // task waiting on a silent scheduler ends at once. The thread never touches
 // anything but the connection and what its tasks share with their callers.
 #pragma once
@@ -30,8 +30,10 @@ public:
     // are unfinished; whether that is so. For short waits only: the screen
     // does not move meanwhile.
     bool settle(double seconds, int atMost = 0) const;
-    // Monotonic seconds since the task now running began, 0 when none runs.
-    double busyFor() const;
+    // Monotonic seconds since the task now running last made progress, 0
+    // when none runs: since it began, or since the scheduler last took bytes
+    // off the connection's send queue (a slow link is not a dead one).
+    double stalledFor() const;
     // Shuts the connection and drops the tasks not begun; the line takes no
     // more.
     void abandon();

@@ -10,21 +10,32 @@ CUPS_DIR="$E2E_WORK/cups"
 CUPS_PID=""
 trap 'cups_stop; cleanup' EXIT
 
-# The backend: with $CUPS_DIR/out-of-paper present it reports media-empty,
-# notes when it failed in $CUPS_DIR/out/failed-at and fails the job; otherwise,
-# once $CUPS_DIR/hold is gone (a printer still busy), it copies the job to
-# $CUPS_DIR/out/job-ID.
+# The backend notes in $CUPS_DIR/out/started-ID that it has the job. With
+# $CUPS_DIR/out-of-paper present it reports media-empty, notes when it failed
+# in $CUPS_DIR/out/failed-at and fails the job. With $CUPS_DIR/paper-wait
+# present it reports media-empty and keeps printing the job until the file
+# goes, as a printer waiting for paper does. Then it clears that reason,
+# unless $CUPS_DIR/keeps-reasons is there (CUPS then keeps the reason on the
+# queue after the job, as it does with many backends); takes the seconds in
+# $CUPS_DIR/slow, if any (a slow printer); and, once $CUPS_DIR/hold is gone
+# (a printer still busy), copies the job to $CUPS_DIR/out/job-ID.
 cups_write_backend() {
     cat >"$1" <<BACKEND
 #!/bin/bash
 [ \$# -eq 0 ] && { echo 'direct ksmcapture "Unknown" "ksm test capture"'; exit 0; }
+touch "$CUPS_DIR/out/started-\$1"
 if [ -e "$CUPS_DIR/out-of-paper" ]; then
     echo "STATE: +media-empty-error" >&2
     echo "ERROR: out of paper" >&2
     date +%s.%N >"$CUPS_DIR/out/failed-at"
     exit 1
 fi
-echo "STATE: -media-empty-error" >&2
+if [ -e "$CUPS_DIR/paper-wait" ]; then
+    echo "STATE: +media-empty-error" >&2
+    while [ -e "$CUPS_DIR/paper-wait" ]; do sleep 0.1; done
+fi
+[ -e "$CUPS_DIR/keeps-reasons" ] || echo "STATE: -media-empty-error" >&2
+[ -e "$CUPS_DIR/slow" ] && sleep "\$(cat "$CUPS_DIR/slow")"
 while [ -e "$CUPS_DIR/hold" ]; do sleep 0.1; done
 cat "\${6:--}" >"$CUPS_DIR/out/job-\$1.tmp" && mv "$CUPS_DIR/out/job-\$1.tmp" "$CUPS_DIR/out/job-\$1"
 BACKEND
@@ -124,6 +135,10 @@ cups_newer_job() { [ "$(cups_last_job_id)" != "$1" ]; }
 # The number of jobs the backend has written.
 cups_job_count() { find "$CUPS_DIR/out" -name 'job-*' ! -name '*.tmp' | wc -l; }
 
+# Waits until the backend has job $1, its document whole at the scheduler.
+cups_wait_started() { wait_for_file_present "$CUPS_DIR/out/started-$1"; }
+wait_for_file_present() { wait_until "for $1" test -e "$1"; }
+
 cups_has_jobs() { [ "$(cups_job_count)" -ge "$1" ]; }
 
 # Waits for the n-th job file and prints its path.
@@ -154,6 +169,28 @@ cups_no_paper() {
 cups_paper_in() {
     rm -f "$CUPS_DIR/out-of-paper"
     wait_until "for the queue to clear" cups_reports none
+}
+
+# The printer ran out of paper and has paper again, but the reason stays on
+# the idle queue, as CUPS keeps a reason no backend cleared.
+cups_stale_paper_reason() {
+    local jobs
+    jobs=$(cups_job_count)
+    touch "$CUPS_DIR/keeps-reasons"
+    cups_paper_out
+    rm -f "$CUPS_DIR/out-of-paper"
+    wait_until "for the job that ran out of paper to print" cups_has_jobs $((jobs + 1))
+    wait_until "for the queue to go idle" cups_idle
+    cups_reports media-empty-error || fail "the kept reason went: $(cups_alerts)"
+}
+cups_idle() { lpstat -p "$CUPS_QUEUE" | grep -q " is idle"; }
+
+# Another user's job waits at the printer for paper: it stays printing, the
+# queue reports media-empty-error, and every job behind it waits.
+cups_stuck_job() {
+    touch "$CUPS_DIR/paper-wait"
+    echo "stuck" | lp -U someone -d "$CUPS_QUEUE" -o raw -t stuck >/dev/null
+    wait_until "for the queue to report out of paper" cups_reports media-empty-error
 }
 
 # The run's bytes for $1 scoring sheets: the set-up string once, then each
@@ -197,6 +234,17 @@ row_shows() { row "$1" | grep -qF -- "$2"; }
 wait_run_over() {
     wait_gone "PROBLEM"
     wait_gone "PLEASE WAIT"
+}
+
+# The run ends without the problem box ever coming up.
+wait_run_over_untroubled() {
+    local deadline=$((SECONDS + ${1:-60}))
+    while shows "PLEASE WAIT"; do
+        hides "PROBLEM" || fail "the problem box came up: $(row 13)"
+        [ $SECONDS -lt $deadline ] || fail "the run did not end"
+        sleep 0.1
+    done
+    hides "PROBLEM" || fail "the problem box came up: $(row 13)"
 }
 
 # The n-th job the backend wrote ($2) holds the bytes of $1 scoring sheets.

@@ -7,24 +7,52 @@
 #include "class_results.h"
 #include "measurement_label.h"
 #include "shown_text.h"
+#include "windows_1252.h"
 
 namespace {
 
 // The columns read from a list, by the header name they are known by once
-// case, blanks, hyphens and underscores are left out.
+// case, blanks, hyphens, underscores, dots and anything in brackets are left
+// out, with a unit after it or not ("Long Jump (ft-in)", "Shuttle Run sec").
 enum Column { Gender, Age, SitUps, PushUps, LongJump, PullUps, ShuttleRun, Name, FirstName, LastName, kColumns };
 const std::vector<std::string_view> kColumnNames[kColumns] = {
     {"gender", "sex"},
     {"age"},
-    {"situps"},
-    {"pushups"},
-    {"longjump", "standinglongjump"},
-    {"pullups"},
-    {"shuttlerun", "shuttle", "300yardshuttlerun"},
+    {"situps", "situp", "curlups", "curlup"},
+    {"pushups", "pushup", "pressups", "pressup"},
+    {"longjump", "standinglongjump", "broadjump", "standingbroadjump"},
+    {"pullups", "pullup", "chinups", "chinup"},
+    {"shuttlerun", "shuttle", "300yardshuttlerun", "300ydshuttlerun", "300yardshuttle", "300ydshuttle"},
     {"name", "studentname", "pupilname", "student", "pupil"},
     {"firstname", "givenname"},
     {"lastname", "surname", "familyname"},
 };
+// Units people write after an event's name.
+constexpr std::string_view kUnits[] = {"reps",
+                                       "repetitions",
+                                       "count",
+                                       "number",
+                                       "ft",
+                                       "feet",
+                                       "in",
+                                       "inches",
+                                       "ftin",
+                                       "feetinches",
+                                       "feetandinches",
+                                       "'\"",
+                                       "s",
+                                       "sec",
+                                       "secs",
+                                       "seconds",
+                                       "time",
+                                       "mss",
+                                       "m:ss",
+                                       "mmss",
+                                       "mm:ss",
+                                       "minsec",
+                                       "minsecs",
+                                       "minutesseconds",
+                                       "minutesandseconds"};
 
 struct EventText {
     std::string_view name;    // in a refusal
@@ -38,10 +66,26 @@ constexpr std::string_view kTotalHeader = "Total", kAwardHeader = "Award", kMiss
 
 std::string normalised(std::string_view header) {
     std::string out;
-    for (char c : header)
-        if (c != ' ' && c != '\t' && c != '-' && c != '_')
+    int bracketed = 0;
+    for (char c : header) {
+        bracketed += c == '(' || c == '[' || c == '{';
+        if (bracketed == 0 && c != ' ' && c != '\t' && c != '-' && c != '_' && c != '.' && c != '/')
             out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        bracketed -= bracketed > 0 && (c == ')' || c == ']' || c == '}');
+    }
     return out;
+}
+
+// Whether a normalised header names the column: its name, and for an event
+// a unit after it.
+bool names(std::string_view header, int column, std::string_view known) {
+    if (!header.starts_with(known)) return false;
+    const std::string_view unit = header.substr(known.size());
+    if (unit.empty()) return true;
+    if (column < SitUps || column > ShuttleRun) return false;
+    for (std::string_view u : kUnits)
+        if (unit == u) return true;
+    return false;
 }
 
 ScoredEvent eventOf(int column) { return static_cast<ScoredEvent>(column - SitUps); }
@@ -62,20 +106,45 @@ std::string panelWords(std::string_view first, std::string_view second) {
 const std::string kGenderWords = panelWords(kGenderLimits[0], kGenderLimits[1]) + " (or Girl or Boy, G or B, F or M)";
 const std::string kAgeWords = "5-17, " + panelWords(kAgeLimits[0], kAgeLimits[1]) + " (or Coll, Meet)";
 
-// Where each known column stands, or a fault for a column named twice.
-std::optional<CsvFault> findColumns(const CsvRow& header, std::array<int, kColumns>& at) {
+// What a limits panel's hint leaves out: the lookup takes every
+// measurement from the table's first cell to its last.
+std::string accepted(const TableShape& shape) {
+    return " (accepted " + measurementLabel(shape, shape.low) + "-" + measurementLabel(shape, shape.high) + ")";
+}
+
+// The column a normalised header names, or -1.
+int columnOf(std::string_view name) {
+    for (int c = 0; c < kColumns; ++c)
+        for (std::string_view known : kColumnNames[c])
+            if (names(name, c, known)) return c;
+    return -1;
+}
+
+bool isAddedColumn(std::string_view name) {
+    for (const EventText& e : kEvents)
+        if (name == normalised(e.points)) return true;
+    return name == normalised(kTotalHeader) || name == normalised(kAwardHeader) || name == normalised(kMissingHeader);
+}
+
+// Where each known column stands, or a fault for a column named twice; the
+// events without a column are said in `list.noColumn`, with the headers
+// that were of no use.
+std::optional<CsvFault> findColumns(const CsvRow& header, std::array<int, kColumns>& at, ClassList& list) {
     at.fill(-1);
+    std::string unused;
     for (std::size_t i = 0; i < header.cells.size(); ++i) {
         const std::string name = normalised(header.cells[i].text);
-        for (int c = 0; c < kColumns; ++c)
-            for (std::string_view known : kColumnNames[c]) {
-                if (name != known) continue;
-                if (at[c] >= 0)
-                    return CsvFault{header.cells[i].line, header.cells[i].column,
-                                    "a second column for " + std::string(kColumnNames[c][0]) +
-                                        "; the first is column " + std::to_string(at[c] + 1)};
-                at[c] = static_cast<int>(i);
-            }
+        const int c = columnOf(name);
+        if (c < 0) {
+            if (!name.empty() && !isAddedColumn(name))
+                unused += (unused.empty() ? "\"" : ", \"") + shownText(header.cells[i].text, 40) + "\"";
+            continue;
+        }
+        if (at[c] >= 0)
+            return CsvFault{header.cells[i].line, header.cells[i].column,
+                            "a second column for " + std::string(kColumnNames[c][0]) + "; the first is column " +
+                                std::to_string(at[c] + 1)};
+        at[c] = static_cast<int>(i);
     }
     for (int c : {Gender, Age})
         if (at[c] < 0)
@@ -83,6 +152,12 @@ std::optional<CsvFault> findColumns(const CsvRow& header, std::array<int, kColum
                             "this is not a class list: no column is headed " + std::string(kColumnNames[c][0]) +
                                 "; the header row names the columns gender, age, sit-ups, push-ups, long jump, "
                                 "pull-ups and shuttle run (`ksm --class-template` writes one)"};
+    std::string events;
+    for (int c = SitUps; c <= ShuttleRun; ++c)
+        if (at[c] < 0) events += (events.empty() ? "" : ", ") + std::string(kEvents[c - SitUps].name);
+    if (!events.empty())
+        list.noColumn = "no column for " + events + ", left missing for every pupil; " +
+                        (unused.empty() ? "every header is in use" : "headers not used: " + unused);
     return std::nullopt;
 }
 
@@ -96,6 +171,9 @@ struct RowScorer {
         const int i = at[column];
         return i >= 0 && i < static_cast<int>(row.cells.size()) ? &row.cells[static_cast<std::size_t>(i)] : nullptr;
     }
+
+    // A cell's text in UTF-8, whatever the list's encoding.
+    std::string text(const CsvCell& c) const { return list.utf8 ? c.text : utf8FromWindows1252(c.text); }
 
     void refuse(const CsvRow& row, const CsvCell* c, const std::string& message) {
         list.refusals.push_back(c ? ClassRefusal{c->line, c->column, message}
@@ -117,7 +195,7 @@ struct RowScorer {
         return pupil.gender != 0 && pupil.age != 0;
     }
 
-    void score(const CsvRow& row, ClassPupil& pupil) {
+    void readName(const CsvRow& row, ClassPupil& pupil) const {
         if (const CsvCell* n = cell(row, Name)) {
             pupil.nameCells = {*n};
         } else if (const CsvCell* first = cell(row, FirstName)) {
@@ -127,7 +205,43 @@ struct RowScorer {
         } else if (const CsvCell* last = cell(row, LastName)) {
             pupil.nameCells = {*last};
         }
-        for (const CsvCell& c : pupil.nameCells) pupil.name += (pupil.name.empty() ? "" : " ") + c.text;
+        for (CsvCell& c : pupil.nameCells) {
+            c.text = text(c);
+            pupil.name += (pupil.name.empty() ? "" : " ") + c.text;
+        }
+    }
+
+    // A cell past the header's last: the cells no longer stand under their
+    // headers, most likely after a decimal comma in a comma-separated file.
+    const CsvCell* cellBeyondHeader(const CsvRow& row) const {
+        for (std::size_t i = list.header.size(); i < row.cells.size(); ++i)
+            if (!row.cells[i].text.empty()) return &row.cells[i];
+        return nullptr;
+    }
+
+    std::string refusal(std::size_t e, const CsvCell& result, EntryRead read, const std::string& hint,
+                        const TableShape& shape) const {
+        std::string why = read == EntryRead::NotAResult         ? " is not a result"
+                          : read != EntryRead::MinutesWithPoint ? " is refused"
+                          : hint.empty() ? " is refused: write minutes and seconds with a colon, 1:05, or the seconds"
+                                         : " is refused: write " + hint + " for minutes and seconds";
+        return std::string(kEvents[e].name) + " " + quoted(result.text) + why +
+               "; limits: " + panelWords(shape.limits[0], shape.limits[1]) + accepted(shape);
+    }
+
+    void score(const CsvRow& row, ClassPupil& pupil) {
+        readName(row, pupil);
+        if (const CsvCell* beyond = cellBeyondHeader(row)) {
+            refuse(row, beyond,
+                   "more cells than the header: a decimal comma? " + quoted(beyond->text) +
+                       " has no column, and the row is not scored");
+            pupil.gender = genderOf(cell(row, Gender) ? cell(row, Gender)->text : "");
+            pupil.age = cell(row, Age) ? ageOf(cell(row, Age)->text).value_or(0) : 0;
+            for (int c = SitUps; c <= ShuttleRun; ++c)
+                if (const CsvCell* result = cell(row, c))
+                    pupil.results[static_cast<std::size_t>(c - SitUps)] = text(*result);
+            return;
+        }
         const bool known = readPupil(row, pupil);
         bool refused = !known;
         int total = 0;
@@ -139,20 +253,17 @@ struct RowScorer {
                 pupil.missing += (pupil.missing.empty() ? "" : ", ") + std::string(kEvents[e].name);
                 continue;
             }
-            pupil.results[e] = result->text;
+            pupil.results[e] = text(*result);
             if (!known) continue;
             const TableShape& shape = tableShape(lookupTable(event, pupil.gender, modifiedTables));
             std::string entry;
-            EntryRead read = readEntry(event, result->text, entry);
+            EntryRead read = readEntry(event, pupil.results[e], entry);
             std::optional<Points> found;
             if (read == EntryRead::Entry)
                 found = lookupPoints(tables, event, pupil.gender, pupil.age, entry, modifiedTables);
             if (!found) {
                 refused = true;
-                refuse(row, result,
-                       std::string(kEvents[e].name) + " " + quoted(result->text) +
-                           (read == EntryRead::NotAResult ? " is not a result" : " is refused") +
-                           "; limits: " + panelWords(shape.limits[0], shape.limits[1]));
+                refuse(row, result, refusal(e, *result, read, entry, shape));
                 continue;
             }
             pupil.results[e] = measurementLabel(shape, found->first * shape.unitsPerMajor() + found->second);
@@ -193,9 +304,16 @@ std::optional<CsvFault> scoreClassList(std::string_view text, const ScoreTables&
     list.separator = reader.separator();
     list.lineEnd = reader.lineEnd();
     list.byteOrderMark = reader.byteOrderMark();
+    list.utf8 = reader.utf8();
     std::array<int, kColumns> at{};
-    if (std::optional<CsvFault> fault = findColumns(row, at)) return fault;
-    for (const CsvCell& c : row.cells) list.header.push_back(c.text);
+    if (std::optional<CsvFault> fault = findColumns(row, at, list)) {
+        list = ClassList{};
+        return fault;
+    }
+    // Up to its last name: a spreadsheet writes every row as wide as its widest.
+    std::size_t width = row.cells.size();
+    while (width > 0 && row.cells[width - 1].text.empty()) --width;
+    for (std::size_t i = 0; i < width; ++i) list.header.push_back(row.cells[i].text);
 
     RowScorer scorer{tables, modifiedTables, at, list};
     while (reader.next(row)) {
@@ -242,6 +360,7 @@ std::string classListCsv(const ClassList& list) {
         // Cells past the header's width stay after the added columns.
         std::vector<std::string> beyond;
         if (cells.size() > width) beyond.assign(cells.begin() + static_cast<long>(width), cells.end());
+        while (!beyond.empty() && beyond.back().empty()) beyond.pop_back();
         cells.resize(header.size());
         if (row.pupil >= 0) {
             const ClassPupil& p = list.pupils[static_cast<std::size_t>(row.pupil)];

@@ -23,12 +23,12 @@ struct ClassRefusal {
 
 struct ClassPupil {
     int line = 0;                    // where the pupil's row starts
-    std::string name;                // as the list has it; empty without a name column
-    std::vector<CsvCell> nameCells;  // what it is made of, joined by a blank
+    std::string name;                // in UTF-8; empty without a name column
+    std::vector<CsvCell> nameCells;  // what it is made of, joined by a blank, in UTF-8
     int gender = 0;                  // 1 girl, 2 boy, 0 refused
     int age = 0;                     // 5 to 19, 0 refused
     // Each event as the program writes it ("12", "5'10\"", "1:05"); a
-    // refused one as it was given; empty when missing.
+    // refused one as it was given, in UTF-8; empty when missing.
     std::array<std::string, kScoredEvents> results;
     std::array<std::optional<int>, kScoredEvents> points;
     std::optional<int> total;  // nothing for a refused row
@@ -42,7 +42,8 @@ struct ClassList {
     char separator = ',';
     std::string lineEnd = "\n";
     bool byteOrderMark = false;
-    std::vector<std::string> header;
+    bool utf8 = true;                 // false: Windows-1252, which the cells are kept in
+    std::vector<std::string> header;  // up to the last name in it
     struct Row {
         std::vector<std::string> cells;
         int pupil = -1;  // index into pupils; -1 for an empty row
@@ -50,11 +51,14 @@ struct ClassList {
     std::vector<Row> rows;
     std::vector<ClassPupil> pupils;
     std::vector<ClassRefusal> refusals;  // in file order
+    // The events without a column, said once, or empty.
+    std::string noColumn;
 };
 
 // Reads and scores the list. A file that is not a class list at all (not
 // CSV, no gender or no age column, a column named twice) gives its fault
-// and nothing else; a refused row is in `refusals` and scored no further.
+// and nothing else; a refused row is in `refusals` and scored no further,
+// and so is a row with a cell past the header's last name.
 std::optional<CsvFault> scoreClassList(std::string_view text, const ScoreTables& tables, int16_t modifiedTables,
                                        ClassList& list);
 

@@ -162,8 +162,8 @@ TEST(ClassList, ARefusedRowIsToldWhereItStandsAndTheOthersAreScored) {
         "E;10\r\n",
         tables);
     const std::tuple<int, int, std::string> expected[] = {
-        {2, 14, "sit-ups \"150\" is refused; limits: Boys=3-101, Girls=2-100"},
-        {3, 14, "push-ups \"abc\" is not a result; limits: 1-60 Reps"},
+        {2, 14, "sit-ups \"150\" is refused; limits: Boys=3-101, Girls=2-100 (accepted 2-101)"},
+        {3, 14, "push-ups \"abc\" is not a result; limits: 1-60 Reps (accepted 1-60)"},
         {4, 5, "gender \"x\" is refused; limits: <1>=GIRL, <2>=BOY (or Girl or Boy, G or B, F or M)"},
         {4, 3, "age \"4\" is refused; limits: 5-17, 18=College, 19=Meet (or Coll, Meet)"},
         {7, 5, "the gender is missing; limits: <1>=GIRL, <2>=BOY (or Girl or Boy, G or B, F or M)"},
@@ -208,14 +208,14 @@ TEST(ClassList, WrittenBackInItsOwnSeparatorLineEndsAndMark) {
     sitUpsCell(tables, kBoy, 11, 30) = 40;
     const std::string text =
         "\xef\xbb\xbf"
-        "Class;Name;Gender;Age;Sit-Ups;Total\r\n"
-        "4a;\"Lee; Sam\";B;11;30;999;note\r\n"
+        "Class;Name;Gender;Age;Sit-Ups;Total;;\r\n"
+        "4a;\"Lee; Sam\";B;11;30;999;;\r\n"
         ";;;;;\r\n";
     const std::string expected =
         "\xef\xbb\xbf"
         "Class;Name;Gender;Age;Sit-Ups;Total;Sit-Ups Points;Push-Ups Points;Long-Jump Points;Pull-Ups Points;"
         "Shuttle-Run Points;Award;Missing\r\n"
-        "4a;\"Lee; Sam\";B;11;30;40;40;;;;;NO;push-ups, long jump, pull-ups, shuttle run;note\r\n"
+        "4a;\"Lee; Sam\";B;11;30;40;40;;;;;NO;push-ups, long jump, pull-ups, shuttle run\r\n"
         ";;;;;;;;;;;;\r\n";
     EXPECT_EQ(classListCsv(scored(text, tables)), expected);
     // Scored again, the list is the same: the added columns are filled in place.

@@ -106,6 +106,33 @@ EntryRead longJump(const std::string& text, std::string& entry) {
     return twoParts(readLeadingNumber(*first), second.value_or("0"), '\'', entry);
 }
 
+// Seconds, from a number under 1 that is the time of day a spreadsheet keeps
+// for a time, as a fraction of the day: a typed 1:05 taken for 1 hour 5
+// minutes (0.04513...) is 65 seconds, as its "01:05:00 AM" is; a time under
+// 3 minutes (0:01:05, 0.000752...) is the time it is.
+std::optional<std::string> dayFractionSeconds(double day) {
+    if (!(day > 0 && day < 1)) return std::nullopt;
+    const double typed = day * 24 * 60, real = day * 24 * 60 * 60;
+    if (std::fabs(typed - std::round(typed)) < 1e-6) return std::to_string(static_cast<long>(std::round(typed)));
+    if (real < 3 * 60 && std::fabs(real * 10 - std::round(real * 10)) < 1e-4) {
+        std::string out = std::to_string(std::round(real * 10) / 10);
+        return out.substr(0, out.find('.') + 2);
+    }
+    return std::nullopt;
+}
+
+// What minutes.seconds ("1.10", "1.1" as a spreadsheet shortens it, "1.055")
+// would be as m:ss; empty when the digits after the point are no seconds.
+std::string minutesSecondsOf(const std::string& number) {
+    const std::size_t point = number.find('.');
+    const std::string minutes = point == 0 ? "0" : number.substr(0, point);
+    std::string seconds = number.substr(point + 1);
+    if (seconds.size() < 2) seconds.resize(2, '0');
+    if (seconds[0] > '5') return "";
+    if (seconds.size() > 2) seconds.insert(2, ".");
+    return minutes + ":" + seconds;
+}
+
 EntryRead shuttleRun(std::string_view cell, std::string& entry) {
     std::optional<std::string> typed = typedMinutesSeconds(cell);
     const std::string text = typed ? *typed : lowered(cell);
@@ -119,8 +146,17 @@ EntryRead shuttleRun(std::string_view cell, std::string& entry) {
         return twoParts(readLeadingNumber(*first), second.value_or("0"), ':', entry);
     }
     skipBlanks(text, pos);
-    takes(text, pos, {"seconds", "secs", "sec", "s"});
+    const bool seconds = takes(text, pos, {"seconds", "secs", "sec", "s"});
     if (pos != text.size()) return EntryRead::NotAResult;
+    if (!seconds && first->find('.') != std::string::npos) {
+        const double value = readLeadingNumber(*first);
+        if (std::optional<std::string> day = dayFractionSeconds(value))
+            return fromSmallerUnit(*day, kSecondsPerMinute, ':', entry);
+        if (value < 10) {
+            entry = minutesSecondsOf(*first);
+            return EntryRead::MinutesWithPoint;
+        }
+    }
     return fromSmallerUnit(*first, kSecondsPerMinute, ':', entry);
 }
 

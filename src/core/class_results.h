@@ -1,8 +1,10 @@
 // A pupil's gender, age and results as people write them in a spreadsheet,
 // read into what the Compute Scores screen's fields would hold, so that the
 // one lookup scores them: 12 or 12.5 repetitions; a long jump as 5'10",
-// 5'10, 5-10, 5 10 or 70in; a shuttle run as 1:05, 65 or 65s seconds, or the
-// time of day a spreadsheet made of 1:05.
+// 5'10, 5-10, 5 10 or 70in; a shuttle run as 1:05, 65 or 65s seconds (65.3
+// with tenths), or the time of day a spreadsheet made of 1:05, as text
+// (01:05:00 AM) or as its fraction of the day (0.0451388888888889). A number
+// with a point under 10 (1.10) is refused, as minutes.seconds.
 #pragma once
 
 #include <optional>
@@ -22,5 +24,8 @@ enum class EntryRead {
     Entry,       // `entry` holds the field's text, for the lookup's range test
     OutOfRange,  // a result of the right kind, beyond what any table holds
     NotAResult,  // not a number, or not written as this event's results are
+    // A time under 10 written with a point, 1.10: minutes.seconds more likely
+    // than seconds; `entry` holds the m:ss it reads as ("1:10"), or nothing.
+    MinutesWithPoint,
 };
 EntryRead readEntry(ScoredEvent event, std::string_view text, std::string& entry);

@@ -264,9 +264,10 @@ int scoreClass(const Options& o, ClassCommandIo& io) {
                << "ksm: nothing was scored\n";
         return 2;
     }
+    if (!list.noColumn.empty()) io.err << shownInput << ":1:1: " << list.noColumn << "\n";
     for (const ClassRefusal& r : list.refusals)
         io.err << shownInput << ":" << r.line << ":" << r.column << ": " << r.message << "\n";
-    bool refused = !list.refusals.empty();
+    bool refused = !list.refusals.empty() || !list.noColumn.empty();
     if (!writeOutput(o, classListCsv(list), io)) return 1;
     if (o.printing())
         if (const int status = printClass(o, p, list, shownInput, io, refused)) return status;
@@ -297,7 +298,14 @@ int runClassCommand(const std::vector<std::string>& args, ClassCommandIo io) {
 std::string classUsageText() {
     return "  --score-class FILE    score a class list (CSV, - for standard input) and\n"
            "                        write it to standard output with each event's\n"
-           "                        points, the total and the award added to every row\n"
+           "                        points, the total and the award added to every row;\n"
+           "                        columns are found by their header names (units in\n"
+           "                        brackets or after them, the usual other names), an\n"
+           "                        event without a column is said and exits 1, a row\n"
+           "                        wider than its header is refused; a shuttle run is\n"
+           "                        1:05 or seconds (65, 65.3), a time kept as a day\n"
+           "                        fraction is that time, 1.10 is refused (write 1:10);\n"
+           "                        UTF-8, or Windows-1252 when not valid UTF-8\n"
            "      --output FILE     write the scored list to FILE instead\n"
            "      --modified-tables on|off   use the girls' modified tables or not\n"
            "                        for this run, whatever the setting is\n"

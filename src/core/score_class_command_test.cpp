@@ -44,6 +44,9 @@ struct ScoreClass : ::testing::Test {
     }
 };
 
+// A header with a name, the gender, the age and every event.
+constexpr char kAllEvents[] = "Name,Gender,Age,Sit-Ups,Push-Ups,Long Jump,Pull-Ups,Shuttle Run";
+
 const std::string kGoldenClass = std::string(KSM_SOURCE_DIR) + "/tests/golden/class_25.csv";
 const std::vector<std::string> kSheetOptions = {"--school", "Brookside Elementary School of the Arts", "--season",
                                                 "fall"};
@@ -63,7 +66,9 @@ TEST_F(ScoreClass, TwoSheetsOfTwentyFiveAsTheGoldenWriterLaysThemOut) {
         EXPECT_EQ(run(with({"--score-class", kGoldenClass, "--print-to", sheet}, kSheetOptions)), 1);
         EXPECT_TRUE(sameBytes(readFile(sheet), goldenBytes(golden)));
         EXPECT_TRUE(printer.runs.empty());
-        EXPECT_EQ(err.str(), kGoldenClass + ":14:20: sit-ups \"150\" is refused; limits: Boys=3-101, Girls=2-100\n");
+        EXPECT_EQ(
+            err.str(),
+            kGoldenClass + ":14:20: sit-ups \"150\" is refused; limits: Boys=3-101, Girls=2-100 (accepted 2-101)\n");
 
         // --print sends the same bytes through the printer port, as one run.
         printer.runs.clear();
@@ -77,12 +82,23 @@ TEST_F(ScoreClass, TwoSheetsOfTwentyFiveAsTheGoldenWriterLaysThemOut) {
 
 TEST_F(ScoreClass, ExitCodesAndWhatEachWrites) {
     const std::string good = dir.file("good.csv"), bad = dir.file("bad.csv"), none = dir.file("none.csv");
-    writeFile(good, "Gender,Age,Sit-Ups\nGirl,10,20\n");
-    writeFile(bad, "Gender,Age,Sit-Ups\nGirl,10,200\nBoy,11,20\n");
+    writeFile(good, "Gender,Age,Sit-Ups,Push-Ups,Long Jump,Pull-Ups,Shuttle Run\nGirl,10,20\n");
+    writeFile(bad, "Gender,Age,Sit-Ups,Push-Ups,Long Jump,Pull-Ups,Shuttle Run\nGirl,10,200\nBoy,11,20\n");
     writeFile(none, "Name,Score\nA,1\n");
     EXPECT_EQ(run({"--score-class", good}), 0);
-    EXPECT_TRUE(out.str().starts_with("Gender,Age,Sit-Ups,Sit-Ups Points,")) << out.str();
+    EXPECT_TRUE(out.str().starts_with("Gender,Age,Sit-Ups,Push-Ups,Long Jump,Pull-Ups,Shuttle Run,Sit-Ups Points,"))
+        << out.str();
     EXPECT_EQ(err.str(), "");
+
+    // An event without a column: every row is scored, and that is said once.
+    const std::string partial = dir.file("partial.csv");
+    writeFile(partial, "Gender,Age,Sit-Ups,Push-Ups,Broad Jmp,Pull-Ups,Shuttle Run\nGirl,10,20\nBoy,11,20\n");
+    EXPECT_EQ(run({"--score-class", partial}), 1);
+    EXPECT_EQ(err.str(), partial +
+                             ":1:1: no column for long jump, left missing for every pupil; headers not used: "
+                             "\"Broad Jmp\"\n");
+    EXPECT_NE(out.str().find("\nBoy,11,20,"), std::string::npos);
+    std::filesystem::remove(partial);
 
     EXPECT_EQ(run({"--score-class=" + bad}), 1);
     EXPECT_NE(out.str().find("\nBoy,11,20,"), std::string::npos);  // the other rows are scored
@@ -93,10 +109,11 @@ TEST_F(ScoreClass, ExitCodesAndWhatEachWrites) {
     EXPECT_TRUE(err.str().starts_with(none + ":1:1: this is not a class list")) << err.str();
     EXPECT_FALSE(std::filesystem::exists(dir.file("scored.csv")));
 
-    in.str("Gender;Age;Sit-Ups\r\nB;12;40\r\n");
+    in.str("Gender;Age;Sit-Ups;Push-Ups;Long Jump;Pull-Ups;Shuttle Run\r\nB;12;40\r\n");
     EXPECT_EQ(run({"--score-class", "-", "--output", dir.file("scored.csv"), "--modified-tables", "off"}), 0);
     EXPECT_EQ(out.str(), "");
-    EXPECT_TRUE(readFile(dir.file("scored.csv")).starts_with("Gender;Age;Sit-Ups;Sit-Ups Points;"));
+    EXPECT_TRUE(readFile(dir.file("scored.csv"))
+                    .starts_with("Gender;Age;Sit-Ups;Push-Ups;Long Jump;Pull-Ups;Shuttle Run;Sit-Ups Points;"));
     // Nothing but the named output: no copy, no scratch file beside it.
     EXPECT_EQ(dir.fileNames(), (std::vector<std::string>{"bad.csv", "good.csv", "ksm", "none.csv", "scored.csv"}));
 
@@ -105,6 +122,17 @@ TEST_F(ScoreClass, ExitCodesAndWhatEachWrites) {
 
     EXPECT_EQ(run({"--class-template"}), 0);
     EXPECT_EQ(out.str(), classTemplate());
+}
+
+// A list that LibreOffice saved in Windows-1252: the sheet prints the names
+// in the printer's code page, the scored list keeps the list's own bytes.
+TEST_F(ScoreClass, AWindows1252ListPrintsItsNamesAndKeepsItsBytes) {
+    const std::string list = std::string(KSM_SOURCE_DIR) + "/tests/spreadsheet/class_windows_1252.csv";
+    const std::string scored = dir.file("scored.csv"), sheet = dir.file("sheet.prn");
+    EXPECT_EQ(run({"--score-class", list, "--output", scored, "--print-to", sheet}), 0);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_NE(readFile(sheet).find("\xba Zo\x89 Bront\x89 "), std::string::npos);
+    EXPECT_NE(readFile(scored).find("\nZo\xeb Bront\xeb,Girl,10,"), std::string::npos);
 }
 
 TEST_F(ScoreClass, AProgramFileThatCannotBeFoundIsSaidInTheLocatorsWords) {
@@ -120,8 +148,9 @@ TEST_F(ScoreClass, AProgramFileThatCannotBeFoundIsSaidInTheLocatorsWords) {
 
 TEST_F(ScoreClass, TheModifiedTablesSettingAndItsOverride) {
     const std::string girl = dir.file("girl.csv");
-    writeFile(girl, "Gender,Age,Push-Ups\nGirl,12,100\n");  // only the modified table reaches 100
-    EXPECT_EQ(run({"--score-class", girl}), 0);             // the delivered setting: on
+    writeFile(girl, "Gender,Age,Sit-Ups,Push-Ups,Long Jump,Pull-Ups,Shuttle Run\nGirl,12,,100\n");  // only the modified
+                                                                                                    // table reaches 100
+    EXPECT_EQ(run({"--score-class", girl}), 0);  // the delivered setting: on
     EXPECT_EQ(run({"--score-class", girl, "--modified-tables", "off"}), 1);
     EXPECT_NE(err.str().find("limits: 1-60 Reps"), std::string::npos) << err.str();
     EXPECT_EQ(run({"--score-class", girl, "--modified-tables=on"}), 0);
@@ -171,7 +200,7 @@ TEST_F(ScoreClass, APrinterProblemsSentenceEndsWhereTheLineGoesOn) {
 
 TEST_F(ScoreClass, OnlyWhatThePrinterPrintsAsItStandsIsSent) {
     const std::string list = dir.file("class.csv");
-    writeFile(list, "Name,Gender,Age\n\"Zo\xc3\xab \xe2\x98\xba\",Girl,10\nAl\xce\xbb,Boy,10\n");
+    writeFile(list, std::string(kAllEvents) + "\n\"Zo\xc3\xab \xe2\x98\xba\",Girl,10\nAl\xce\xbb,Boy,10\n");
     EXPECT_EQ(run({"--score-class", list, "--print-to", dir.file("p.prn")}), 1);
     EXPECT_EQ(err.str(), list +
                              ":2:6: the name's character cannot be printed (outside code page 437 or a control "
@@ -188,7 +217,7 @@ TEST_F(ScoreClass, OnlyWhatThePrinterPrintsAsItStandsIsSent) {
     // line end inside a name, CR LF as well, where its line ends.
     const std::string names = dir.file("names.csv");
     writeFile(names,
-              "First Name,Last Name,Gender,Age\n"
+              "First Name,Last Name,Gender,Age,Sit-Ups,Push-Ups,Long Jump,Pull-Ups,Shuttle Run\n"
               "\"A\"\"b\tc\",Smith\xe2\x98\xba,G,10\n"
               "Jo,\"Do\x01\"\"e\",B,10\n"
               "\"x\ny\x02\",z,B,10\n"

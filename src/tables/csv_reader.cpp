@@ -2,6 +2,8 @@
 // cell for writing.
 #include "csv_reader.h"
 
+#include "windows_1252.h"
+
 namespace {
 
 constexpr std::string_view kUtf8Mark = "\xef\xbb\xbf";
@@ -18,21 +20,23 @@ char separatorOf(std::string_view text) {
     for (char c : text) {
         if (c == '"') quoted = !quoted;
         if (quoted) continue;
-        if (c == '\n') break;
+        if (c == '\n' || c == '\r') break;
         commas += c == ',';
         semicolons += c == ';';
     }
     return semicolons > commas ? ';' : ',';
 }
 
-// Whether the first line, outside quotes, ends in CR LF.
-bool endsInCrLf(std::string_view text) {
+// How the first line, outside quotes, ends: LF, CR LF or CR alone.
+std::string_view lineEndOf(std::string_view text) {
     bool quoted = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '"') quoted = !quoted;
-        if (!quoted && text[i] == '\n') return i > 0 && text[i - 1] == '\r';
+        if (quoted) continue;
+        if (text[i] == '\n') return "\n";
+        if (text[i] == '\r') return i + 1 < text.size() && text[i + 1] == '\n' ? "\r\n" : "\r";
     }
-    return false;
+    return "\n";
 }
 
 }  // namespace
@@ -49,7 +53,8 @@ CsvReader::CsvReader(std::string_view text) : text_(text) {
     // Blank lines at the very end are no rows.
     while (text_.ends_with('\n') || text_.ends_with('\r')) text_.remove_suffix(1);
     separator_ = separatorOf(text_);
-    crlf_ = endsInCrLf(text_);
+    utf8_ = isUtf8(text_);
+    lineEnd_ = lineEndOf(text_);
 }
 
 bool CsvReader::fail(int line, int column, std::string message) {
@@ -59,13 +64,14 @@ bool CsvReader::fail(int line, int column, std::string message) {
 
 int CsvReader::column() {
     if (countedFrom_ != lineStart_) countedFrom_ = countedTo_ = lineStart_, counted_ = 1;
-    for (; countedTo_ < pos_; ++countedTo_) counted_ += startsCharacter(text_[countedTo_]);
+    for (; countedTo_ < pos_; ++countedTo_) counted_ += !utf8_ || startsCharacter(text_[countedTo_]);
     return counted_;
 }
 
-bool CsvReader::atLineEnd() const {
-    if (pos_ >= text_.size() || text_[pos_] == '\n') return true;
-    return text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n';
+bool CsvReader::atLineEnd() const { return pos_ >= text_.size() || text_[pos_] == '\n' || text_[pos_] == '\r'; }
+
+std::size_t CsvReader::lineEndLength() const {
+    return text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n' ? 2 : 1;
 }
 
 void CsvReader::skipBlanks() {
@@ -81,7 +87,7 @@ bool CsvReader::readQuoted(CsvCell& cell) {
         if (c == '"') {
             if (pos_ + 1 >= text_.size() || text_[pos_ + 1] != '"') break;
             ++pos_;
-        } else if (c == '\n') {
+        } else if (c == '\n' || (c == '\r' && (pos_ + 1 == text_.size() || text_[pos_ + 1] != '\n'))) {
             ++line_;
             lineStart_ = pos_ + 1;
         }
@@ -132,7 +138,7 @@ bool CsvReader::next(CsvRow& row) {
     if (pos_ >= text_.size()) {
         done_ = true;
     } else {
-        pos_ += text_[pos_] == '\r' ? 2 : 1;
+        pos_ += lineEndLength();
         ++line_;
         lineStart_ = pos_;
     }
@@ -146,10 +152,11 @@ CsvPlace placeInFile(const CsvCell& cell, int index) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (!startsCharacter(text[i])) continue;
         if (++character == index) break;
-        if (text[i] == '\n') {
+        const bool crLf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+        if (text[i] == '\n' || (text[i] == '\r' && !crLf)) {
             ++place.line;
             place.column = 1;
-        } else if (text[i] != '\r' || i + 1 == text.size() || text[i + 1] != '\n') {  // CR LF: one line end
+        } else if (!crLf) {  // CR LF: one line end, at its LF
             place.column += cell.quoted && text[i] == '"' ? 2 : 1;
         }
     }

@@ -1,10 +1,13 @@
 // CSV as spreadsheets write it, read one row at a time: a UTF-8 byte-order
 // mark at the start, a comma or a semicolon as the separator (whichever the
-// first line uses more of, outside quotes), lines ended by LF or CR LF,
-// quoted cells as RFC 4180 has them (separators, doubled quotes and line
+// first line uses more of, outside quotes), lines ended by LF, CR LF or CR
+// alone (as Excel for Mac saves them), quoted cells as RFC 4180 has them (separators, doubled quotes and line
 // ends inside), and spaces around a value dropped. Every cell knows the line
 // and column where its value starts, so that a reader of the cells can point
-// at what it refuses. Anything else out of shape is a fault, where it stands.
+// at what it refuses; a text that is not valid UTF-8 is taken for
+// Windows-1252 (what spreadsheets on Windows save), a character a byte, and
+// its cells are left in its own bytes. Anything else out of shape is a
+// fault, where it stands.
 #pragma once
 
 #include <optional>
@@ -27,7 +30,8 @@ struct CsvCell {
 
 // Where the character `index` (from 1, in characters) of a cell's text
 // stands in the file: inside quotes each quote is doubled and a line end
-// (LF or CR LF, at the column where the line ends) begins a new line.
+// (LF, CR LF or CR, at the column where the line ends) begins a new line.
+// The text is counted as UTF-8.
 struct CsvPlace {
     int line = 0, column = 0;
 };
@@ -53,7 +57,9 @@ public:
 
     char separator() const { return separator_; }
     // The line end of the first line ("\n" when the text has but one line).
-    std::string_view lineEnd() const { return crlf_ ? "\r\n" : "\n"; }
+    std::string_view lineEnd() const { return lineEnd_; }
+    // Whether the text is UTF-8; Windows-1252 otherwise.
+    bool utf8() const { return utf8_; }
     bool byteOrderMark() const { return bom_; }
     // The line the next row would start on.
     int line() const { return done_ ? line_ + 1 : line_; }
@@ -63,6 +69,7 @@ private:
     // The column of pos_, counted on from where it was last asked.
     int column();
     bool atLineEnd() const;
+    std::size_t lineEndLength() const;  // of the line end at pos_
     void skipBlanks();
     bool readQuoted(CsvCell& cell);
     void readPlain(CsvCell& cell);
@@ -73,7 +80,8 @@ private:
     int counted_ = 1;
     int line_ = 1;
     char separator_ = ',';
-    bool crlf_ = false, bom_ = false, done_ = false;
+    std::string_view lineEnd_ = "\n";
+    bool utf8_ = true, bom_ = false, done_ = false;
     std::optional<CsvFault> fault_;
 };
 

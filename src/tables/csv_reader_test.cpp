@@ -37,7 +37,10 @@ TEST(CsvReader, ReadsWhatSpreadsheetsWriteWithTheLineAndColumnOfEachValue) {
         {"é,ü,x\n", "1:1=é 1:3=ü 1:5=x"},  // columns in characters
         {"a,,b,\n", "1:1=a 1:3= 1:4=b 1:6="},
         {"a\n\n\nb\n\n\r\n", "1:1=a | 2:1= | 3:1= | 4:1=b"},  // blank lines at the end are no rows
-        {"a\rb,c\n", "1:1=a\rb 1:5=c"},                       // a lone CR is text
+        {"a\rb,c\r", "1:1=a | 2:1=b 2:3=c"},                  // CR alone ends a line, as Excel for Mac saves
+        {"\"x\ry\",1\r2,3", "1:1=x\ry 2:4=1 | 3:1=2 3:3=3"},  // inside quotes as well
+        {"\xe9,\xfc,x\n", "1:1=\xe9 1:3=\xfc 1:5=x"},         // not UTF-8: Windows-1252, a byte a column
+        {"\xc3\xa9\xe9,x\n", "1:1=\xc3\xa9\xe9 1:5=x"},       // valid UTF-8 in it is no character of its own
         {"", ""},
         {"\xef\xbb\xbf", ""},
     };
@@ -59,6 +62,11 @@ TEST(CsvReader, KnowsTheSeparatorLineEndAndMarkToWriteBack) {
     EXPECT_EQ(plain.separator(), ',');
     EXPECT_EQ(plain.lineEnd(), "\n");
     EXPECT_FALSE(plain.byteOrderMark());
+    EXPECT_TRUE(plain.utf8());
+    CsvReader mac("a;b\r1;2\r");
+    EXPECT_EQ(mac.separator(), ';');
+    EXPECT_EQ(mac.lineEnd(), "\r");
+    EXPECT_FALSE(CsvReader("Zo\xeb\n").utf8());
 }
 
 TEST(CsvReader, TellsEmptyLinesAndWhereARowEnds) {

@@ -6,15 +6,18 @@
 #include <string_view>
 #include <vector>
 
-// The length in characters of each line, the byte-order mark left out.
+#include "windows_1252.h"
+
+// The length in characters of each line (LF, CR LF and CR end one), the
+// byte-order mark left out; a text that is not UTF-8 has a character a byte.
 inline std::vector<int> lineLengths(std::string_view text) {
     if (text.starts_with("\xef\xbb\xbf")) text.remove_prefix(3);
+    const bool utf8 = isUtf8(text);
     std::vector<int> lengths(1, 0);
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            if (i > 0 && text[i - 1] == '\r') --lengths.back();
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
             lengths.push_back(0);
-        } else if ((static_cast<unsigned char>(text[i]) & 0xc0) != 0x80) {
+        } else if (text[i] != '\r' && (!utf8 || (static_cast<unsigned char>(text[i]) & 0xc0) != 0x80)) {
             ++lengths.back();
         }
     }

@@ -251,6 +251,52 @@ std::optional<Key> csiKey(std::u32string_view parameterText, char32_t final, boo
     }
 }
 
+// A mouse report: the first button pressed or let go, or the wheel, with
+// Shift, Alt or Ctrl held or not. The other buttons, motion and the
+// horizontal wheel have no key to stand for.
+std::optional<Key> mouseKey(int button, int column, int row, bool released) {
+    constexpr int kModifierBits = 4 | 8 | 16, kWheelUp = 64, kWheelDown = 65, kX10Release = 3;
+    if (column < 1 || row < 1) return std::nullopt;
+    Key key{0, 0, Mouse::None, row, column};
+    switch (button & ~kModifierBits) {
+        case 0:
+            key.mouse = released ? Mouse::Release : Mouse::Press;
+            break;
+        case kX10Release:
+            if (!released) return std::nullopt;
+            key.mouse = Mouse::Release;
+            break;
+        case kWheelUp:
+        case kWheelDown:
+            if (released) return std::nullopt;
+            key.mouse = (button & ~kModifierBits) == kWheelUp ? Mouse::WheelUp : Mouse::WheelDown;
+            break;
+        default:
+            return std::nullopt;
+    }
+    return key;
+}
+
+// The SGR report: ESC [ < button ; column ; row, then M for a press or a
+// wheel turn and m for a release.
+std::optional<Key> sgrMouseKey(std::u32string_view parameterText, char32_t final) {
+    if (final != 'M' && final != 'm') return std::nullopt;
+    std::optional<std::vector<int>> values = parameters(parameterText.substr(1));
+    if (!values || values->size() != 3) return std::nullopt;
+    return mouseKey((*values)[0], (*values)[1], (*values)[2], final == 'm');
+}
+
+// The older report, ESC [ M and three characters: the button, the column and
+// the row, each plus 32. A terminal that knows no SGR reports sends it; its
+// three characters must never reach a field.
+DecodedKey x10Mouse(std::u32string_view in, std::size_t at, bool final) {
+    constexpr std::size_t kReport = 4;  // M and its three characters
+    if (in.size() < at + kReport) return final ? taken(in.size(), std::nullopt) : waitFor(true);
+    auto value = [&](std::size_t i) { return static_cast<int>(std::min<char32_t>(in[at + i], 0xFFFF)) - 32; };
+    const int button = value(1);
+    return taken(at + kReport, mouseKey(button, value(2), value(3), (button & 3) == 3));
+}
+
 std::optional<Key> ss3Key(std::u32string_view parameterText, char32_t final, bool alt) {
     std::optional<std::vector<int>> values = parameters(parameterText);
     if (!values) return std::nullopt;
@@ -277,6 +323,7 @@ DecodedKey introduced(std::u32string_view in, std::size_t at, bool final, bool a
         return taken(
             at + 2, c >= 'A' && c <= 'E' ? std::optional(functionKey(c - 'A' + 1, modifiersOf(1, alt))) : std::nullopt);
     }
+    if (csi && at < in.size() && in[at] == 'M') return x10Mouse(in, at, final);
     std::size_t i = at;
     while (i < in.size() && in[i] >= 0x30 && in[i] <= 0x3F && i < kLongestSequence) ++i;
     std::size_t parametersEnd = i;
@@ -295,7 +342,11 @@ DecodedKey introduced(std::u32string_view in, std::size_t at, bool final, bool a
     std::u32string_view text = in.substr(at, parametersEnd - at);
     bool plain = parametersEnd == i;  // no intermediate bytes
     std::optional<Key> key;
-    if (plain) key = csi ? csiKey(text, c, alt) : ss3Key(text, c, alt);
+    if (plain && csi && !text.empty() && text[0] == '<') {
+        key = alt ? std::nullopt : sgrMouseKey(text, c);
+    } else if (plain) {
+        key = csi ? csiKey(text, c, alt) : ss3Key(text, c, alt);
+    }
     return taken(i + 1, key);
 }
 

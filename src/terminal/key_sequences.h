@@ -3,7 +3,9 @@
 // their modifiers as xterm, the VT220, rxvt, the Linux console, tmux and
 // screen send them, whatever the terminal type says. Any other complete
 // escape sequence is a key with no PC meaning, never Esc; ESC followed at
-// once by a character is Alt with that character.
+// once by a character is Alt with that character. Mouse reports (SGR, and the
+// older three-character form) come out as keys with their mouse part set and
+// the terminal's cell in row and column, never as characters.
 #pragma once
 
 #include <cstddef>

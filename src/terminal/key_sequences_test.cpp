@@ -12,6 +12,7 @@
 namespace {
 
 Key k(int ch, int scan) { return Key{static_cast<uint8_t>(ch), static_cast<uint8_t>(scan)}; }
+Key mouse(Mouse what, int row, int column) { return Key{0, 0, what, row, column}; }
 
 // Every key in `bytes` once nothing more is coming.
 std::vector<Key> keysOf(const std::string& bytes, const std::vector<KeySequence>& described) {
@@ -130,7 +131,8 @@ const SequenceCase kSequences[] = {
     {"Ctrl+e-acute (progressive)", "\x1b[233;5u", std::nullopt},
     {"the progressive keyboard answer", "\x1b[?1u", std::nullopt},
     {"bracketed paste start", "\x1b[200~", std::nullopt},
-    {"a mouse report", "\x1b[<0;12;5M", std::nullopt},
+    {"a click (SGR)", "\x1b[<0;12;5M", mouse(Mouse::Press, 5, 12)},
+    {"a right click (SGR)", "\x1b[<2;12;5M", std::nullopt},
     {"a device attributes answer", "\x1b[?1;2c", std::nullopt},
     {"an unknown numbered key", "\x1b[99~", std::nullopt},
     {"a colour answer ended by BEL", "\x1b]11;rgb:0000/0000/0000\a", std::nullopt},
@@ -152,6 +154,46 @@ TEST(KeySequences, TheCommonSequencesAreKnownWhateverTheTerminalTypeSays) {
             if (c.key) expected.push_back(*c.key);
             expected.push_back(k('q', 16));
             EXPECT_EQ(keysOf(std::string(c.bytes) + "q", described), expected);
+        }
+    }
+}
+
+// Mouse reports in both forms: the first button and the wheel, whatever
+// modifier is held, and nothing of any other report; no report, whole or
+// cut off, ever comes out as characters.
+TEST(KeySequences, MouseReportsAreMouseKeysAndNeverCharacters) {
+    const SequenceCase cases[] = {
+        {"press", "\x1b[<0;1;1M", mouse(Mouse::Press, 1, 1)},
+        {"release", "\x1b[<0;80;25m", mouse(Mouse::Release, 25, 80)},
+        {"press with Ctrl held", "\x1b[<16;3;4M", mouse(Mouse::Press, 4, 3)},
+        {"beyond column 223", "\x1b[<0;300;200M", mouse(Mouse::Press, 200, 300)},
+        {"wheel up", "\x1b[<64;10;20M", mouse(Mouse::WheelUp, 20, 10)},
+        {"wheel down with Shift", "\x1b[<69;10;20M", mouse(Mouse::WheelDown, 20, 10)},
+        {"middle button", "\x1b[<1;10;20M", std::nullopt},
+        {"motion with a button held", "\x1b[<32;10;20M", std::nullopt},
+        {"horizontal wheel", "\x1b[<66;10;20M", std::nullopt},
+        {"a cell 0", "\x1b[<0;0;5M", std::nullopt},
+        {"two numbers only", "\x1b[<0;5M", std::nullopt},
+        {"older form, press", "\x1b[M !&", mouse(Mouse::Press, 6, 1)},
+        {"older form, release", "\x1b[M#!&", mouse(Mouse::Release, 6, 1)},
+        {"older form, wheel down", "\x1b[Ma(*", mouse(Mouse::WheelDown, 10, 8)},
+        {"older form, a control character as the row", "\x1b[M !\x1b", std::nullopt},
+    };
+    for (const SequenceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Key> expected;
+        if (c.key) expected.push_back(*c.key);
+        expected.push_back(k('q', 16));
+        EXPECT_EQ(keysOf(std::string(c.bytes) + "q", {}), expected);
+        // Cut anywhere past its introducer, the report waits for its rest;
+        // once the wait is over what came is dropped whole.
+        const std::string bytes = c.bytes;
+        for (std::size_t cut = 3; cut < bytes.size(); ++cut) {
+            const std::u32string part(bytes.begin(), bytes.begin() + static_cast<long>(cut));
+            EXPECT_EQ(decodeKey(part, false).length, 0u) << cut;
+            DecodedKey last = decodeKey(part, true);
+            EXPECT_EQ(last.length, cut) << cut;
+            EXPECT_FALSE(last.key) << cut;
         }
     }
 }

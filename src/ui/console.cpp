@@ -91,7 +91,7 @@ TickHandle Console::addTickHandler(std::function<void()> handler) {
     return TickHandle(*this, id);
 }
 
-TickHandle& TickHandle::operator=(TickHandle&& other) noexcept {
+ConsoleHandle& ConsoleHandle::operator=(ConsoleHandle&& other) noexcept {
     if (this != &other) {
         reset();
         console_ = other.console_;
@@ -101,14 +101,53 @@ TickHandle& TickHandle::operator=(TickHandle&& other) noexcept {
     return *this;
 }
 
-void TickHandle::reset() {
-    if (console_) console_->removeTickHandler(id_);
+void ConsoleHandle::reset() {
+    if (console_) console_->removeRegistration(id_);
     console_ = nullptr;
 }
 
-void Console::removeTickHandler(int id) {
+void Console::removeRegistration(int id) {
     for (auto& h : handlers_)
         if (h.id == id) h.run = nullptr;  // removed after the running tick
+    std::erase_if(clickTargets_, [id](const ClickTarget& t) { return t.id == id; });
+    std::erase_if(wheelKeys_, [id](const WheelKeys& w) { return w.id == id; });
+}
+
+ConsoleHandle Console::addClickTarget(Rect area, std::optional<Key> key) {
+    int id = nextHandlerId_++;
+    clickTargets_.push_back({id, area, key});
+    return ConsoleHandle(*this, id);
+}
+
+ConsoleHandle Console::setWheelKeys(Key up, Key down) {
+    int id = nextHandlerId_++;
+    wheelKeys_.push_back({id, up, down});
+    return ConsoleHandle(*this, id);
+}
+
+std::optional<Key> Console::arrived(const Key& key) const {
+    switch (key.mouse) {
+        case Mouse::None:
+            return key;
+        case Mouse::Press:
+            for (auto t = clickTargets_.rbegin(); t != clickTargets_.rend(); ++t) {
+                if (!t->area.contains(key.row, key.column)) continue;
+                if (!t->key) return std::nullopt;
+                Key clicked = *t->key;
+                clicked.mouse = Mouse::Press;
+                clicked.row = key.row;
+                clicked.column = key.column;
+                return clicked;
+            }
+            return std::nullopt;
+        case Mouse::WheelUp:
+        case Mouse::WheelDown:
+            if (wheelKeys_.empty()) return std::nullopt;
+            return key.mouse == Mouse::WheelUp ? wheelKeys_.back().up : wheelKeys_.back().down;
+        case Mouse::Release:
+            break;
+    }
+    return std::nullopt;
 }
 
 void Console::runDueTicks() {
@@ -140,8 +179,15 @@ void Console::service() {
 
 bool Console::gatherKeys(double deadline) {
     if (!queue_.empty()) return true;
-    if (auto key = backend_.nextKey(deadline)) queue_.push_back(*key);
+    if (auto key = backend_.nextKey(deadline))
+        if (auto taken = arrived(*key)) queue_.push_back(*taken);
     return !queue_.empty();
+}
+
+void Console::takeArrivedKeys() {
+    const double past = backend_.now() - 1;
+    while (auto key = backend_.nextKey(past))
+        if (auto taken = arrived(*key); taken && queue_.size() < kKeyBufferSize) queue_.push_back(*taken);
 }
 
 void Console::waitForKey() {
@@ -187,7 +233,7 @@ void Console::queueKeysUntil(double deadline) {
     while (backend_.now() < deadline) {
         auto key = backend_.nextKey(deadline);
         if (!key) break;
-        if (queue_.size() < kKeyBufferSize) queue_.push_back(*key);
+        if (auto taken = arrived(*key); taken && queue_.size() < kKeyBufferSize) queue_.push_back(*taken);
     }
 }
 

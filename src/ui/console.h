@@ -50,10 +50,27 @@ struct CellBuffer {
 // Foreground 0-31 (16-31 blinking), background 0-7.
 uint8_t makeAttribute(int foreground, int background);
 
-// A keystroke: extended keys have character 0.
+// An inclusive rectangle of 1-based rows and columns; empty when bottom < top.
+struct Rect {
+    int top = 1, left = 1, bottom = 0, right = 0;
+    bool contains(int row, int column) const {
+        return row >= top && row <= bottom && column >= left && column <= right;
+    }
+};
+
+// What a mouse report says: the first button pressed or let go, or the
+// wheel turned. Other buttons and motion are never reported.
+enum class Mouse : uint8_t { None, Press, Release, WheelUp, WheelDown };
+
+// A keystroke: extended keys have character 0. A mouse report travels the
+// same way, with the cell it happened on; the console turns it into the key
+// of the click target it hit before any screen reads it, and such a key
+// still tells where the click was.
 struct Key {
     uint8_t ch = 0;
     uint8_t scan = 0;
+    Mouse mouse = Mouse::None;
+    int row = 0, column = 0;  // the report's cell, 1-based
     bool operator==(const Key&) const = default;
 };
 
@@ -101,26 +118,30 @@ public:
 
 class Console;
 
-// A registered tick handler; it is removed when its handle goes, so a
-// handler never outlives what it captures. Movable, not copyable.
-class TickHandle {
+// A registered tick handler, click target or wheel mapping; it is removed
+// when its handle goes, so it never outlives what it captures or the screen
+// that made it. Movable, not copyable.
+class ConsoleHandle {
 public:
-    TickHandle() = default;
-    TickHandle(TickHandle&& other) noexcept : console_(other.console_), id_(other.id_) { other.console_ = nullptr; }
-    TickHandle& operator=(TickHandle&& other) noexcept;
-    TickHandle(const TickHandle&) = delete;
-    TickHandle& operator=(const TickHandle&) = delete;
-    ~TickHandle() { reset(); }
-    // Removes the handler now; the handle is then empty.
+    ConsoleHandle() = default;
+    ConsoleHandle(ConsoleHandle&& other) noexcept : console_(other.console_), id_(other.id_) {
+        other.console_ = nullptr;
+    }
+    ConsoleHandle& operator=(ConsoleHandle&& other) noexcept;
+    ConsoleHandle(const ConsoleHandle&) = delete;
+    ConsoleHandle& operator=(const ConsoleHandle&) = delete;
+    ~ConsoleHandle() { reset(); }
+    // Removes the registration now; the handle is then empty.
     void reset();
     explicit operator bool() const { return console_ != nullptr; }
 
 private:
     friend class Console;
-    TickHandle(Console& console, int id) : console_(&console), id_(id) {}
+    ConsoleHandle(Console& console, int id) : console_(&console), id_(id) {}
     Console* console_ = nullptr;
     int id_ = 0;
 };
+using TickHandle = ConsoleHandle;
 
 // Keystrokes that may wait to be read, as in a PC's keyboard buffer.
 constexpr std::size_t kKeyBufferSize = 15;
@@ -179,12 +200,29 @@ public:
     [[nodiscard]] TickHandle addTickHandler(std::function<void()> handler);
     long tickCount() const { return ticks_; }
 
+    // The mouse as a second way to press the keys a screen takes. A click
+    // (a press of the first button) inside `area` arrives as `key`, with the
+    // click's cell in its row and column; where targets overlap, the latest
+    // wins, and a target without a key swallows the clicks on it (a box over
+    // what lies beneath). Reports are judged when they arrive: a click on no
+    // target, a release, or a wheel turn while no wheel keys are set never
+    // becomes a key at all.
+    [[nodiscard]] ConsoleHandle addClickTarget(Rect area, std::optional<Key> key);
+    // The wheel arrives as these keys while the handle lives; the latest wins.
+    [[nodiscard]] ConsoleHandle setWheelKeys(Key up, Key down);
+    // Queues the keys that have arrived so far, so that the mouse reports
+    // among them meet the targets of this moment (none, after a screen that
+    // read no keys).
+    void takeArrivedKeys();
+
     // Runs due ticks and shows the screen; every wait calls it.
     void service();
 
 private:
-    friend class TickHandle;
-    void removeTickHandler(int id);
+    friend class ConsoleHandle;
+    void removeRegistration(int id);
+    // The key a report from the backend stands for, if any.
+    std::optional<Key> arrived(const Key& key) const;
     static int index(int row, int column) { return (row - 1) * kScreenColumns + (column - 1); }
     void putChar(uint8_t ch);
     void lineEnd();
@@ -211,6 +249,17 @@ private:
         std::function<void()> run;
     };
     std::vector<Handler> handlers_;
+    struct ClickTarget {
+        int id;
+        Rect area;
+        std::optional<Key> key;
+    };
+    std::vector<ClickTarget> clickTargets_;
+    struct WheelKeys {
+        int id;
+        Key up, down;
+    };
+    std::vector<WheelKeys> wheelKeys_;
     int nextHandlerId_ = 1;
     long ticks_ = 0;
     long presentedAtTick_ = -1;

@@ -29,6 +29,12 @@ public:
     void type(uint8_t ch, uint8_t scan) { type(Key{ch, scan}); }
     // Printable text, each character with its PC scan code.
     void typeText(std::string_view text);
+    // Mouse reports at a screen cell: a click is a press and its release.
+    void click(int row, int column) {
+        type(Key{0, 0, Mouse::Press, row, column});
+        type(Key{0, 0, Mouse::Release, row, column});
+    }
+    void wheel(Mouse turn, int row = 12, int column = 40) { type(Key{0, 0, turn, row, column}); }
     // The next key arrives only `ticks` ticks after the previous one was taken
     // (or after now, for the first).
     void pauseTicks(long ticks) { pendingDelay_ += ticks / kTicksPerSecond; }

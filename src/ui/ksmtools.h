@@ -16,14 +16,6 @@
 #include "cp437.h"
 #include "packed_format.h"
 
-// An inclusive rectangle of 1-based rows and columns; empty when bottom < top.
-struct Rect {
-    int top = 1, left = 1, bottom = 0, right = 0;
-    bool contains(int row, int column) const {
-        return row >= top && row <= bottom && column >= left && column <= right;
-    }
-};
-
 // A fixed 4096-byte store of saved screen rectangles, last in, first out.
 struct WindowStack {
     static constexpr std::size_t kStoreBytes = 4096;

@@ -135,7 +135,12 @@ bool enterPupil(Visit& v) {
         showLimitsPanel(v, step);
         const StepField& field = kFields[stepNumber(step) - 1];
         v.con.moveCursor(field.row, field.column);
+        // A click on a legend ("<ESC> When Done", "<1>=GIRL") is its key;
+        // on the other fields, nothing.
+        ClickTargets legends;
+        addLegendTargets(v.tk, kWholeScreen, legends);
         FieldResult result = editField(v.tk, "", field.width, field.kind, kExitKeys);
+        legends.clear();
         if (result.exitKey == Scan::Esc) {
             leaveScreen(v);
             return false;
@@ -170,9 +175,14 @@ bool finishPupil(Visit& v) {
         printAt(v.tk, kTotalRow, kAwardColumn, "NO ");
     }
 
-    // Keys typed ahead count.
+    // Keys typed ahead count; a click on the prompt is a key too.
+    ClickTargets legends;
+    addLegendTargets(v.tk, kWholeScreen, legends);
+    const Rect prompt{kPromptRow, kPromptColumn, kPromptRow, kPromptColumn + static_cast<int>(kPrompt.size()) - 1};
+    legends.push_back(v.con.addClickTarget(prompt, Key{KeyChar::Enter, Scan::Enter}));
     v.con.waitForKey();
     std::string key = v.con.pollKey();
+    legends.clear();
 
     v.con.setColour(Colour::Yellow, Colour::Red);
     v.con.moveCursor(kPromptRow, kPromptColumn);

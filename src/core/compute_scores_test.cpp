@@ -332,3 +332,38 @@ TEST_F(ComputeScoresTest, GlitterFieldAAroundTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The legends are "<1>=GIRL" and "<2>=BOY" in the panel (columns 22 to 29
+// and 22 to 28 of rows 7 and 8, while the gender is asked) and "<ESC> When
+// Done" in columns 35 to 49 of row 25; a click on one is its key. The
+// fields, the points and the frame take no clicks.
+TEST_F(ComputeScoresTest, AClickOnALegendIsItsKeyAndOnAFieldNothing) {
+    for (auto [row, column] : {std::pair{8, 42}, {12, 54}, {4, 30}, {7, 30}}) hc.backend.click(row, column);
+    hc.backend.click(7, 25);  // <1>: the girl's digit typed
+    enter("");
+    hc.backend.click(7, 25);  // the panel now shows the ages: nothing
+    enter("10");
+    for (const char* entry : {"30", "20", "510", "5"}) enter(entry);
+    hc.backend.click(20, 41);
+    enter("105");
+    runUntilExhausted();
+    EXPECT_EQ(text(8, 40, 4), "GIRL");
+    EXPECT_EQ(total(), " 250 ");
+    EXPECT_EQ(verdict(), "YES");
+    EXPECT_EQ(refusals(), 0);
+}
+
+TEST_F(ComputeScoresTest, AClickOnThePromptIsTheNextPupilAndOnTheEscLegendLeaves) {
+    enterPupil(kGirl250);
+    hc.backend.click(5, 40);
+    hc.backend.click(8, 22);  // <2>
+    enter("");
+    hc.backend.click(25, 35);
+    runComputeScores(program);
+    EXPECT_EQ(text(8, 41, 4), "BOY ");
+    EXPECT_EQ(total(), "     ");
+}
+
+}  // namespace

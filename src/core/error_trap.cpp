@@ -12,7 +12,10 @@ void errorTrap(Program& p, const Failure& failure) {
     std::string line = "Error: " + (" " + std::to_string(code)) + " Happened.";
     printCentred(tk, 9, line);
     printCentred(tk, 11, "Press any key to end the program.");
-    waitAnyKey(tk);
+    {
+        const ConsoleHandle click = p.console.addClickTarget(Rect{7, 20, 13, 60}, Key{KeyChar::Enter, Scan::Enter});
+        waitAnyKey(tk);
+    }
     // The terminal's alternate screen vanishes when it is restored, so the
     // line goes to standard error as well, with what the program knows of
     // the cause.

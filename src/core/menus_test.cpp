@@ -65,6 +65,29 @@ TEST_F(MainMenus, QuitProgramEndsTheMainMenuWithTheEffectsStopped) {
     EXPECT_FALSE(program.tools.glitterB.active);
 }
 
+// The mouse in the main menu (items on rows 7 to 13 from column 9), with
+// the glitter running round it: clicks on the glitter, the emblem panel and
+// the box's frame change nothing; a click on "Program Settings" opens the
+// settings menu, where one on "Main Menu" goes back; one on "Quit Program"
+// ends the main menu.
+TEST_F(MainMenus, AClickChoosesAMainMenuItemAndAStrayClickChangesNothing) {
+    program.settings.glittering = -1;
+    for (auto [row, column] : {std::pair{2, 3}, {10, 60}, {16, 20}, {10, 8}, {5, 20}}) h.backend.click(row, column);
+    h.backend.pauseTicks(3);
+    h.backend.click(12, 12);  // Program Settings
+    h.backend.pauseTicks(3);
+    EXPECT_THROW(runMainMenu(program), ScriptExhausted);
+    EXPECT_EQ(text(5, 9, 13), "SETTINGS MENU");
+
+    h.backend.click(11, 12);  // its Main Menu item, then Quit Program
+    h.backend.pauseTicks(3);
+    h.backend.click(13, 30);
+    runSettingsMenu(program);
+    runMainMenu(program);
+    EXPECT_FALSE(program.tools.glitterA.active);
+    EXPECT_EQ(program.settings.glittering, -1);
+}
+
 TEST_F(MainMenus, TheSettingsMenuOpensOnMainMenuWithTheSettingsTexts) {
     runSettings();
     EXPECT_EQ(text(5, 9, 13), "SETTINGS MENU");  // centred over the 21-column items

@@ -19,7 +19,9 @@ void runShutdown(Program& p) {
     c.setColour(Colour::White, Colour::Black);
     c.clearScreen();
     drawPackedImage(tk, closingImage, 0, 0);
-    c.waitForKey();  // a key typed earlier ends the wait at once
+    // A key typed earlier ends the wait at once; a click anywhere is a key.
+    const ConsoleHandle click = c.addClickTarget(kWholeScreen, Key{KeyChar::Enter, Scan::Enter});
+    c.waitForKey();
     c.clearScreen();
     throw ProgramExit{0, notSaved};
 }

@@ -26,7 +26,11 @@ void runStartup(Program& p, ProgramLocator locate) {
     p.printerSetup = buildPrinterSetup(p.settings.linePrinter);
     c.setColour(Colour::Yellow, Colour::Red);
     printCentred(tk, 20, "PLEASE PRESS ANY KEY TO BEGIN PROGRAM");
-    waitAnyKey(tk);
+    {
+        // A click anywhere on the title is any key as well.
+        const ConsoleHandle click = c.addClickTarget(kWholeScreen, Key{KeyChar::Enter, Scan::Enter});
+        waitAnyKey(tk);
+    }
     blankScreen(tk);
     tk.menuHelpAttribute = makeAttribute(Colour::Yellow, Colour::Red);
 }

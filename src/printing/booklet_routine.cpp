@@ -5,7 +5,7 @@
 
 void printBookletRoutine(Program& p, PrinterChannel& out) {
     if (askToBeginPrint(p, PrintBox::Booklet) == PrintChoice::Cancel) return;
-    showPrintingBox(p, PrintBox::Booklet);
+    const ClickTargets cancel = showPrintingBox(p, PrintBox::Booklet);
     try {
         out.sendSetup();
         for (const std::string& line : p.texts.bookletText) {

@@ -41,8 +41,10 @@ int askCopies(Toolkit& tk) {
     drawBox(tk, kCopiesBox.top, kCopiesBox.left, kCopiesBox.bottom, kCopiesBox.right, kSolidFrame);
     printAt(tk, 9, 14, "HOW MANY?");
     printAt(tk, 13, 12, "<ESC>=Cancel");
+    ClickTargets legends = clickableBox(tk, kCopiesBox);
     tk.console.moveCursor(11, 17);
     FieldResult field = editField(tk, "", kCopiesWidth, FieldKind::Number, ":1:");
+    legends.clear();
     drawBox(tk, kCopiesBox.top, kCopiesBox.left, kCopiesBox.bottom, kCopiesBox.right, kBlank);
     if (field.exitKey == Scan::Esc) return 0;
     return static_cast<int>(roundHalfEven(readLeadingNumber(field.value)));
@@ -55,7 +57,7 @@ bool printForm(Program& p, PrinterChannel& out, int formNumber, int copies, bool
     const Form& form = kForms[formNumber - kFirstForm];
     drawPrintBox(p, PrintBox::Forms);
     if (ask && askToBeginPrint(p, PrintBox::Forms) == PrintChoice::Cancel) return false;
-    showPrintingBox(p, PrintBox::Forms, form.statusTitle);
+    const ClickTargets cancel = showPrintingBox(p, PrintBox::Forms, form.statusTitle);
     bool printed = true;
     try {
         out.sendSetup();

@@ -48,6 +48,9 @@ PrintChoice askToBeginPrint(Program& p, PrintBox box) {
     printAt(tk, 9, 12, texts.press);
     printAt(tk, 10, 12, texts.begin);
     printAt(tk, 12, 12, texts.cancel);
+    // "PRESS <P> TO BEGIN PRINT" is one legend over its two rows.
+    ClickTargets legends = clickableBox(tk, Rect{kBoxTop, kBoxLeft, kBoxBottom, texts.right});
+    legends.push_back(p.console.addClickTarget(Rect{9, kBoxLeft + 1, 10, texts.right - 1}, legendKey("P")));
     for (;;) {
         std::string key = p.console.pollKey();
         if (key.empty()) {
@@ -63,7 +66,7 @@ PrintChoice askToBeginPrint(Program& p, PrintBox box) {
     }
 }
 
-void showPrintingBox(Program& p, PrintBox box, std::string_view formTitle) {
+ClickTargets showPrintingBox(Program& p, PrintBox box, std::string_view formTitle) {
     Toolkit& tk = p.tools;
     p.console.setColour(Colour::Yellow, Colour::Red);
     switch (box) {
@@ -83,6 +86,7 @@ void showPrintingBox(Program& p, PrintBox box, std::string_view formTitle) {
             printAt(tk, 12, 12, "   <ESC>=Cancel");
             break;
     }
+    return clickableBox(tk, Rect{kBoxTop, kBoxLeft, kBoxBottom, textsOf(box).right});
 }
 
 void showPrintingCopy(Program& p, int copy, int copies) {
@@ -109,6 +113,7 @@ ProblemChoice printerProblemBox(Program& p, std::string_view why, const std::fun
     printAt(tk, 12, 12, "up properly and retry.");
     printAt(tk, 13, 12, why.substr(0, kProblemReasonWidth));
     printAt(tk, 14, 12, "<R>=Retry <Esc>=Main Menu");
+    const ClickTargets legends = clickableBox(tk, Rect{kProblemTop, kProblemLeft, kProblemBottom, kProblemRight});
     ProblemChoice choice;
     for (;;) {
         const std::string key = c.pollKey();

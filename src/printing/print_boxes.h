@@ -19,7 +19,9 @@ void drawPrintBox(Program& program, PrintBox box);
 // ignored; keys typed earlier count.
 PrintChoice askToBeginPrint(Program& program, PrintBox box);
 // The status texts over the box; `formTitle` is the forms box's row-9 text.
-void showPrintingBox(Program& program, PrintBox box, std::string_view formTitle = {});
+// A click on its "<ESC>=Cancel" is Esc to the cancel check while the
+// targets live.
+[[nodiscard]] ClickTargets showPrintingBox(Program& program, PrintBox box, std::string_view formTitle = {});
 // The forms box's "Printing n of m" line at the start of each copy.
 void showPrintingCopy(Program& program, int copy, int copies);
 // Blanks on black over the box's rectangle.

@@ -85,7 +85,7 @@ TEST_F(PrintBoxes, ThreeVariantsOfTheConfirmationAndStatusTexts) {
         EXPECT_EQ(h.console.cellAt(8, c.right + 1).ch, ' ');
         EXPECT_EQ(h.console.cellAt(11, 11).attr, 78);
 
-        showPrintingBox(program, c.box, " PRINTING ENTRY FORM  ");
+        const ClickTargets cancel = showPrintingBox(program, c.box, " PRINTING ENTRY FORM  ");
         for (int i = 0; i < 3; ++i) {
             // Each status text covers the asking text in full.
             const std::string& t = c.status[i];
@@ -180,4 +180,48 @@ TEST_F(PrintBoxes, TheProblemBoxClosesByItselfWhenTheTroubleClears) {
     EXPECT_EQ(printerProblemBox(program, "Out of paper.", [&] { return ++asked == 3; }), ProblemChoice::Cleared);
     EXPECT_EQ(asked, 3);
     EXPECT_EQ(h.console.cellAt(9, 12), under);  // the screen under it is back
+}
+
+// The booklet box is rows 8 to 13, columns 10 to 29: "PRESS <P>" and "TO
+// BEGIN PRINT" on rows 9 and 10, "<ESC>=Cancel" in columns 14 to 25 of row 12.
+TEST_F(PrintBoxes, AClickOnTheBoxLegendsActsAsItsKeyAndAnywhereElseDoesNothing) {
+    for (auto [row, column] : {std::pair{8, 15}, {11, 15}, {12, 13}, {12, 26}, {9, 29}, {3, 3}})
+        h.backend.click(row, column);
+    EXPECT_THROW(printBooklet(program), ScriptExhausted);  // still asking
+    EXPECT_TRUE(printer.runs.empty());
+    h.backend.click(12, 20);
+    printBooklet(program);
+    EXPECT_TRUE(printer.runs.empty());
+
+    for (auto [row, column] : {std::pair{9, 18}, {10, 11}}) {
+        h.backend.click(row, column);
+        printBooklet(program);
+        EXPECT_EQ(printer.bytes(), wholeRun());
+        printer.runs.clear();
+    }
+}
+
+// While the booklet prints, its status box still says "<ESC>=Cancel": a
+// click there cancels at the next check, as Esc would; the release of the
+// click that began the print is taken by the first check and dropped.
+TEST_F(PrintBoxes, AClickOnTheStatusBoxCancelLegendCancelsThePrint) {
+    h.backend.click(9, 18);
+    h.backend.click(12, 22);
+    printBooklet(program);
+    EXPECT_EQ(printer.bytes(),
+              program.printerSetup + program.texts.bookletText[0] + "\r\n" + program.texts.bookletText[1] + "\r\n\x0c");
+}
+
+// The problem box's "<R>=Retry" is columns 12 to 20 of row 14, over the
+// status box; a click on the status box's cancel legend beneath it is the
+// problem box's, which takes no click there.
+TEST_F(PrintBoxes, AClickOnTheProblemBoxRetryLegendRetries) {
+    printer.failAt(3, ErrorCode::OutOfPaper);  // the second line
+    h.backend.typeText("P");
+    h.backend.pauseTicks(5);
+    h.backend.click(12, 20);
+    h.backend.click(14, 16);
+    printBooklet(program);
+    EXPECT_EQ(printer.bytes(), wholeRun());
+    EXPECT_EQ(printer.runs.size(), 1u);
 }

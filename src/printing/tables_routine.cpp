@@ -30,7 +30,7 @@ void runTablesRoutine(Program& p, PrinterChannel& out) {
         choice = menu.selection;
         if (askToBeginPrint(p, PrintBox::Tables) == PrintChoice::Cancel) return;
     }
-    showPrintingBox(p, PrintBox::Tables);
+    const ClickTargets cancel = showPrintingBox(p, PrintBox::Tables);
     try {
         out.sendSetup();
         if (choice == kPrintAll) {

@@ -44,6 +44,7 @@ bool askToRetry(Program& p) {
     printCentred(tk, kFailureKeysRow, kFailureKeys);
 
     flushKeys(tk);
+    const ClickTargets legends = clickableBox(tk, kFailureBox);
     Key key;
     do {
         key = p.console.readKey();
@@ -70,4 +71,6 @@ void saveScoreTables(Program& p) {
         }
     }
     blankScreen(p.tools);
+    // Clicks made while the tables were written were on no target.
+    p.console.takeArrivedKeys();
 }

@@ -150,3 +150,20 @@ TEST_F(SaveTablesTest, AbandoningAPartWaySaveKeepsTheOldFileWhole) {
 }
 
 }  // namespace
+
+// The dialog's "<R>=Retry Save" is columns 24 to 37 of row 13 and
+// "<Esc>=Abort Save" columns 40 to 55; its text and frame take no clicks.
+TEST_F(SaveTablesTest, AClickOnADialogLegendIsItsKey) {
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    KeyScript{}.click(10, 30, KeyScript::kPauseTicks).click(7, 40).click(13, 38).click(13, 45).typeInto(backend);
+    saveScoreTables(program);
+    EXPECT_EQ(readFile(path), before);
+
+    mend = [&] { ::chmod(path.c_str(), 0755); };
+    backend.onKey = [this](const Key& key) {
+        if (key.mouse == Mouse::Press && key.row == 13 && mend) mend();
+    };
+    KeyScript{}.click(13, 24, KeyScript::kPauseTicks).typeInto(backend);
+    saveScoreTables(program);
+    EXPECT_EQ(readFile(path), saved());
+}

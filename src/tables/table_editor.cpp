@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::string_view kExitKeys = ":1:73:72:77:80:81:61:";  // Esc PgUp Up Right Down PgDn F3
 constexpr int kFrameRow = 5, kFrameColumn = 25;
+constexpr Rect kTableFrame{kFrameRow, kFrameColumn, 21, 51};
 constexpr int kLegendRow = 20, kLegendColumn = 37;
 constexpr int kCellRow = 12, kAgeColumn = 36;
 constexpr int kFieldRow = 14, kFieldColumn = 41, kFieldWidth = 3;
@@ -117,7 +118,11 @@ void editScoreTable(Program& p, TableId table, int gender) {
         const std::string shown = shownText(points);
         printAt(tk, kRepeatRow, kRepeatColumn, padded(repeat, 3));
         p.console.moveCursor(kFieldRow, kFieldColumn);
+        // A click on a legend of the frame acts as its key, with the field's
+        // text kept or stored as that key does.
+        ClickTargets legends = clickableBox(tk, kTableFrame);
         FieldResult field = editField(tk, shown, kFieldWidth, FieldKind::Number, kExitKeys);
+        legends.clear();
 
         std::string text = field.value;
         // Typing marks the tables changed even when nothing is stored.

@@ -213,6 +213,38 @@ TEST_F(TableEditorTest, UpAndDownAtTheEndsDropTheTypedText) {
     EXPECT_EQ(pushUpsCell(program.tables, kBoy, 5, 60), 100);
 }
 
+// The frame's legends: "<PgUp>=Age+1" in columns 26 to 37 and "<PgDn>=Age-1"
+// in 39 to 50 of row 16, "<→>=" with the repeat text and "Pnt" in 39 to 50
+// of row 17, "<↓>=+1 ..." and "<↑>=-1 ..." from column 27 of rows 18 and 19,
+// "<Esc>=Table Menu" in columns 31 to 46 of row 20. Each click on one acts
+// as its key; the field, the cells and the frame take none.
+TEST_F(TableEditorTest, AClickOnAFrameLegendActsAsItsKey) {
+    pullUpsCell(program.tables, kGirl, 6, 2) = 20;
+    edit(
+        TableId::PullUps, kGirl,
+        KeyScript{}.click(14, 42).click(12, 37).click(8, 35).click(5, 30).click(16, 38).click(3, 3).click(19, 48).click(
+            16, 26));
+    EXPECT_EQ(measurement(TableId::PullUps), "2");
+    EXPECT_EQ(age(), " 6  ");
+    EXPECT_EQ(field(), "20 ");
+    EXPECT_FALSE(program.tablesChanged);
+
+    openFrame();
+    KeyScript{}
+        .text("45\r")   // stored at 1, on to 2
+        .click(17, 50)  // → stores the repeat text at 2, on to 3
+        .click(18, 27)  // ↓ back to 2
+        .click(16, 50)  // PgDn at age 5 stays
+        .text("\b\b7")
+        .click(20, 31)  // Esc drops the 7
+        .typeInto(hc.backend);
+    editScoreTable(program, TableId::PullUps, kGirl);
+    EXPECT_EQ(pullUpsCell(program.tables, kGirl, 5, 1), 45);
+    EXPECT_EQ(pullUpsCell(program.tables, kGirl, 5, 2), 45);
+    EXPECT_EQ(measurement(TableId::PullUps), "2");
+    EXPECT_TRUE(program.tablesChanged);
+}
+
 struct TableSaveFixture : TableEditorTest {
     TempDir dir;
     void SetUp() override {
@@ -238,6 +270,19 @@ TEST_F(TableSaveFixture, F3SavesRedrawsTheFrameAndShowsTheSameCell) {
     reloaded.programPath = program.programPath;
     loadDataTail(reloaded);
     EXPECT_EQ(tableBlock(reloaded.tables), tableBlock(program.tables));
+}
+
+}  // namespace
+
+namespace {
+
+// A click made while the tables are written is on no target and is dropped;
+// keys typed then are kept, and a click once the frame is back counts.
+TEST_F(TableSaveFixture, AClickDuringTheSaveIsDropped) {
+    edit(TableId::SitUps, kGirl, KeyScript{}(Keys::F3).click(19, 30)(Keys::Up));
+    EXPECT_EQ(measurement(TableId::SitUps), "3");
+    edit(TableId::SitUps, kGirl, KeyScript{}(Keys::F3).click(19, 30, KeyScript::kPauseTicks));
+    EXPECT_EQ(measurement(TableId::SitUps), "3");
 }
 
 }  // namespace

@@ -58,6 +58,8 @@ struct Rect {
     }
 };
 
+constexpr Rect kWholeScreen{1, 1, kScreenRows, kScreenColumns};
+
 // What a mouse report says: the first button pressed or let go, or the
 // wheel turned. Other buttons and motion are never reported.
 enum class Mouse : uint8_t { None, Press, Release, WheelUp, WheelDown };

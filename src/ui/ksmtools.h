@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -117,6 +118,17 @@ FieldResult editField(Toolkit& tk, std::string value, int width, int kind, std::
 
 // Does the exit-key list (":1:73:") hold this scan code?
 bool exitKeyListHas(std::string_view exitKeys, int scanCode);
+
+// The mouse: clicks on a box's key legends act as their keys.
+using ClickTargets = std::vector<ConsoleHandle>;
+// The key a legend's name in angle brackets stands for ("Esc", "PgDn", "F3",
+// "R", an arrow), if any.
+std::optional<Key> legendKey(std::string_view name);
+// The box over `area` swallows the clicks on it, but for its key legends as
+// they stand on the screen now; until the targets go.
+[[nodiscard]] ClickTargets clickableBox(Toolkit& tk, Rect area);
+// The key legends in `area` alone, added to `targets`.
+void addLegendTargets(Toolkit& tk, Rect area, ClickTargets& targets);
 
 // Small helpers.
 void printAt(Toolkit& tk, int row, int column, std::string_view text);

@@ -48,12 +48,25 @@ MenuResult runMenu(Toolkit& tk, const MenuStyle& style, const std::vector<std::s
 
     selection = std::clamp(selection, 1, std::max(n, 1));
     const int barWidth = longest + 2;
+
+    // The mouse: a click on an item's bar chooses it, as the bar moved there
+    // and Enter would; the wheel moves the bar as Up and Down do; the rest of
+    // the box takes no clicks.
+    ClickTargets targets;
+    targets.push_back(con.addClickTarget(Rect{top, left, bottom, right}, std::nullopt));
+    for (int i = 0; i < n; ++i) {
+        const Rect bar{row + i, column - 1, row + i, column - 2 + barWidth};
+        targets.push_back(con.addClickTarget(bar, Key{KeyChar::Enter, Scan::Enter}));
+    }
+    const ConsoleHandle wheel = con.setWheelKeys(Key{0, Scan::Up}, Key{0, Scan::Down});
+
     Key key;
     do {
         con.setColour(Colour::Yellow, Colour::Blue);
         printAt(tk, row + selection - 1, column - 1, barText(items[selection - 1], barWidth));
         const int previous = selection;
         key = con.readKey();
+        if (key.mouse == Mouse::Press) selection = key.row - row + 1;
         if (key.scan == Scan::Up) --selection;
         if (key.scan == Scan::Down) ++selection;
         if (key.scan == Scan::Esc) key.ch = 0;

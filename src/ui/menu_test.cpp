@@ -123,6 +123,44 @@ TEST_F(MenuTest, KeysMoveWrapAndEndTheSelector) {
     }
 }
 
+Key press(int row, int column) { return Key{0, 0, Mouse::Press, row, column}; }
+Key release(int row, int column) { return Key{0, 0, Mouse::Release, row, column}; }
+const Key kWheelUp{0, 0, Mouse::WheelUp, 20, 60}, kWheelDown{0, 0, Mouse::WheelDown, 1, 1};
+
+// The main menu's bars span rows 7 to 13, columns 9 to 31, inside the box
+// of rows 4 to 16, columns 7 to 33.
+TEST_F(MenuTest, AClickChoosesAnItemTheWheelMovesTheBarAndStrayClicksDoNothing) {
+    const KeyCase cases[] = {
+        {"a click on an item chooses it", 1, {press(12, 15)}, ":1:", {6, 0}},
+        {"a click on the bar's left end", 1, {press(13, 9)}, ":1:", {7, 0}},
+        {"a click on the bar's right end", 1, {press(8, 31)}, ":1:", {2, 0}},
+        {"a click on the highlighted item", 4, {press(10, 20)}, ":1:", {4, 0}},
+        {"a release alone does nothing", 1, {release(12, 15), kEnter}, ":1:", {1, 0}},
+        {"a click on the frame", 3, {press(12, 32), release(12, 32), kEnter}, ":1:", {3, 0}},
+        {"a click on the black column beside it", 3, {press(12, 33), kEnter}, ":1:", {3, 0}},
+        {"a click on the title", 3, {press(5, 15), kEnter}, ":1:", {3, 0}},
+        {"a click on a rule", 3, {press(6, 15), kEnter}, ":1:", {3, 0}},
+        {"a click on the help line", 3, {press(15, 15), kEnter}, ":1:", {3, 0}},
+        {"a click outside the box", 3, {press(20, 50), press(1, 1), kEnter}, ":1:", {3, 0}},
+        {"the wheel down moves the bar down", 1, {kWheelDown, kWheelDown, kEnter}, ":1:", {3, 0}},
+        {"the wheel up from the first wraps", 1, {kWheelUp, kEnter}, ":1:", {7, 0}},
+        {"the wheel, then a click", 1, {kWheelDown, press(11, 12)}, ":1:", {5, 0}},
+    };
+    for (const KeyCase& c : cases) {
+        HeadlessConsole fresh;
+        Toolkit t{fresh.console};
+        for (const Key& k : c.keys) fresh.backend.type(k);
+        const MenuResult r = runMenu(t, {}, kMainItems, 7, 10, c.selection, c.exitKeys);
+        EXPECT_EQ(r.selection, c.expected.selection) << c.name;
+        EXPECT_EQ(r.exitKey, c.expected.exitKey) << c.name;
+        EXPECT_TRUE(fresh.backend.scriptDone()) << c.name;
+        // Once the menu has gone, its items take no clicks.
+        fresh.backend.type(press(12, 15));
+        fresh.backend.typeText("x");
+        EXPECT_EQ(fresh.console.readKey().ch, 'x') << c.name;
+    }
+}
+
 TEST_F(MenuTest, OnlyTheSelectedItemCarriesTheBar) {
     snapshotAtTick(3);
     for (const Key& k : {kDown, kDown, kUp, kUp, kUp}) h.backend.type(k);

@@ -20,6 +20,15 @@ void copyCells(Toolkit& tk, const CellBuffer& from, int row, int left, int right
 
 void pauseStep(Toolkit& tk) { tk.console.pause(kPauseSteps * kPauseLength); }
 
+// The key for the page on the screen: the wheel turns the page as PgUp and
+// PgDn do, and a click on a legend of the page's footer acts as its key.
+// Neither is heard during a transition, whose clicks and turns are dropped.
+int readPageKey(Toolkit& tk) {
+    const ClickTargets legends = clickableBox(tk, kWholeScreen);
+    const ConsoleHandle wheel = tk.console.setWheelKeys(Key{0, Scan::PgUp}, Key{0, Scan::PgDn});
+    return tk.console.readKey().scan;
+}
+
 }  // namespace
 
 void openPageFromCentre(Toolkit& tk, const CellBuffer& page) {
@@ -65,7 +74,7 @@ void showPages(Toolkit& tk, std::span<const PackedImage> pages) {
         setImageTarget(tk, nullptr);
         if (lastKey == Scan::PgUp && previousPage > 1) closePageFromEdges(tk, buffer);
         if (lastKey == Scan::PgDn && previousPage < lastPage) openPageFromCentre(tk, buffer);
-        lastKey = tk.console.readKey().scan;
+        lastKey = readPageKey(tk);
         previousPage = page;
         setImageTarget(tk, &buffer);
         if (lastKey == Scan::Esc) break;

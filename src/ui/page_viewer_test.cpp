@@ -6,7 +6,9 @@
 #include <set>
 
 #include "headless_console.h"
+#include "images.h"
 #include "ksmtools.h"
+#include "screen_text.h"
 
 namespace {
 
@@ -180,4 +182,50 @@ TEST(PageViewer, OpeningStopsTheGlitterBeforePageOneAppears) {
     EXPECT_FALSE(v.tk.glitterB.active);
     ASSERT_EQ(v.backend.frames.size(), 1u);  // page 1 whole, and nothing moving on it
     EXPECT_EQ(pageOn(v.backend.frames[0]), '1');
+}
+
+// The real pages' footer: "<ESC>=Main Menu" in columns 4 to 18,
+// "<PgUp>=Previous Page" in 21 to 40, "<PgDn>=Next Page" in 43 to 58 of row
+// 23, and the page number beside them.
+TEST(PageViewer, TheWheelAndTheFooterLegendsTurnThePagesAndNothingElseDoes) {
+    Viewer v;
+    constexpr int kFooter = 23;
+    auto page = [](const CellArray& f) { return screenText(f, kFooter, 64, 12); };
+    v.backend.wheel(Mouse::WheelDown);
+    v.backend.pauseTicks(20);
+    v.backend.click(kFooter, 50);  // <PgDn>
+    v.backend.pauseTicks(20);
+    v.backend.wheel(Mouse::WheelUp);
+    v.backend.pauseTicks(20);
+    // Stray clicks: the page's text, the blank between two legends, the
+    // frame, the page number.
+    for (auto [row, column] : {std::pair{10, 40}, {kFooter, 19}, {kFooter, 59}, {kFooter, 61}, {kFooter, 70}})
+        v.backend.click(row, column);
+    v.backend.click(kFooter, 21);  // <PgUp>: back to page 1
+    v.backend.pauseTicks(20);
+    v.backend.click(kFooter, 4);  // <ESC>
+    showAboutPages(v.tk);
+    for (const ScreenCell& c : v.console.cells()) ASSERT_EQ(c, (ScreenCell{' ', 0x07}));
+    std::vector<std::string> shown;
+    for (const CellArray& frame : v.backend.frames)
+        if (shown.empty() || shown.back() != page(frame)) shown.push_back(page(frame));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Page 1 of 15", "Page 2 of 15", "Page 3 of 15", "Page 2 of 15",
+                                               "Page 1 of 15"}));
+    EXPECT_EQ(v.beeps(), 0);
+}
+
+// A click or a wheel turn that comes while a page opens is dropped, not kept
+// as keys are.
+TEST(PageViewer, TheMouseDuringATransitionIsDropped) {
+    Viewer v;
+    v.key(Scan::PgDn);
+    v.backend.pauseTicks(3);
+    v.backend.wheel(Mouse::WheelDown);
+    v.backend.click(23, 50);
+    v.backend.pauseTicks(20);
+    v.key(Scan::Esc);
+    showAboutPages(v.tk);
+    EXPECT_TRUE(v.backend.scriptDone());
+    ASSERT_EQ(v.backend.frames.size(), 1u + 11);
+    EXPECT_EQ(v.beeps(), 0);
 }

@@ -1,7 +1,9 @@
 // Any terminal input through the key decoder and the key mapping: every key
 // uses at least one character once the wait is over and never more than it
 // was given, so the input is always used up; a key found complete before
-// the wait is over is the one found after it.
+// the wait is over is the one found after it; input that arrives in two
+// reads gives the keys it gives in one; and a mouse report is never a
+// character.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -26,6 +28,32 @@ std::u32string charactersOf(const uint8_t* data, std::size_t size) {
     return input;
 }
 
+// The keys of `input` as the keyboard takes them when it arrives in two
+// reads, the second `split` characters in: what is whole is decoded at once,
+// what has begun waits for the rest, and only the end of the input ends the
+// wait.
+std::vector<Key> keysInTwoReads(const std::u32string& input, std::size_t split,
+                                const std::vector<KeySequence>& sequences) {
+    std::vector<Key> keys;
+    std::u32string pending = input.substr(0, split);
+    auto take = [&](bool final) {
+        while (!pending.empty()) {
+            DecodedKey d = decodeKey(pending, final, sequences);
+            if (d.length == 0) return;
+            if (d.key) {
+                if (d.key->mouse != Mouse::None && (d.key->ch != 0 || d.key->scan != 0)) std::abort();
+                keys.push_back(*d.key);
+            }
+            pending.erase(0, d.length);
+        }
+    };
+    take(false);
+    pending += input.substr(split);
+    take(false);
+    take(true);
+    return keys;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -43,6 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             if (waiting.length != 0 && (waiting.length != key.length || waiting.key != key.key)) std::abort();
             rest.remove_prefix(key.length);
         }
+    }
+    if (!input.empty()) {
+        const std::size_t split = data[0] % (input.size() + 1);
+        for (const std::vector<KeySequence>* sequences : {&described, &none})
+            if (keysInTwoReads(input, split, *sequences) != keysInTwoReads(input, input.size(), *sequences))
+                std::abort();
     }
     for (char32_t ch : input) keyOfCharacter(static_cast<int>(ch));
     return 0;

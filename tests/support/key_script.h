@@ -36,6 +36,13 @@ struct KeyScript {
         presses.push_back({key, kPauseTicks});
         return *this;
     }
+    // A click at a screen cell: the press and its release, after `pause`
+    // ticks.
+    KeyScript& click(int row, int column, long pause = 0) {
+        presses.push_back({Key{0, 0, Mouse::Press, row, column}, pause});
+        presses.push_back({Key{0, 0, Mouse::Release, row, column}, 0});
+        return *this;
+    }
     KeyScript& operator+=(const KeyScript& more) {
         presses.insert(presses.end(), more.presses.begin(), more.presses.end());
         return *this;

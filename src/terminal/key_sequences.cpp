@@ -374,8 +374,10 @@ std::optional<DecodedKey> described(std::u32string_view in, bool final, const st
             couldGrow = true;
         }
     }
-    if (best) return taken(best->sequence.size(), best->key);
+    // A longer one that may still come is waited for, so that a key split
+    // over two reads is the key it is in one.
     if (couldGrow && !final) return waitFor(in.size() > 1);
+    if (best) return taken(best->sequence.size(), best->key);
     return std::nullopt;
 }
 

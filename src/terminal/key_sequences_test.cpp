@@ -226,6 +226,15 @@ TEST(KeySequences, EscAloneWaitsAndAnUnfinishedSequenceIsNeverEsc) {
     EXPECT_EQ(decode("\x1b\x1b", true).length, 1u);
 }
 
+// A described sequence that begins a longer one waits for it, so that the
+// longer key cut over two reads is still that key.
+TEST(KeySequences, ADescribedSequenceThatBeginsALongerOneWaitsForIt) {
+    const std::vector<KeySequence> described = {{U"\x1bO", k(0, 59)}, {U"\x1bOQ", k(0, 60)}};
+    EXPECT_EQ(decodeKey(U"\x1bO", false, described).length, 0u);
+    EXPECT_EQ(decodeKey(U"\x1bO", true, described).key, k(0, 59));
+    EXPECT_EQ(decodeKey(U"\x1bOQ", false, described).key, k(0, 60));
+}
+
 // The answers to the start-up queries never reach a screen as keys: taken
 // out wherever they stand whole, around keys typed meanwhile.
 TEST(KeySequences, TheQueryAnswersAreTakenOutAndTheKeysAroundThemStay) {

@@ -62,6 +62,7 @@ struct CupsPrinter::Session {
     bool restale = false;
     std::string name, uri;
     bool rendered = false;
+    JobOptions options;
     std::string sent;  // every byte the job was given
     std::string problem;
 
@@ -130,14 +131,18 @@ struct CupsPrinter::Session {
         name = found->name;
         uri = found->uri;
         rendered = found->rendered;
+        options = runJobOptions(found->options, rendered);
         stale = staleReasons(found->printer);
 
         dropJob();
         job = std::make_unique<SchedulerLine>();
         stream = std::make_shared<Stream>();
-        job->post([s = stream, name = name, rendered = rendered](http_t* http) {
+        job->post([s = stream, name = name, rendered = rendered, options = options](http_t* http) {
             if (!http) return s->broken.store(ErrorCode::DeviceTimeout);
-            const int id = cupsCreateJob(http, name.c_str(), kJobName, 0, nullptr);
+            std::vector<cups_option_t> given;
+            for (const auto& [option, value] : options)
+                given.push_back({const_cast<char*>(option.c_str()), const_cast<char*>(value.c_str())});
+            const int id = cupsCreateJob(http, name.c_str(), kJobName, static_cast<int>(given.size()), given.data());
             if (id == 0) return s->broken.store(ErrorCode::DeviceIo);
             s->jobId = id;
             const char* format = rendered ? CUPS_FORMAT_TEXT : CUPS_FORMAT_RAW;

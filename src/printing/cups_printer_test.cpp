@@ -168,3 +168,20 @@ TEST(CupsPrinter, NoSchedulerAnswersAsAnUnconnectedPrinter) {
     }
     printer.endRun();
 }
+
+TEST(RenderedText, TheDestinationsOwnOptionsFirstTheTextOptionsWhereItSetsNone) {
+    const JobOptions own = {{"cpi", "12"}, {"media", "A4"}};
+    EXPECT_EQ(runJobOptions(own, false), own);  // a raw queue takes the bytes as they are
+    const JobOptions job = runJobOptions(own, true);
+    auto valueOf = [&](const std::string& name) {
+        std::vector<std::string> values;
+        for (const auto& [option, value] : job)
+            if (option == name) values.push_back(value);
+        return values;
+    };
+    EXPECT_EQ(valueOf("cpi"), std::vector<std::string>{"12"});
+    EXPECT_EQ(valueOf("media"), std::vector<std::string>{"A4"});
+    EXPECT_EQ(valueOf("lpi"), std::vector<std::string>{"7"});
+    EXPECT_EQ(valueOf("wrap"), std::vector<std::string>{"false"});
+    EXPECT_EQ(valueOf("page-left"), std::vector<std::string>{"18"});
+}

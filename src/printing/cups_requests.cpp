@@ -75,6 +75,8 @@ void findDestination(http_t* http, Found& found) {
                                                             : PrintReason::NoDefault);
     }
     found.name = dest->name;
+    for (int i = 0; i < dest->num_options; ++i)
+        found.options.emplace_back(dest->options[i].name, dest->options[i].value);
     if (const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options)) {
         found.uri = uri;
     } else {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cups_state.h"
+#include "rendered_text.h"
 
 // What a request came back with; code 0 when it was answered. Written on a
 // line's thread, read once the line has finished it.
@@ -23,6 +24,7 @@ struct Answer {
 struct Found : Answer {
     std::string name, uri;
     bool rendered = false;
+    JobOptions options;  // the destination's own
     PrinterReport printer;
 };
 

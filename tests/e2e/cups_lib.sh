@@ -123,6 +123,15 @@ cups_add_rendering_queue() {
     CUPS_QUEUE=$1
 }
 
+# Adds queue $1 with a driver that renders text into PDF on paper of size $2
+# (A4, Letter) and makes it the default destination.
+cups_add_pdf_queue() {
+    lpadmin -p "$1" -E -v "ksmcapture:$CUPS_DIR/out" -m lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd \
+        -o PageSize="$2" 2>/dev/null
+    lpadmin -d "$1"
+    CUPS_QUEUE=$1
+}
+
 # The document of job $1 as the scheduler received it (kept in its spool).
 cups_spooled_document() { echo "$CUPS_DIR/spool/d$(printf %05d "$1")-001"; }
 

@@ -184,7 +184,9 @@ int printClass(const Options& o, Program& p, const ClassList& list, const std::s
         }
     } catch (const Failure& f) {
         if (!isPrinterFailure(f.code)) throw;
-        io.err << "ksm: the class was not printed: " << printerProblem(f) << "; " << leftToPrint(*p.printer) << "\n";
+        const std::string inFull = p.printer->problemInFull();
+        io.err << "ksm: the class was not printed: " << (inFull.empty() ? printerProblem(f) : shownText(inFull, 300))
+               << "; " << leftToPrint(*p.printer) << "\n";
         return 1;
     } catch (const PrintRunCancelled&) {
         const int signo = stopSignal;

@@ -64,7 +64,7 @@ struct CupsPrinter::Session {
     bool rendered = false;
     JobOptions options;
     std::string sent;  // every byte the job was given
-    std::string problem;
+    std::string problem, problemInFull;
 
     ~Session() { close(); }
 
@@ -73,8 +73,9 @@ struct CupsPrinter::Session {
         return *status;
     }
 
-    [[noreturn]] void fail(int code, std::string why) {
+    [[noreturn]] void fail(int code, std::string why, std::string sentence = {}) {
         problem = std::move(why);
+        problemInFull = std::move(sentence);
         throw Failure(code);
     }
 
@@ -126,7 +127,7 @@ struct CupsPrinter::Session {
         auto found = std::make_shared<Found>();
         statusLine().post([found](http_t* http) { findDestination(http, *found); });
         await(status);
-        if (found->code) fail(found->code, found->why);
+        if (found->code) fail(found->code, found->why, found->inFull);
         if (Verdict v = queueVerdict(found->printer); v.code) fail(v.code, v.reason);
         name = found->name;
         uri = found->uri;
@@ -210,7 +211,11 @@ struct CupsPrinter::Session {
             if (seen->code) {
                 status.reset();  // a line that failed starts afresh
                 // A queue that is gone took its jobs with it.
-                if (seen->why == PrintReason::NoSuchPrinter) lost = true;
+                if (seen->why == PrintReason::NoSuchPrinter) {
+                    lost = true;
+                    fail(seen->code, seen->why,
+                         "the printer queue '" + name + "' is gone (lpstat -p lists the queues)");
+                }
                 fail(seen->code, seen->why);
             }
             printed = judge(*seen, sending);
@@ -400,3 +405,5 @@ void CupsPrinter::endRun() noexcept {
 }
 
 std::string CupsPrinter::problem() const { return s_->problem; }
+
+std::string CupsPrinter::problemInFull() const { return s_->problemInFull; }

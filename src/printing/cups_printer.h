@@ -32,6 +32,7 @@ public:
     void cancelRun() noexcept override;
     void endRun() noexcept override;
     std::string problem() const override;
+    std::string problemInFull() const override;
     bool cleared() override;
     std::vector<int> uncancelled() override;
 

@@ -69,10 +69,13 @@ void findDestination(http_t* http, Found& found) {
     cups_dest_t* dest = cupsGetNamedDest(http, nullptr, nullptr);
     if (!dest) {
         const bool silent = httpError(http) != 0 || cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
-        const bool named = std::getenv("LPDEST") || std::getenv("PRINTER");
-        return found.fail(ErrorCode::DeviceTimeout, silent  ? PrintReason::NoAnswer
-                                                    : named ? PrintReason::NoSuchPrinter
-                                                            : PrintReason::NoDefault);
+        // libcups takes LPDEST before PRINTER.
+        const char* variable = std::getenv("LPDEST") ? "LPDEST" : std::getenv("PRINTER") ? "PRINTER" : nullptr;
+        if (silent) return found.fail(ErrorCode::DeviceTimeout, PrintReason::NoAnswer);
+        if (!variable) return found.fail(ErrorCode::DeviceTimeout, PrintReason::NoDefault);
+        return found.fail(ErrorCode::DeviceTimeout, PrintReason::NoSuchPrinter,
+                          std::string("there is no printer queue named '") + std::getenv(variable) + "' (" + variable +
+                              "; lpstat -p lists the queues)");
     }
     found.name = dest->name;
     for (int i = 0; i < dest->num_options; ++i)

@@ -15,9 +15,11 @@
 struct Answer {
     int code = 0;
     std::string why;
-    void fail(int failure, const char* words) {
+    std::string inFull;  // the failure as a sentence, when the words leave out what matters
+    void fail(int failure, const char* words, std::string sentence = {}) {
         code = failure;
         why = words;
+        inFull = std::move(sentence);
     }
 };
 

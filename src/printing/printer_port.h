@@ -41,6 +41,9 @@ public:
     virtual void endRun() noexcept = 0;
     // The last failure in a few words, empty when there is nothing to add.
     virtual std::string problem() const { return {}; }
+    // The last failure as a sentence for a message line, when the few words
+    // leave out what matters (which queue was not found); empty otherwise.
+    virtual std::string problemInFull() const { return {}; }
     // Asked while the problem box is up for a failure met after the run's
     // last operation: true once the trouble has cleared by itself and the
     // run is printed after all. Never throws.

@@ -2,7 +2,8 @@
 # A scored class printed from the shell through a real scheduler: the job
 # holds the two sheets of the class of 25 byte for byte as the golden writer
 # lays them out; a printer out of paper is said on standard error with its
-# reason and exit status 1, with nothing waiting for a key.
+# reason and exit status 1, with nothing waiting for a key; a queue that is
+# not there is named.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/cups_lib.sh"
 
@@ -22,6 +23,15 @@ grep -qF 'class_25.csv:14:20: sit-ups "150" is refused' "$E2E_WORK/details" || f
 [ "$(grep -c ',YES,' "$E2E_WORK/scored.csv")" -eq 21 ] || fail "the scored list: $(head -3 "$E2E_WORK/scored.csv")"
 job=$(cups_wait_for_job 1)
 cmp "$job" "$GOLDEN/print_class_line_printer.bin" || fail "the job differs from the sheets' bytes"
+
+# A destination that is not there is named.
+run_as=(env LPDEST=nosuch)
+score_and_print
+[ "$status" -eq 1 ] || fail "exit status $status for a queue that is not there"
+grep -qF "ksm: the class was not printed: there is no printer queue named 'nosuch' (LPDEST;" "$E2E_WORK/details" ||
+    fail "the missing queue was not named"
+grep -qF "did not answer" "$E2E_WORK/details" && fail "a missing queue was said not to answer"
+run_as=()
 
 # Out of paper: the run is refused with the reason, nothing waits for a key,
 # and the class's job does not print later once the paper is in, even when

@@ -6,6 +6,7 @@
 //   ksm_bench save PROGRAM                  one table save
 //   ksm_bench tone                          a tone's call to its first samples
 //   ksm_bench class PROGRAM                 a class of 10,000 pupils scored
+//   ksm_bench printend PROGRAM CLASS QUEUE  a class printed, against lp and a wait
 // Figures are printed as "name value" lines for the script to lay out.
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +17,7 @@
 
 #include "changed_cell_bound.h"
 #include "class_timing.h"
+#include "print_end_timing.h"
 #include "pty_timings.h"
 #include "table_save_timing.h"
 #include "tone_timing.h"
@@ -32,7 +34,7 @@ double worst(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_el
 int usage() {
     std::fprintf(stderr,
                  "usage: ksm_bench record FILE | output FILE ROWS COLUMNS FROM TO | timings PROGRAM | save "
-                 "PROGRAM | tone | class PROGRAM\n");
+                 "PROGRAM | tone | class PROGRAM | printend PROGRAM CLASS QUEUE\n");
     return 2;
 }
 
@@ -76,6 +78,16 @@ int main(int argc, char** argv) {
             constexpr int kPupils = 10000;
             const double s = median(timeClassScoring(argv[2], kPupils, 5));
             std::printf("class_rows_per_second %.0f\nclass_ms %.1f\n", kPupils / s, s * 1000);
+            return 0;
+        }
+        if (command == "printend" && argc == 5) {
+            PrintEndTimings t = timePrintEnds(argv[2], argv[3], argv[4], 10);
+            std::printf("print_end_ksm_median_ms %.1f\nprint_end_ksm_worst_ms %.1f\n", median(t.ksm) * 1000,
+                        worst(t.ksm) * 1000);
+            std::printf("print_end_unprinted_median_ms %.1f\n", median(t.ksmAlone) * 1000);
+            std::printf("print_end_lp_median_ms %.1f\nprint_end_lp_worst_ms %.1f\n", median(t.lpAndWait) * 1000,
+                        worst(t.lpAndWait) * 1000);
+            std::printf("print_end_ratio %.2f\n", median(t.ksm) / median(t.lpAndWait));
             return 0;
         }
         if (command == "save") {

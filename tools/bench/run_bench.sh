@@ -9,7 +9,10 @@
 # device on any machine); then the time from start to the title screen, from
 # Esc in Compute Scores to the redrawn main menu, of a table save, of scoring
 # a class list of 10,000 pupils (rows a second), and from a tone's call to its
-# first samples on the device. The start and Esc are timed on a
+# first samples on the device; and how soon a print run learns its end: a
+# 25-pupil `--score-class ... --print` from start to exit beside `lp` of the
+# same bytes and a wait for its job's completion, on a private scheduler as
+# the printing tests start it (as root only). The start and Esc are timed on a
 # pseudo-terminal that answers the start-up queries as xterm does, Esc also on
 # one that speaks the progressive keyboard protocol, the start also on one that
 # answers nothing. A benchmark, not a test: it judges nothing, the
@@ -89,6 +92,13 @@ eval "$("$BENCH" timings "$PROGRAM" | sed 's/ /=/')"
 eval "$("$BENCH" save "$PROGRAM" | sed 's/ /=/')"
 eval "$("$BENCH" class "$PROGRAM" | sed 's/ /=/')"
 eval "$("$BENCH" tone | sed 's/ /=/')"
+e2e="$(cd "$(dirname "$0")/../../tests/e2e" && pwd)"
+print_end_ksm_median_ms="skipped" print_end_lp_median_ms="skipped" print_end_ratio="skipped"
+print_end_ksm_worst_ms="" print_end_lp_worst_ms="" print_end_unprinted_median_ms="skipped"
+# shellcheck disable=SC2016  # expanded by the inner shell
+eval "$(bash -c 'source "$1/lib.sh" "$2" && source "$1/cups_lib.sh" && cups_start >/dev/null &&
+    "$3" printend "$E2E_PROGRAM" "$GOLDEN/class_25.csv" "$CUPS_QUEUE"' _ "$e2e" "$PROGRAM" "$BENCH" 2>/dev/null |
+    sed 's/ /=/' || true)"
 if [ "$sound_before" = none ] || [ "$sound_after" = none ]; then
     sound_woke="no thread"
 else
@@ -132,3 +142,9 @@ row "tone to the device, fresh, median of 10" "$tone_first_median_ms ms" "at mos
 row "tone to the device, fresh, worst of 10" "$tone_first_worst_ms ms" "at most 20 ms"
 row "tone after the quiet, median of 10" "$tone_again_median_ms ms" "at most 20 ms"
 row "tone after the quiet, worst of 10" "$tone_again_worst_ms ms" "at most 20 ms"
+row "class of 25 printed to its end, median of 10" "$print_end_ksm_median_ms ms" ""
+row "class of 25 printed to its end, worst of 10" "$print_end_ksm_worst_ms ms" ""
+row "the same class not printed, median of 10" "$print_end_unprinted_median_ms ms" ""
+row "lp of its bytes and a wait, median of 10" "$print_end_lp_median_ms ms" ""
+row "lp of its bytes and a wait, worst of 10" "$print_end_lp_worst_ms ms" ""
+row "printed class / lp and a wait" "$print_end_ratio" "at most 4"

@@ -62,6 +62,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         }
     }
     command.action = CommandLine::Wrong;
+    if (first == "--no-mouse") {
+        if (args.size() > 1) {
+            command.reason = "one option at a time";
+        } else {
+            command.action = CommandLine::RunProgram;
+            command.mouse = false;
+        }
+        return command;
+    }
     const bool help = first == "--help" || first == "-h", version = first == "--version" || first == "-V";
     if (help || version) {
         if (args.size() > 1) {
@@ -75,8 +84,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     return command;
 }
 
+bool mouseWanted(const CommandLine& command, const char* ksmMouse) {
+    if (!command.mouse) return false;
+    const std::string_view setting = ksmMouse == nullptr ? "" : ksmMouse;
+    return setting != "0" && setting != "off" && setting != "no";
+}
+
 std::string usageText() {
-    return "Usage: ksm\n"
+    return "Usage: ksm [--no-mouse]\n"
            "       ksm --export-tables FILE\n"
            "       ksm --import-tables FILE\n"
            "       ksm --score-class FILE [--output FILE] [--modified-tables on|off]\n"
@@ -95,6 +110,13 @@ std::string usageText() {
            "back. PgUp and PgDn turn the information pages and change the age in the\n"
            "table editor, where F3 saves the tables.\n"
            "\n"
+           "Mouse: a click on a menu item chooses it, a click on a key legend such as\n"
+           "<Esc>=Main Menu or <R>=Retry presses that key, and the wheel moves through\n"
+           "menus and turns the information pages; clicks anywhere else do nothing.\n"
+           "While the program takes the mouse, Shift with the mouse selects text in\n"
+           "most terminals. --no-mouse, or KSM_MOUSE=0 in the environment, leaves the\n"
+           "mouse to the terminal.\n"
+           "\n"
            "Data: the four settings and the seven point tables live inside the program\n"
            "file itself. Settings are written back at \"Quit Program\", tables when they\n"
            "are saved. A program file you may not write still runs; its changes are\n"
@@ -104,6 +126,7 @@ std::string usageText() {
            "otherwise the lpoptions or server default; CUPS_SERVER names the scheduler.\n"
            "\n"
            "Options:\n"
+           "  --no-mouse            run on the terminal without taking the mouse\n"
            "  --export-tables FILE  write the seven point tables to FILE as CSV: a header\n"
            "                        row, then one row per table, gender and measurement\n"
            "                        with the points for the ages 5 to 17, Coll and Meet\n"

@@ -14,7 +14,12 @@ struct CommandLine {
     Action action = RunProgram;
     std::string file;    // for the export and the import
     std::string reason;  // what is wrong, for Wrong
+    bool mouse = true;   // RunProgram: the terminal reports the mouse (not with --no-mouse)
 };
+
+// Whether the program takes the mouse: not with --no-mouse, nor with
+// KSM_MOUSE (`ksmMouse`, null when unset) set to 0, off or no.
+bool mouseWanted(const CommandLine& command, const char* ksmMouse);
 
 // The arguments after the program's name.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);

@@ -24,6 +24,8 @@ struct Case {
 TEST(CommandLine, EachArgumentListAsATable) {
     const Case cases[] = {
         {{}, CommandLine::RunProgram, -1, false, ""},
+        {{"--no-mouse"}, CommandLine::RunProgram, -1, false, ""},
+        {{"--no-mouse", "--help"}, CommandLine::Wrong, 2, false, "ksm: one option at a time"},
         {{"--help"}, CommandLine::Help, 0, true, ""},
         {{"-h"}, CommandLine::Help, 0, true, ""},
         {{"--version"}, CommandLine::Version, 0, false, ""},
@@ -50,6 +52,17 @@ TEST(CommandLine, EachArgumentListAsATable) {
         EXPECT_EQ(out.str() == usageText(), c.usageOnOut);
         EXPECT_EQ(err.str(), c.errorLine.empty() ? "" : c.errorLine + "\nTry 'ksm --help'.\n");
     }
+}
+
+// --no-mouse, or KSM_MOUSE set to 0, off or no, leaves the mouse to the
+// terminal; any other KSM_MOUSE takes it.
+TEST(CommandLine, TheMouseIsTakenUnlessTheOptionOrTheEnvironmentSaysNo) {
+    const CommandLine plain = parseCommandLine({}), noMouse = parseCommandLine({"--no-mouse"});
+    EXPECT_TRUE(mouseWanted(plain, nullptr));
+    EXPECT_FALSE(mouseWanted(noMouse, nullptr));
+    EXPECT_FALSE(mouseWanted(noMouse, "1"));
+    for (const char* off : {"0", "off", "no"}) EXPECT_FALSE(mouseWanted(plain, off)) << off;
+    for (const char* on : {"1", "", "on", "yes"}) EXPECT_TRUE(mouseWanted(plain, on)) << on;
 }
 
 TEST(CommandLine, TheTableOptionsNameTheirFile) {
@@ -86,8 +99,8 @@ TEST(CommandLine, VersionNamesTheReleaseAndTheCommitItWasBuiltFrom) {
 
 TEST(CommandLine, UsageSaysWhatTheProgramIsAndHowItIsUsed) {
     const std::string usage = usageText();
-    for (const char* part :
-         {"Usage: ksm", "Orvane Program", "Esc", "F3", "program file", "CUPS", "LPDEST", "--help", "--version"})
+    for (const char* part : {"Usage: ksm", "Orvane Program", "Esc", "F3", "program file", "CUPS", "LPDEST", "--help",
+                             "--version", "--no-mouse", "KSM_MOUSE", "Shift"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
     std::istringstream lines(usage);
     for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;

@@ -2,6 +2,7 @@
 // one, start-up, the main menu and shutdown on the real terminal, which is
 // left as it was found however the program ends.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "command_line.h"
@@ -12,9 +13,11 @@
 #include "terminal_session.h"
 
 int main(int argc, char** argv) {
-    if (argc > 1) return runOptions(argc, argv);
+    const CommandLine command = parseCommandLine({argv + 1, argv + argc});
+    if (command.action != CommandLine::RunProgram) return runOptions(argc, argv);
     std::string whyNot;
-    std::unique_ptr<TerminalSession> terminal = TerminalSession::open(whyNot);
+    std::unique_ptr<TerminalSession> terminal =
+        TerminalSession::open(whyNot, mouseWanted(command, std::getenv("KSM_MOUSE")));
     if (!terminal) {
         std::fprintf(stderr, "ksm: %s\n", whyNot.c_str());
         return 1;

@@ -86,6 +86,9 @@ std::optional<Key> TerminalKeyboard::next(double deadline) {
             // keys with no PC meaning; before anything was seen, Q and Esc
             // leave.
             if (!decoded.key) continue;
+            // A mouse report names a cell of the window; one outside the
+            // screen is no click on it.
+            if (decoded.key->mouse != Mouse::None && !presenter_.placeOnScreen(*decoded.key)) continue;
             if (int sig = signalOf(*decoded.key); sig != 0) {
                 kill(0, sig);  // to the foreground job, as the terminal would
                 handleSignals_();

@@ -118,6 +118,14 @@ void TerminalPresenter::resized() {
     if (haveFrame_ || layout_.tooSmall) draw();
 }
 
+bool TerminalPresenter::placeOnScreen(Key& report) const {
+    const auto cell = screenCellAt(layout_, report.row, report.column);
+    if (!cell) return false;
+    report.row = cell->first;
+    report.column = cell->second;
+    return true;
+}
+
 void TerminalPresenter::bell() { writeToTerminal(bell_); }
 
 void TerminalPresenter::handBack() {

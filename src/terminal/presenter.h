@@ -33,6 +33,9 @@ public:
 
     // What `handBack` sends, for a crash handler.
     std::string resetSequence() const;
+    // A mouse report's window cell made the screen's; false when it lies
+    // outside the screen.
+    bool placeOnScreen(Key& report) const;
     // The window cannot show the whole screen (and says so).
     bool tooSmall() const { return layout_.tooSmall; }
     // No frame has been seen yet: the window has been too small from the start.

@@ -15,6 +15,10 @@ namespace {
 // the alternate screen's own stack of modes, and popped again.
 constexpr const char* kPushKeys = "\033[>1u";
 constexpr const char* kPopKeys = "\033[<u";
+// The mouse: reports of presses, releases and the wheel (1000) in the SGR
+// form (1006), which names any cell and tells a release from a press.
+constexpr const char* kMouseOn = "\033[?1000h\033[?1006h";
+constexpr const char* kMouseOff = "\033[?1006l\033[?1000l";
 
 void setModes(const termios& modes) { tcsetattr(STDIN_FILENO, TCSADRAIN, &modes); }
 
@@ -50,19 +54,20 @@ TerminalModes::TerminalModes(const termios& found)
 
 void TerminalModes::enter() {
     setModes(programModes(found_));
-    writeToTerminal(enterSequence());
+    writeToTerminal(enterSequence() + (mouse_ ? kMouseOn : ""));
     if (progressiveKeys_) pushKeys();
 }
 
 void TerminalModes::reassert() {
     setModes(programModes(found_));
-    writeToTerminal(terminfoString("rmkx"));
+    writeToTerminal(terminfoString("rmkx") + (mouse_ ? kMouseOn : ""));
     // Onto the alternate screen's stack again, unless nothing popped it.
     if (progressiveKeys_ && !keysPushed_) pushKeys();
 }
 
 void TerminalModes::leave() {
-    std::string out = keysPushed_ ? kPopKeys : "";
+    std::string out = mouse_ ? kMouseOff : "";
+    out += keysPushed_ ? kPopKeys : "";
     keysPushed_ = false;
     writeToTerminal(out + leave_);
     setModes(found_);
@@ -73,9 +78,16 @@ void TerminalModes::useProgressiveKeys() {
     pushKeys();
 }
 
+void TerminalModes::useMouse() {
+    mouse_ = true;
+    writeToTerminal(kMouseOn);
+}
+
 void TerminalModes::pushKeys() {
     writeToTerminal(kPushKeys);
     keysPushed_ = true;
 }
 
-std::string TerminalModes::resetSequence() const { return (progressiveKeys_ ? kPopKeys : "") + leave_; }
+std::string TerminalModes::resetSequence() const {
+    return std::string(mouse_ ? kMouseOff : "") + (progressiveKeys_ ? kPopKeys : "") + leave_;
+}

@@ -64,6 +64,13 @@ public:
         if (session_.closed_) return;
         session_.handleSignals();
         session_.presenter_->present(frame);
+        // Past the size check: until then the window shows the request to
+        // enlarge it, where a click means nothing and selecting text is of use.
+        if (session_.mouseAwaited_ && !session_.presenter_->nothingSeen()) {
+            session_.mouseAwaited_ = false;
+            session_.modes_->useMouse();
+            session_.updateResetSequence();
+        }
     }
 
 private:
@@ -74,7 +81,7 @@ TerminalSession::TerminalSession() = default;
 
 TerminalSession::~TerminalSession() { close(); }
 
-std::unique_ptr<TerminalSession> TerminalSession::open(std::string& whyNot) {
+std::unique_ptr<TerminalSession> TerminalSession::open(std::string& whyNot, bool mouse) {
     if (!isatty(STDIN_FILENO)) {
         whyNot = "standard input is not a terminal";
         return nullptr;
@@ -140,6 +147,7 @@ std::unique_ptr<TerminalSession> TerminalSession::open(std::string& whyNot) {
             s->updateResetSequence();
         }
     }
+    s->mouseAwaited_ = mouse;
     s->backend_ = std::make_unique<Backend>(*s);
     live = s;
     static bool hooked = false;

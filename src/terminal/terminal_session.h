@@ -25,8 +25,9 @@ class TerminalSession {
 public:
     // The session, or null with the reason in `whyNot` (standard input or
     // output not a terminal, an unknown terminal type or one that cannot
-    // address the cursor). One at a time.
-    static std::unique_ptr<TerminalSession> open(std::string& whyNot);
+    // address the cursor). One at a time. With `mouse`, the terminal reports
+    // the mouse once the window has been large enough to show the screen.
+    static std::unique_ptr<TerminalSession> open(std::string& whyNot, bool mouse = true);
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
@@ -56,4 +57,5 @@ private:
     std::unique_ptr<TerminalKeyboard> keyboard_;
     std::unique_ptr<Backend> backend_;
     bool closed_ = false;
+    bool mouseAwaited_ = false;  // to be turned on once the screen is seen
 };

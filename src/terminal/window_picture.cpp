@@ -32,6 +32,13 @@ WindowLayout layoutFor(int rows, int columns) {
     return layout;
 }
 
+std::optional<std::pair<int, int>> screenCellAt(const WindowLayout& layout, int row, int column) {
+    if (layout.tooSmall) return std::nullopt;
+    const int r = row - layout.top, c = column - layout.left;
+    if (r < 1 || r > kScreenRows || c < 1 || c > kScreenColumns) return std::nullopt;
+    return std::pair{r, c};
+}
+
 void composeWindow(const WindowLayout& layout, const CellArray& cells, bool blinkHidden, ColourDepth depth,
                    std::vector<CellLook>& picture) {
     picture.assign(static_cast<std::size_t>(layout.rows * layout.columns), blankLook(depth));

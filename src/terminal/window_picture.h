@@ -4,6 +4,8 @@
 // terminal with a light background shows no patchwork.
 #pragma once
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "cell_look.h"
@@ -15,6 +17,11 @@ struct WindowLayout {
 };
 
 WindowLayout layoutFor(int rows, int columns);
+
+// The screen cell (row, column, 1-based) under the window's 1-based cell, as
+// a mouse report names it; nothing outside the screen or in a window too
+// small to show it.
+std::optional<std::pair<int, int>> screenCellAt(const WindowLayout& layout, int row, int column);
 
 // Fills `picture` with rows x columns looks.
 void composeWindow(const WindowLayout& layout, const CellArray& cells, bool blinkHidden, ColourDepth depth,

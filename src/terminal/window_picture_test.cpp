@@ -83,3 +83,15 @@ TEST(WindowPicture, ATooSmallWindowNamesItsSizeAndHowToGoOn) {
         }
     }
 }
+
+// A mouse report's window cell as the screen's: the margins round a larger
+// window and a window too small take no clicks.
+TEST(WindowPicture, AWindowCellIsTheScreenCellUnderIt) {
+    const WindowLayout large = layoutFor(31, 100);  // the screen from row 4, column 11
+    EXPECT_EQ(screenCellAt(large, 4, 11), (std::pair{1, 1}));
+    EXPECT_EQ(screenCellAt(large, 28, 90), (std::pair{25, 80}));
+    for (auto [row, column] : {std::pair{3, 20}, {29, 20}, {10, 10}, {10, 91}})
+        EXPECT_FALSE(screenCellAt(large, row, column)) << row << "," << column;
+    EXPECT_EQ(screenCellAt(layoutFor(25, 80), 25, 80), (std::pair{25, 80}));
+    EXPECT_FALSE(screenCellAt(layoutFor(24, 80), 1, 1));
+}

@@ -26,18 +26,26 @@ constexpr std::string_view kKeyboardAnswer = "\033[?0u", kAttributesAnswer = "\0
 // In the child: the program as a shell runs it, a job of its own in the
 // terminal's foreground, so that Ctrl-Z stops it; this process waits for it
 // and ends as it did.
-[[noreturn]] void runAsJob(const std::string& program) {
+[[noreturn]] void runAsJob(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::vector<std::string>& environment) {
     setenv("TERM", "xterm-256color", 1);
     setenv("LANG", "C.UTF-8", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
-    for (const char* name : {"TMUX", "STY", "ESCDELAY"}) unsetenv(name);
+    for (const char* name : {"TMUX", "STY", "ESCDELAY", "KSM_MOUSE"}) unsetenv(name);
+    for (const std::string& setting : environment) {
+        const std::size_t equals = setting.find('=');
+        setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+    }
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     pid_t job = fork();
     if (job == 0) {
         ::signal(SIGTTOU, SIG_IGN);  // taking the foreground from behind
         setpgid(0, 0);
         tcsetpgrp(STDIN_FILENO, getpid());
         ::signal(SIGTTOU, SIG_DFL);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     int status = 0;
@@ -51,7 +59,8 @@ constexpr std::string_view kKeyboardAnswer = "\033[?0u", kAttributesAnswer = "\0
 
 }  // namespace
 
-ProgramPty::ProgramPty(const std::string& program, Answers answers, int rows, int columns)
+ProgramPty::ProgramPty(const std::string& program, Answers answers, int rows, int columns,
+                       const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
     : answers_(answers), screen_(rows, columns) {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);
@@ -59,7 +68,7 @@ ProgramPty::ProgramPty(const std::string& program, Answers answers, int rows, in
     started_ = monotonicSeconds();
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ < 0) throw std::runtime_error("forkpty failed");
-    if (pid_ == 0) runAsJob(program);
+    if (pid_ == 0) runAsJob(program, arguments, environment);
 }
 
 ProgramPty::~ProgramPty() {

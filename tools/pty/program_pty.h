@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "test_terminal.h"
 
@@ -21,9 +22,11 @@ public:
         ProgressiveKeys,   // the progressive keyboard protocol's flags first
     };
     // Starts `program` with TERM=xterm-256color and a UTF-8 locale, outside
-    // any multiplexer, on a rows x columns terminal, as a shell starts a job.
+    // any multiplexer, on a rows x columns terminal, as a shell starts a job;
+    // with `arguments`, and `environment` ("NAME=value") set over that.
     explicit ProgramPty(const std::string& program, Answers answers = Answers::DeviceAttributes, int rows = 25,
-                        int columns = 80);
+                        int columns = 80, const std::vector<std::string>& arguments = {},
+                        const std::vector<std::string>& environment = {});
     ~ProgramPty();  // ends it with SIGTERM if it still runs
     ProgramPty(const ProgramPty&) = delete;
     ProgramPty& operator=(const ProgramPty&) = delete;

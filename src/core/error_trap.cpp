@@ -21,5 +21,5 @@ void errorTrap(Program& p, const Failure& failure) {
     // the cause.
     std::string reason = failureReason(failure);
     reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
-    throw ProgramExit{1, "ksm: " + line + " " + reason + ".\n"};
+    throw ProgramExit{1, savedOverText(p.savedOver) + "ksm: " + line + " " + reason + ".\n"};
 }

@@ -1,5 +1,6 @@
-// The shutdown: the settings written back (a failure there leaves the screen
-// silent and is told on standard error once the terminal is restored), the
+// The shutdown: the settings this run changed written back (a failure there
+// leaves the screen silent and is told on standard error once the terminal
+// is restored, as is what this run saved over another copy's changes), the
 // closing image, a key, the end.
 #include "data_tail.h"
 #include "images.h"
@@ -23,5 +24,5 @@ void runShutdown(Program& p) {
     const ConsoleHandle click = c.addClickTarget(kWholeScreen, Key{KeyChar::Enter, Scan::Enter});
     c.waitForKey();
     c.clearScreen();
-    throw ProgramExit{0, notSaved};
+    throw ProgramExit{0, savedOverText(p.savedOver) + notSaved};
 }

@@ -1,8 +1,8 @@
-// Saving the score tables: a wait box while the whole table block goes into
-// the program file, and a dialog to retry or abandon when the disk or the
-// file refuses. The store writes a new copy of the file and renames it over
-// the old one, so a retry carries on in that copy where it failed and an
-// abandoned save leaves the old file, and its old tables, whole.
+// Saving the score tables: a wait box while the table block goes into the
+// program file, merged cell by cell with what another copy saved meanwhile,
+// and a dialog to retry or abandon when the disk or the file refuses. The store writes a new copy of the file and
+// renames it over the old one, so a retry carries on in that copy where it failed and an abandoned save leaves the old
+// file, and its old tables, whole.
 #include "data_tail.h"
 #include "ksmtbl.h"
 
@@ -59,17 +59,21 @@ bool askToRetry(Program& p) {
 void saveScoreTables(Program& p) {
     blankScreen(p.tools);
     showWaitBox(p);
-    ProgramFilePatch patch = tableBlockPatch(p);
+    ProgramFilePatch patch = tableSavePatch(p);
     patch.refuseReadOnly = true;  // F3 on a read-only file says so, changed or not
     for (;;) {
         try {
             patch.carryOn();
             break;
         } catch (const Failure&) {
-            if (!askToRetry(p)) return;  // the patch removes its copy
+            if (!askToRetry(p)) {
+                takeSavedTables(p, patch);  // renamed into place before it failed
+                return;                     // the patch removes its copy
+            }
             showWaitBox(p);
         }
     }
+    takeSavedTables(p, patch);  // what another copy saved meanwhile is shown too
     blankScreen(p.tools);
     // Clicks made while the tables were written were on no target.
     p.console.takeArrivedKeys();

@@ -26,7 +26,7 @@ fail() {
     echo "FAIL: $*" >&2
     [ -s "$E2E_WORK/details" ] && cat "$E2E_WORK/details" >&2
     echo "--- screen ---" >&2
-    tm capture-pane -p -t "$E2E_TARGET" 2>/dev/null >&2 || true
+    tm capture-pane -p -t "$E2E_TARGET" >&2 2>/dev/null || true
     exit 1
 }
 

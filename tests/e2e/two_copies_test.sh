@@ -1,5 +1,7 @@
 # Two copies of the program on one program file, and imports beside them:
-# the last saver wins, and no save waits on another's failure dialog.
+# each save keeps the cells the other saved, the last saver wins only a cell
+# both changed and says so at quit, each quit keeps the settings the other
+# changed, and no save waits on another's failure dialog.
 source "$(dirname "$0")/lib.sh"
 
 # Starts a second copy of the program file $1 in session "b" of the same
@@ -59,10 +61,32 @@ leave_editor_and_quit() {
     wait_for "EXIT=0"
 }
 
-two=$(girl_of_five_sit_ups "$E2E_PROGRAM" 2)
-four=$(girl_of_five_sit_ups "$E2E_PROGRAM" 4)
+# The editor shows $1 points.
+shows_points() { wait_for "POINTS:  $1 "; }
 
-# A and B on one file; A saves a cell and quits with the laser printer.
+# From the table editor through the table menu to the main menu, and into
+# the settings menu.
+editor_to_settings() {
+    keys Escape
+    wait_for "TABLE MENU"
+    keys Up Enter
+    wait_for "MAIN MENU"
+    highlight_quit
+    keys Up Enter # "Program Settings"
+    wait_for "SETTINGS MENU"
+}
+
+# From the settings menu through "Quit Program" to the end.
+settings_and_quit() {
+    close_settings_menu
+    highlight_quit
+    keys Enter
+    wait_for "(PRESS ANY KEY)"
+    keys Space
+    wait_for "EXIT=0"
+}
+
+# A and B on one file. A saves two girls' cells: 2 and 4 sit-ups.
 start_program
 to_main_menu
 start_second_copy "$E2E_PROGRAM"
@@ -71,31 +95,54 @@ to_main_menu
 E2E_TARGET=e2e
 open_girls_sit_ups
 enter_points 1 1
-save_without_dialog 2 11
-keys Escape
-wait_for "TABLE MENU"
-keys Up Enter
-wait_for "MAIN MENU"
-highlight_quit
-keys Up Enter # "Program Settings"
-wait_for "SETTINGS MENU"
-choose_laser_printer
-close_settings_menu
-quit_program
-[ "$(settings_words)" = "ff ff ff ff 00 00 ff ff" ] || fail "A's settings: $(settings_words)"
+keys Enter # 3 sit-ups as loaded
+enter_points 4 4
+save_without_dialog 4 44
+cell_is 2 11 || fail "A's first cell was not saved"
 
-# Then B saves another cell: its whole block, A's cell as B had it.
+# B saves 3 sit-ups and 4, which A changed too: A's cell at 2 is kept, B's
+# at 4 replaces A's, and B's editor shows A's cell.
 E2E_TARGET=b
 open_girls_sit_ups
-keys Enter  # 2 sit-ups, as B loaded it
+keys Enter # 2 sit-ups as B loaded it
 enter_points 2 2
-save_without_dialog 3 22
-[ "$(girl_of_five_sit_ups "$E2E_PROGRAM" 2)" = "$two" ] || fail "not B's whole block"
-leave_editor_and_quit
-[ "$(settings_words)" = "ff ff ff ff 03 59 ff ff" ] || fail "B's settings: $(settings_words)"
+enter_points 4 5
+save_without_dialog 4 45
+cell_is 2 11 || fail "A's saved cell was lost when B saved"
+cell_is 3 22 || fail "B's cell was not saved"
+keys Down Down Down # back to 2 sit-ups
+shows_points 11
+
+# F3 in A with nothing changed puts nothing back, and shows B's cells.
+E2E_TARGET=e2e
+keys F3 Down Down # to 3 sit-ups once saved
+shows_points 22
+keys Up
+shows_points 45
+cell_is 3 22 || fail "A's save put its old cell back"
+cell_is 4 45 || fail "A's save put its old cell back"
+
+# A turns glittering off and quits; B turns the award music off and quits:
+# both are kept, and only B says that it saved over a cell of A's.
+editor_to_settings
+keys Up Up Up Up Enter # from "Main Menu"
+wait_for "Glittering OFF"
+settings_and_quit
+[ "$(settings_words)" = "ff ff 00 00 03 59 ff ff" ] || fail "A's settings: $(settings_words)"
+hides "ksm:" || fail "A said it saved over another copy's changes"
+E2E_TARGET=b
+editor_to_settings
+keys Up Enter
+wait_for "Award Music: Not Played"
+settings_and_quit
+[ "$(settings_words)" = "ff ff 00 00 03 59 00 00" ] || fail "B did not keep A's setting: $(settings_words)"
+tm capture-pane -p -J -t b | grep -qxF \
+    "ksm: cells that another copy of the program had also changed were saved with this copy's points: 1 of Sit-Ups" ||
+    fail "B did not say once that it saved over A's cell"
 tm kill-session -t b
 
-# An import while a copy runs, then that copy's F3: saved without a dialog.
+# An import while a copy runs, then that copy's F3 with nothing changed, and
+# again after a cell: each saves without a dialog and keeps the import.
 E2E_TARGET=e2e
 "$E2E_PROGRAM" --export-tables "$E2E_WORK/tables.csv"
 restart_program
@@ -104,9 +151,13 @@ open_girls_sit_ups
 sed "s/^Sit-Ups,Girl,4,[0-9]*/Sit-Ups,Girl,4,44/" "$E2E_WORK/tables.csv" | "$E2E_PROGRAM" --import-tables - ||
     fail "the import beside a running copy exited $?"
 [ "$(girl_of_five_sit_ups "$E2E_PROGRAM" 4)" = 44 ] || fail "the import was not saved"
+keys F3 Up Up # to 4 sit-ups once saved, which shows the import
+shows_points 44
+cell_is 4 44 || fail "F3 with nothing changed undid the import"
+keys Down Down
 enter_points 3 3
 save_without_dialog 2 33
-[ "$(girl_of_five_sit_ups "$E2E_PROGRAM" 4)" = "$four" ] || fail "not the copy's whole block after the import"
+cell_is 4 44 || fail "the copy's save undid the import"
 leave_editor_and_quit
 
 # A failure dialog held open on a full disk: an import goes through once
@@ -140,8 +191,8 @@ sed "s/^Sit-Ups,Girl,4,[0-9]*/Sit-Ups,Girl,4,66/" "$E2E_WORK/tables.csv" | "$E2E
     fail "the import beside the dialog exited $?"
 cell_is 4 66 || fail "the import beside the dialog was not saved"
 keys r
-wait_until "for the retry to save over the import" cell_is 2 55
-cell_is 4 "$four" || fail "not the whole block of the retried save"
+wait_until "for the retry to save beside the import" cell_is 2 55
+cell_is 4 66 || fail "the retried save undid the import"
 wait_gone "The tables are not able to be"
 [ -z "$(find "$disk" -name '.ksm.save-*')" ] || fail "a copy was left behind"
 leave_editor_and_quit

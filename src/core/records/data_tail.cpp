@@ -2,16 +2,7 @@
 #include "data_tail.h"
 
 #include "program_file.h"
-
-namespace {
-
-int16_t wordAt(std::string_view bytes, std::size_t at) {
-    auto lo = static_cast<unsigned char>(bytes[at]);
-    auto hi = static_cast<unsigned char>(bytes[at + 1]);
-    return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
-}
-
-}  // namespace
+#include "tail_merge.h"
 
 void loadDataTail(Program& p) {
     const std::string file = readProgramFile(p.programPath);
@@ -27,14 +18,9 @@ void readDataTail(Program& p, std::string_view file) {
     p.tailOffset = locateDataTail(file);
     std::string_view tail = file.substr(p.tailOffset);
 
-    p.settings.modifiedTables = wordAt(tail, 0);
-    p.settings.glittering = wordAt(tail, 2);
-    p.settings.linePrinter = wordAt(tail, 4);
-    p.settings.awardMusic = wordAt(tail, 6);
-
-    std::vector<int16_t> block(kTableCells);
-    for (int i = 0; i < kTableCells; ++i) block[i] = wordAt(tail, kSettingsBytes + 2 * i);
-    setTableBlock(p.tables, block);
+    p.settings = p.settingsBase = settingsFromBytes(tail);
+    setTableBlock(p.tables, tableBlockFromBytes(tail.substr(kSettingsBytes)));
+    p.tablesBase = p.tables;
 
     std::size_t document = 0, line = 0;
     forEachDocumentLine(tail.substr(kTextSectionOffset), [&](std::string_view text) {
@@ -44,7 +30,39 @@ void readDataTail(Program& p, std::string_view file) {
 }
 
 void saveSettings(Program& p) {
-    patchProgramFile(p.programPath, p.programImage, p.tailOffset, p.tailOffset, settingsBytes(p.settings));
+    const Settings base = p.settingsBase, mine = p.settings;
+    ProgramFilePatch patch(p.programPath, p.programImage, p.tailOffset, p.tailOffset, settingsBytes(mine),
+                           [base, mine](std::string_view now) {
+                               return settingsBytes(mergeSettings(base, mine, settingsFromBytes(now), nullptr));
+                           });
+    auto take = [&] {
+        if (patch.saved())
+            p.settings = p.settingsBase = mergeSettings(base, mine, settingsFromBytes(patch.found()), &p.savedOver);
+    };
+    try {
+        patch.carryOn();
+    } catch (const Failure&) {
+        take();  // a failure after the rename: the file holds them all the same
+        throw;
+    }
+    take();
+}
+
+ProgramFilePatch tableSavePatch(Program& p) {
+    auto merge = [base = tableBlock(p.tablesBase), mine = tableBlock(p.tables)](std::string_view now) {
+        ScoreTables merged;
+        setTableBlock(merged, mergeTableBlocks(base, mine, tableBlockFromBytes(now), nullptr));
+        return tableBlockBytes(merged);
+    };
+    return ProgramFilePatch(p.programPath, p.programImage, p.tailOffset, uint64_t{p.tailOffset} + kSettingsBytes,
+                            tableBlockBytes(p.tables), merge);
+}
+
+void takeSavedTables(Program& p, const ProgramFilePatch& patch) {
+    if (!patch.saved()) return;
+    const std::vector<int16_t> now = tableBlockFromBytes(patch.found());
+    setTableBlock(p.tables, mergeTableBlocks(tableBlock(p.tablesBase), tableBlock(p.tables), now, &p.savedOver));
+    p.tablesBase = p.tables;
 }
 
 ProgramFilePatch tableBlockPatch(Program& p) {

@@ -18,10 +18,19 @@ void loadDataTail(Program& program);
 // and the records, nothing about the file.
 void readDataTail(Program& program, std::string_view file);
 
-// Writes the four settings words at the start of the tail; nothing else of
-// the file changes.
+// Writes the four settings words at the start of the tail, merged with the
+// file's (tail_merge.h): those changed since the base over the file's, which
+// are kept for the others; the result is the new settings and their base.
+// Nothing else of the file changes.
 void saveSettings(Program& program);
 
-// The write of the whole score table block behind the settings words, as a
-// patch that a caller carries on, again after a failure.
+// The save of the score table block behind the settings words, merged in the
+// same way cell by cell, as a patch that a caller carries on, again after a
+// failure. Once the file holds what it wrote, takeSavedTables makes that the
+// tables and their base, and counts the cells it saved over; before, it
+// changes nothing.
+ProgramFilePatch tableSavePatch(Program& program);
+void takeSavedTables(Program& program, const ProgramFilePatch& patch);
+// The whole block as the tables in memory hold it, merged with nothing (an
+// import).
 ProgramFilePatch tableBlockPatch(Program& program);

@@ -8,6 +8,7 @@
 #include "ksmtools.h"
 #include "program_file.h"
 #include "records.h"
+#include "tail_merge.h"
 
 // Thrown to abandon every running screen and start the main menu afresh.
 struct MainMenuRestart {};
@@ -37,6 +38,11 @@ struct Program {
     std::string programPath;
     uint32_t tailOffset = 0;
     ProgramImage programImage;  // what was loaded: saves write only to a file that holds it
+    // The settings and tables as this copy last loaded or saved them: a save
+    // lays only what changed since over the file (tail_merge.h).
+    Settings settingsBase;
+    ScoreTables tablesBase;
+    SavedOver savedOver;  // another copy's changes this run's saves replaced
     std::string printerSetup;
     bool tablesChanged = false;
     bool printAllMode = false;

@@ -170,11 +170,12 @@ void FolderLock::release() {
 }
 
 ProgramFilePatch::ProgramFilePatch(std::string path, ProgramImage loaded, uint32_t tailOffset, uint64_t offset,
-                                   std::string bytes)
+                                   std::string bytes, Merge merge)
     : path_(std::move(path)),
       dir_(folderOf(path_)),
       copyPrefix_("." + baseNameOf(path_) + ".save-"),
       bytes_(std::move(bytes)),
+      merge_(std::move(merge)),
       loaded_(loaded),
       tailOffset_(tailOffset),
       offset_(offset) {}
@@ -223,7 +224,8 @@ void ProgramFilePatch::lock() {
 bool ProgramFilePatch::unchangedSinceRead() const {
     struct stat now {};
     if (::stat(path_.c_str(), &now) != 0 || stateOf(now) != readState_) return false;
-    if (copyFd_ < 0) return true;
+    // A copy closed for its rename must still be there.
+    if (copyFd_ < 0) return copyPath_.empty() || ::access(copyPath_.c_str(), F_OK) == 0;
     struct stat copy {
     }, named{};
     return ::fstat(copyFd_, &copy) == 0 && ::stat(copyPath_.c_str(), &named) == 0 && copy.st_ino == named.st_ino &&
@@ -257,6 +259,9 @@ void ProgramFilePatch::read() {
                                                      "ran); nothing was written");
     if (offset_ > content.size() || bytes_.size() > content.size() - offset_)
         throw Failure(ErrorCode::InputPastEnd, damagedTailReason(path_));
+    renamed_ = false;
+    found_ = content.substr(static_cast<std::size_t>(offset_), bytes_.size());
+    if (merge_) bytes_ = merge_(found_);
     // A file without write permission is read-only, even for a user whose
     // rights would let the rename replace it.
     const bool readOnly = ::access(path_.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0;
@@ -338,8 +343,13 @@ void ProgramFilePatch::runStep() {
             break;
         case Step::Rename:
             injected(SaveStep::Rename);
+            // Closed first: a file still open for writing cannot be run, and
+            // from the rename on it is the program file.
+            if (copyFd_ >= 0) ::close(copyFd_);
+            copyFd_ = -1;
             if (::rename(copyPath_.c_str(), path_.c_str()) != 0) fail(errno, "cannot replace " + path_);
             copyPath_.clear();  // it is the program file now
+            renamed_ = true;
             step_ = Step::SyncFolder;
             break;
         case Step::SyncFolder:

@@ -71,8 +71,8 @@ enum class SaveStep { CreateCopy, SetMode, Write, Sync, Rename, SyncFolder };
 // carried on: under the folder lock, starting from the file as it is at the
 // first step, which must hold the program image that was loaded (`loaded`)
 // with a whole data tail at `tailOffset` and no other hard link, or nothing
-// is written (another copy's save or an import in between is saved over: the
-// last saver wins), it writes a complete patched copy beside the file with
+// is written (another copy's save or an import in between is saved over,
+// unless `merge` makes the bytes from the file's), it writes a complete patched copy beside the file with
 // its owner, mode, ACL and other extended attributes, syncs it, renames it
 // over the file and syncs the folder. Bytes already there are not written
 // again. A failure releases the lock; `carryOn` takes it again and resumes
@@ -85,7 +85,13 @@ enum class SaveStep { CreateCopy, SetMode, Write, Sync, Rename, SyncFolder };
 // its words what went wrong.
 class ProgramFilePatch {
 public:
-    ProgramFilePatch(std::string path, ProgramImage loaded, uint32_t tailOffset, uint64_t offset, std::string bytes);
+    // Makes the bytes to write from those the file holds there when it is
+    // read (again, when the file changed before a failed step was carried
+    // on): a merge with what another copy saved meanwhile.
+    using Merge = std::function<std::string(std::string_view now)>;
+
+    ProgramFilePatch(std::string path, ProgramImage loaded, uint32_t tailOffset, uint64_t offset, std::string bytes,
+                     Merge merge = {});
     ~ProgramFilePatch();
     ProgramFilePatch(const ProgramFilePatch&) = delete;
     ProgramFilePatch& operator=(const ProgramFilePatch&) = delete;
@@ -93,6 +99,8 @@ public:
     // Runs the steps not yet done; throws Failure at the first that fails.
     void carryOn();
     bool finished() const { return step_ == Step::Finished; }
+    // The file holds the bytes: finished, or failed only after the rename.
+    bool saved() const { return finished() || renamed_; }
     // Removes an unfinished copy and releases the lock.
     void discard();
 
@@ -100,6 +108,9 @@ public:
     // the lock is held.
     std::chrono::milliseconds lockWait = kLockWait;
     std::function<void()> onLockWait;
+
+    // What the file held there when it was last read.
+    const std::string& found() const { return found_; }
 
     // A read-only file fails the patch even when it already holds the bytes:
     // a save the user asked for must say that nothing could be kept.
@@ -123,12 +134,14 @@ private:
     void removeCopy();
     void injected(SaveStep step);
 
-    std::string path_, dir_, copyPrefix_, copyPath_, content_, bytes_;
+    std::string path_, dir_, copyPrefix_, copyPath_, content_, bytes_, found_;
+    Merge merge_;
     ProgramImage loaded_;
     uint32_t tailOffset_ = 0;
     uint64_t offset_ = 0, written_ = 0;
     FolderLock lock_;
     int copyFd_ = -1;
+    bool renamed_ = false;
     // The file as read: device, inode, size, change and modification times.
     std::array<int64_t, 7> readState_{};
     FileCarriage carriage_;

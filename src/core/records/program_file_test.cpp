@@ -247,8 +247,9 @@ TEST_F(StoreTest, ASaveWritesOnlyToAFileOfTheProgramThatWasLoaded) {
 }
 
 // Another copy of the program, started on the same file, or an import, renames
-// a new file into place; each save goes on top of the file as it is then.
-TEST_F(StoreTest, OfTwoCopiesOfTheProgramTheLastSaverWins) {
+// a new file into place; each write goes on top of the file as it is then,
+// an import's block whole (the merge of two copies' saves: tail_merge_test).
+TEST_F(StoreTest, EachWriteGoesOnTopOfTheFileAsItIsThen) {
     writeFile(path, elfProgram(fixtureTail()));
     Program a{h.console}, b{h.console};
     a.programPath = b.programPath = path;
@@ -264,7 +265,7 @@ TEST_F(StoreTest, OfTwoCopiesOfTheProgramTheLastSaverWins) {
         Program now{h.console};
         now.programPath = path;
         loadDataTail(now);
-        EXPECT_TRUE(tableBlock(now.tables) == tableBlock(p.tables)) << "the last saver's block, whole";
+        EXPECT_TRUE(tableBlock(now.tables) == tableBlock(p.tables)) << "the last import's block, whole";
         saveSettings(p);
         loadDataTail(now);
         EXPECT_EQ(settingsBytes(now.settings), settingsBytes(p.settings));

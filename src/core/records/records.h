@@ -59,6 +59,8 @@ constexpr int kMostPoints = 100, kLeastPoints = -99;
 // The 18,180 cells in the data tail's block order, and back.
 std::vector<int16_t> tableBlock(const ScoreTables& tables);
 void setTableBlock(ScoreTables& tables, const std::vector<int16_t>& block);
+// The table of each cell, in block order.
+const std::vector<TableId>& tableBlockTables();
 
 // The line counts of the five documents, in their order of storage.
 namespace DocumentLines {

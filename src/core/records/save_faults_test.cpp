@@ -62,8 +62,12 @@ struct SaveFaults : ::testing::Test {
         ASSERT_TRUE(now.has_value()) << "the program file is not whole";
         EXPECT_EQ(settingsBytes(*now), settingsBytes(expectNew ? newSettings : oldSettings));
     }
-    // The next save of the same program: it writes, and tidies up.
+    // The next save of the same program, which changes a setting of the
+    // file as it stands (the raw patch above left its base as loaded): it
+    // writes, and tidies up.
     void expectNextSaveLeavesNoCopy(Program& p) {
+        p.settingsBase = settingsNow().value_or(p.settingsBase);
+        p.settingsBase.awardMusic = 0;
         p.settings.awardMusic = -1;
         saveSettings(p);
         EXPECT_EQ(dir.fileNames(), std::vector<std::string>{"ksm"});
@@ -120,4 +124,30 @@ TEST_F(SaveFaults, ASaveDyingAtEachStepLeavesTheOldFileOrTheNewOneWhole) {
         }
         expectNextSaveLeavesNoCopy(p);
     }
+}
+
+// Another copy started just as a save renames its new file into place must
+// be able to run it: the new file is no longer open for writing.
+TEST_F(SaveFaults, TheRenamedFileCanBeRunAtOnce) {
+    Program p{h.console};
+    loadOldFile(p);
+    ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
+    int execError = 0;
+    patchProgramFile(p.programPath, p.programImage, p.tailOffset, p.tailOffset, settingsBytes(newSettings),
+                     [&](SaveStep s) {
+                         if (s != SaveStep::SyncFolder) return 0;
+                         pid_t child = ::fork();
+                         if (child == 0) {
+                             char* argv[] = {path.data(), nullptr};
+                             ::execv(path.c_str(), argv);  // not a program this system runs
+                             ::_exit(errno);
+                         }
+                         int status = 0;
+                         ::waitpid(child, &status, 0);
+                         execError = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                         return 0;
+                     });
+    EXPECT_NE(execError, ETXTBSY);
+    EXPECT_NE(execError, 0);
+    expectOldOrNew(true);
 }

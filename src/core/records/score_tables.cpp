@@ -37,12 +37,12 @@ auto* rowOf(Tables& t, TableId table, int gender, int age) {
     throw std::invalid_argument("no such table");
 }
 
-// Visits every cell in block order.
+// Visits every cell in block order, with the shape of its table.
 template <typename Tables, typename Visit>
 void walkBlock(Tables& t, Visit visit) {
     auto visitRow = [&](const TableShape& shape, int gender, int age) {
         auto* row = rowOf(t, shape.table, gender, age);
-        for (int i = 0; i < shape.cells(); ++i) visit(row[i]);
+        for (int i = 0; i < shape.cells(); ++i) visit(shape, row[i]);
     };
     for (int g = kGirl; g <= kBoy; ++g)
         for (int age = kFirstAge; age <= kLastAge; ++age)
@@ -68,12 +68,23 @@ int16_t ScoreTables::cell(TableId table, int gender, int age, int measurement) c
 std::vector<int16_t> tableBlock(const ScoreTables& tables) {
     std::vector<int16_t> block;
     block.reserve(kTableCells);
-    walkBlock(tables, [&](const int16_t& c) { block.push_back(c); });
+    walkBlock(tables, [&](const TableShape&, const int16_t& c) { block.push_back(c); });
     return block;
 }
 
 void setTableBlock(ScoreTables& tables, const std::vector<int16_t>& block) {
     if (block.size() != kTableCells) throw std::invalid_argument("a table block holds 18,180 cells");
     std::size_t i = 0;
-    walkBlock(tables, [&](int16_t& c) { c = block[i++]; });
+    walkBlock(tables, [&](const TableShape&, int16_t& c) { c = block[i++]; });
+}
+
+const std::vector<TableId>& tableBlockTables() {
+    static const std::vector<TableId> tables = [] {
+        std::vector<TableId> ids;
+        ids.reserve(kTableCells);
+        const ScoreTables none;
+        walkBlock(none, [&](const TableShape& shape, const int16_t&) { ids.push_back(shape.table); });
+        return ids;
+    }();
+    return tables;
 }

@@ -14,6 +14,12 @@ void appendWord(std::string& out, int16_t word) {
     out.push_back(static_cast<char>(v >> 8));
 }
 
+int16_t wordAt(std::string_view bytes, std::size_t at) {
+    auto lo = static_cast<unsigned char>(bytes.at(at));
+    auto hi = static_cast<unsigned char>(bytes.at(at + 1));
+    return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
+}
+
 }  // namespace
 
 std::string settingsBytes(const Settings& s) {
@@ -27,6 +33,16 @@ std::string tableBlockBytes(const ScoreTables& tables) {
     out.reserve(kTableBlockBytes);
     for (int16_t cell : tableBlock(tables)) appendWord(out, cell);
     return out;
+}
+
+Settings settingsFromBytes(std::string_view bytes) {
+    return {wordAt(bytes, 0), wordAt(bytes, 2), wordAt(bytes, 4), wordAt(bytes, 6)};
+}
+
+std::vector<int16_t> tableBlockFromBytes(std::string_view bytes) {
+    std::vector<int16_t> block(kTableCells);
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = wordAt(bytes, 2 * i);
+    return block;
 }
 
 std::vector<std::string> documentLines(const DocumentTexts& texts) {

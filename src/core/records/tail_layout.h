@@ -20,6 +20,9 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 std::string settingsBytes(const Settings& settings);
 std::string tableBlockBytes(const ScoreTables& tables);
+// And back: the words at the start of `bytes`, which must hold them all.
+Settings settingsFromBytes(std::string_view bytes);
+std::vector<int16_t> tableBlockFromBytes(std::string_view bytes);
 
 // The lines of the five documents in their order of storage.
 std::vector<std::string> documentLines(const DocumentTexts& texts);

@@ -1,0 +1,58 @@
+// The three-way merge of the settings and the table block.
+#include "tail_merge.h"
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int16_t Settings::*kWords[] = {&Settings::modifiedTables, &Settings::glittering, &Settings::linePrinter,
+                                         &Settings::awardMusic};
+// As the settings menu names them.
+constexpr const char* kWordNames[] = {"modified tables", "glittering", "printer", "award music"};
+
+// One cell or word: this copy's change wins over the file's.
+int16_t merged(int16_t base, int16_t mine, int16_t now, bool& savedOver) {
+    savedOver = mine != base && now != base && now != mine;
+    return mine != base ? mine : now;
+}
+
+}  // namespace
+
+std::vector<int16_t> mergeTableBlocks(const std::vector<int16_t>& base, const std::vector<int16_t>& mine,
+                                      const std::vector<int16_t>& now, SavedOver* over) {
+    if (base.size() != kTableCells || mine.size() != kTableCells || now.size() != kTableCells)
+        throw std::invalid_argument("a table block holds 18,180 cells");
+    const std::vector<TableId>& tables = tableBlockTables();
+    std::vector<int16_t> result(kTableCells);
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        bool savedOver = false;
+        result[i] = merged(base[i], mine[i], now[i], savedOver);
+        if (savedOver && over) ++over->cells[static_cast<std::size_t>(tables[i])];
+    }
+    return result;
+}
+
+Settings mergeSettings(const Settings& base, const Settings& mine, const Settings& now, SavedOver* over) {
+    Settings result;
+    for (std::size_t i = 0; i < std::size(kWords); ++i) {
+        bool savedOver = false;
+        result.*kWords[i] = merged(base.*kWords[i], mine.*kWords[i], now.*kWords[i], savedOver);
+        if (savedOver && over) over->settings[i] = true;
+    }
+    return result;
+}
+
+std::string savedOverText(const SavedOver& over) {
+    std::string text, tables, settings;
+    for (const TableShape& shape : kTableShapes) {
+        if (int n = over.cells[static_cast<std::size_t>(shape.table)]) {
+            tables += (tables.empty() ? "" : ", ") + std::to_string(n) + " of " + std::string(shape.menuText);
+        }
+    }
+    for (std::size_t i = 0; i < std::size(kWordNames); ++i)
+        if (over.settings[i]) settings += (settings.empty() ? "" : ", ") + std::string(kWordNames[i]);
+    const std::string both = "that another copy of the program had also changed were saved with this copy's";
+    if (!tables.empty()) text += "ksm: cells " + both + " points: " + tables + "\n";
+    if (!settings.empty()) text += "ksm: settings " + both + ": " + settings + "\n";
+    return text;
+}

@@ -1,0 +1,33 @@
+// Two copies of the program on one program file merge what they save, as
+// version control merges two edits of one text. Each copy keeps its base,
+// the settings and tables as it last loaded or saved them; a save lays what
+// this copy changed since its base over the file as it stands now and keeps
+// everything else as the file has it. Only a cell (or setting) that both
+// changed, to different values, goes to the one saving now, and that is
+// counted, to be said once when the program ends.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "records.h"
+
+// What this run's saves put over another copy's changes.
+struct SavedOver {
+    std::array<int, kTableCount> cells{};  // by table
+    std::array<bool, 4> settings{};        // in the order of the settings words
+};
+
+// Cell by cell in block order: `mine` where it differs from `base`, `now`
+// (the file's) elsewhere. Counts in `over`, when given, each cell where all
+// three differ.
+std::vector<int16_t> mergeTableBlocks(const std::vector<int16_t>& base, const std::vector<int16_t>& mine,
+                                      const std::vector<int16_t>& now, SavedOver* over);
+// The same, word by word, for the four settings.
+Settings mergeSettings(const Settings& base, const Settings& mine, const Settings& now, SavedOver* over);
+
+// The lines that say what was saved over, each ended by a line end; empty
+// when nothing was.
+std::string savedOverText(const SavedOver& over);

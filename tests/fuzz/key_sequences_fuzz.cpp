@@ -1,15 +1,17 @@
-// Any terminal input through the key decoder and the key mapping: every key
-// uses at least one character once the wait is over and never more than it
-// was given, so the input is always used up; a key found complete before
-// the wait is over is the one found after it; input that arrives in two
-// reads gives the keys it gives in one; and a mouse report is never a
-// character.
+// Any terminal input through the UTF-8 reading, the key decoder and the key
+// mapping: the bytes give the same characters in one read as one by one;
+// every key uses at least one character once the wait is over and never
+// more than it was given, so the input is always used up; a key found
+// complete before the wait is over is the one found after it; input that
+// arrives in two reads gives the keys it gives in one; and a mouse report is
+// never a character.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "key_map.h"
 #include "key_sequences.h"
+#include "terminal_input.h"
 
 namespace {
 
@@ -54,6 +56,29 @@ std::vector<Key> keysInTwoReads(const std::u32string& input, std::size_t split,
     return keys;
 }
 
+// The bytes as the terminal's reader takes them, in one read and one by one.
+std::u32string readAsUtf8(const uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::string partial, partialByByte;
+    std::u32string whole, byByte;
+    decodeUtf8(bytes, partial, whole);
+    for (char c : bytes) decodeUtf8(std::string_view(&c, 1), partialByByte, byByte);
+    if (whole != byByte || partial != partialByByte || partial.size() > 3) std::abort();
+    return whole;
+}
+
+void decodeAll(std::u32string_view input, const std::vector<KeySequence>& sequences) {
+    std::u32string_view rest = input;
+    while (!rest.empty()) {
+        DecodedKey waiting = decodeKey(rest, false, sequences);
+        DecodedKey key = decodeKey(rest, true, sequences);
+        if (key.length == 0 || key.length > rest.size()) std::abort();
+        if (waiting.length > rest.size()) std::abort();
+        if (waiting.length != 0 && (waiting.length != key.length || waiting.key != key.key)) std::abort();
+        rest.remove_prefix(key.length);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -61,16 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         {U"\x1bOA", Key{0, 0x48}}, {U"\x1b[1~", Key{0, 0x47}}, {U"\x1b[[A", Key{0, 0x3B}}, {U"\x1b", Key{27, 1}}};
     static const std::vector<KeySequence> none;
     std::u32string input = charactersOf(data, size);
+    const std::u32string read = readAsUtf8(data, size);
     for (const std::vector<KeySequence>* sequences : {&described, &none}) {
-        std::u32string_view rest = input;
-        while (!rest.empty()) {
-            DecodedKey waiting = decodeKey(rest, false, *sequences);
-            DecodedKey key = decodeKey(rest, true, *sequences);
-            if (key.length == 0 || key.length > rest.size()) std::abort();
-            if (waiting.length > rest.size()) std::abort();
-            if (waiting.length != 0 && (waiting.length != key.length || waiting.key != key.key)) std::abort();
-            rest.remove_prefix(key.length);
-        }
+        decodeAll(input, *sequences);
+        decodeAll(read, *sequences);
     }
     if (!input.empty()) {
         const std::size_t split = data[0] % (input.size() + 1);

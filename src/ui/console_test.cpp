@@ -145,3 +145,33 @@ TEST(ConsoleKeys, AtMostFifteenKeysWaitAndTheRestAreDropped) {
     EXPECT_EQ(waiting, 15);
     EXPECT_EQ(key, "\x1b");
 }
+
+// Click targets: the latest over a cell wins, one without a key swallows the
+// click, a target gone with its handle takes nothing; releases, unmapped
+// wheels and clicks on no target never become keys, and the key a target
+// gives still tells where the click was. The wheel takes the latest keys.
+TEST(ConsoleMouse, AClickIsTheKeyOfTheLatestTargetUnderItAndNothingElseIs) {
+    HeadlessConsole h;
+    Console& c = h.console;
+    const Key a{'a', 30}, b{'b', 48}, up{0, Scan::Up}, down{0, Scan::Down};
+    const ConsoleHandle under = c.addClickTarget(Rect{1, 1, 10, 10}, a);
+    ConsoleHandle box = c.addClickTarget(Rect{5, 5, 8, 8}, std::nullopt);
+    const ConsoleHandle legend = c.addClickTarget(Rect{6, 6, 6, 7}, b);
+    const ConsoleHandle wheel = c.setWheelKeys(up, down);
+    ConsoleHandle later = c.setWheelKeys(down, up);
+    for (auto [row, column] : {std::pair{2, 2}, {5, 5}, {6, 7}, {11, 1}}) {
+        h.backend.type(Key{0, 0, Mouse::Release, row, column});
+        h.backend.type(Key{0, 0, Mouse::Press, row, column});
+    }
+    h.backend.wheel(Mouse::WheelUp);
+    EXPECT_EQ(c.readKey(), (Key{'a', 30, Mouse::Press, 2, 2}));
+    EXPECT_EQ(c.readKey(), (Key{'b', 48, Mouse::Press, 6, 7}));
+    EXPECT_EQ(c.readKey(), down);
+    later.reset();
+    box.reset();
+    h.backend.type(Key{0, 0, Mouse::Press, 5, 5});
+    h.backend.wheel(Mouse::WheelUp);
+    EXPECT_EQ(c.readKey().ch, 'a');
+    EXPECT_EQ(c.readKey(), up);
+    EXPECT_TRUE(h.backend.scriptDone());
+}

@@ -12,7 +12,7 @@ needs_build=(cmd:c++:g++ cmd:cmake:cmake cmd:pkg-config:pkg-config pc:tinfo:libn
     pc:alsa:libasound2-dev hdr:cups/cups.h:libcups2-dev ?cmd:ninja:ninja-build)
 needs_test=(pc:gtest:libgtest-dev pc:vterm:libvterm-dev cmd:tmux:tmux cmd:pgrep:procps cmd:strace:strace cmd:mandoc:mandoc
     cmd:cupsd:cups cmd:lpstat:cups-client cmd:clang-format:clang-format ?cmd:soffice:libreoffice-calc-nogui)
-needs_bench=(cmd:cmatrix:cmatrix pc:vterm:libvterm-dev cmd:tmux:tmux cmd:pgrep:procps)
+needs_bench=(cmd:cmatrix:cmatrix pc:vterm:libvterm-dev cmd:tmux:tmux cmd:pgrep:procps cmd:python3:python3)
 needs_fuzz=(cmd:clang++:clang)
 
 present() {

@@ -1,94 +1,16 @@
-// Scoring a class list: finding its columns, reading and looking up every
-// pupil's results, and writing the list back with the added columns.
+// Scoring a class list as it is read: reading and looking up every pupil's
+// results, and writing each row back at once with the added columns.
 #include "class_list.h"
 
-#include <cctype>
+#include <charconv>
 
+#include "class_columns.h"
 #include "class_results.h"
 #include "measurement_label.h"
 #include "shown_text.h"
 #include "windows_1252.h"
 
 namespace {
-
-// The columns read from a list, by the header name they are known by once
-// case, blanks, hyphens, underscores, dots and anything in brackets are left
-// out, with a unit after it or not ("Long Jump (ft-in)", "Shuttle Run sec").
-enum Column { Gender, Age, SitUps, PushUps, LongJump, PullUps, ShuttleRun, Name, FirstName, LastName, kColumns };
-const std::vector<std::string_view> kColumnNames[kColumns] = {
-    {"gender", "sex"},
-    {"age"},
-    {"situps", "situp", "curlups", "curlup"},
-    {"pushups", "pushup", "pressups", "pressup"},
-    {"longjump", "standinglongjump", "broadjump", "standingbroadjump"},
-    {"pullups", "pullup", "chinups", "chinup"},
-    {"shuttlerun", "shuttle", "300yardshuttlerun", "300ydshuttlerun", "300yardshuttle", "300ydshuttle"},
-    {"name", "studentname", "pupilname", "student", "pupil"},
-    {"firstname", "givenname"},
-    {"lastname", "surname", "familyname"},
-};
-// Units people write after an event's name.
-constexpr std::string_view kUnits[] = {"reps",
-                                       "repetitions",
-                                       "count",
-                                       "number",
-                                       "ft",
-                                       "feet",
-                                       "in",
-                                       "inches",
-                                       "ftin",
-                                       "feetinches",
-                                       "feetandinches",
-                                       "'\"",
-                                       "s",
-                                       "sec",
-                                       "secs",
-                                       "seconds",
-                                       "time",
-                                       "mss",
-                                       "m:ss",
-                                       "mmss",
-                                       "mm:ss",
-                                       "minsec",
-                                       "minsecs",
-                                       "minutesseconds",
-                                       "minutesandseconds"};
-
-struct EventText {
-    std::string_view name;    // in a refusal
-    std::string_view points;  // the added column's header
-};
-constexpr EventText kEvents[kScoredEvents] = {
-    {"sit-ups", "Sit-Ups Points"},   {"push-ups", "Push-Ups Points"},       {"long jump", "Long-Jump Points"},
-    {"pull-ups", "Pull-Ups Points"}, {"shuttle run", "Shuttle-Run Points"},
-};
-constexpr std::string_view kTotalHeader = "Total", kAwardHeader = "Award", kMissingHeader = "Missing";
-
-std::string normalised(std::string_view header) {
-    std::string out;
-    int bracketed = 0;
-    for (char c : header) {
-        bracketed += c == '(' || c == '[' || c == '{';
-        if (bracketed == 0 && c != ' ' && c != '\t' && c != '-' && c != '_' && c != '.' && c != '/')
-            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        bracketed -= bracketed > 0 && (c == ')' || c == ']' || c == '}');
-    }
-    return out;
-}
-
-// Whether a normalised header names the column: its name, and for an event
-// a unit after it.
-bool names(std::string_view header, int column, std::string_view known) {
-    if (!header.starts_with(known)) return false;
-    const std::string_view unit = header.substr(known.size());
-    if (unit.empty()) return true;
-    if (column < SitUps || column > ShuttleRun) return false;
-    for (std::string_view u : kUnits)
-        if (unit == u) return true;
-    return false;
-}
-
-ScoredEvent eventOf(int column) { return static_cast<ScoredEvent>(column - SitUps); }
 
 std::string quoted(std::string_view text) { return "\"" + shownText(text, 40) + "\""; }
 
@@ -112,137 +34,139 @@ std::string accepted(const TableShape& shape) {
     return " (accepted " + measurementLabel(shape, shape.low) + "-" + measurementLabel(shape, shape.high) + ")";
 }
 
-// The column a normalised header names, or -1.
-int columnOf(std::string_view name) {
-    for (int c = 0; c < kColumns; ++c)
-        for (std::string_view known : kColumnNames[c])
-            if (names(name, c, known)) return c;
-    return -1;
+bool blank(const CsvRow& row) {
+    for (const CsvCell& c : row.cells)
+        if (!c.text.empty()) return false;
+    return true;
 }
 
-bool isAddedColumn(std::string_view name) {
-    for (const EventText& e : kEvents)
-        if (name == normalised(e.points)) return true;
-    return name == normalised(kTotalHeader) || name == normalised(kAwardHeader) || name == normalised(kMissingHeader);
-}
+// One row after another: scored, told and written.
+class RowScorer {
+public:
+    RowScorer(const ScoreTables& tables, int16_t modifiedTables, const ClassColumns& columns, const CsvReader& reader,
+              ClassListListener& listener)
+        : tables_(tables), modifiedTables_(modifiedTables), columns_(columns), reader_(reader), listener_(listener) {}
 
-// Where each known column stands, or a fault for a column named twice; the
-// events without a column are said in `list.noColumn`, with the headers
-// that were of no use.
-std::optional<CsvFault> findColumns(const CsvRow& header, std::array<int, kColumns>& at, ClassList& list) {
-    at.fill(-1);
-    std::string unused;
-    for (std::size_t i = 0; i < header.cells.size(); ++i) {
-        const std::string name = normalised(header.cells[i].text);
-        const int c = columnOf(name);
-        if (c < 0) {
-            if (!name.empty() && !isAddedColumn(name))
-                unused += (unused.empty() ? "\"" : ", \"") + shownText(header.cells[i].text, 40) + "\"";
-            continue;
+    void writeHeader() {
+        out_ = reader_.byteOrderMark() ? "\xef\xbb\xbf" : "";
+        for (std::size_t i = 0; i < columns_.header.size(); ++i) {
+            if (i) out_ += reader_.separator();
+            appendCsvCell(out_, columns_.header[i], reader_.separator());
         }
-        if (at[c] >= 0)
-            return CsvFault{header.cells[i].line, header.cells[i].column,
-                            "a second column for " + std::string(kColumnNames[c][0]) + "; the first is column " +
-                                std::to_string(at[c] + 1)};
-        at[c] = static_cast<int>(i);
+        out_ += reader_.lineEnd();
+        listener_.write(out_);
     }
-    for (int c : {Gender, Age})
-        if (at[c] < 0)
-            return CsvFault{1, 1,
-                            "this is not a class list: no column is headed " + std::string(kColumnNames[c][0]) +
-                                "; the header row names the columns gender, age, sit-ups, push-ups, long jump, "
-                                "pull-ups and shuttle run (`ksm --class-template` writes one)"};
-    std::string events;
-    for (int c = SitUps; c <= ShuttleRun; ++c)
-        if (at[c] < 0) events += (events.empty() ? "" : ", ") + std::string(kEvents[c - SitUps].name);
-    if (!events.empty())
-        list.noColumn = "no column for " + events + ", left missing for every pupil; " +
-                        (unused.empty() ? "every header is in use" : "headers not used: " + unused);
-    return std::nullopt;
-}
 
-struct RowScorer {
-    const ScoreTables& tables;
-    int16_t modifiedTables;
-    const std::array<int, kColumns>& at;
-    ClassList& list;
+    void row(const CsvRow& row) {
+        const bool scored = !blank(row);
+        if (scored) {
+            score(row);
+            listener_.pupil(pupil_, nameCells_);
+        }
+        write(row, scored);
+    }
 
+private:
     const CsvCell* cell(const CsvRow& row, int column) const {
-        const int i = at[column];
+        const int i = columns_.at[static_cast<std::size_t>(column)];
         return i >= 0 && i < static_cast<int>(row.cells.size()) ? &row.cells[static_cast<std::size_t>(i)] : nullptr;
     }
 
-    // A cell's text in UTF-8, whatever the list's encoding.
-    std::string text(const CsvCell& c) const { return list.utf8 ? c.text : utf8FromWindows1252(c.text); }
+    // A cell's text in UTF-8, whatever the list's encoding; `scratch` holds
+    // what a Windows-1252 text becomes.
+    std::string_view text(const CsvCell& c, std::string& scratch) const {
+        if (reader_.utf8()) return c.text;
+        scratch = utf8FromWindows1252(c.text);
+        return scratch;
+    }
 
-    void refuse(const CsvRow& row, const CsvCell* c, const std::string& message) {
-        list.refusals.push_back(c ? ClassRefusal{c->line, c->column, message}
-                                  : ClassRefusal{row.endLine, row.endColumn, message});
+    void refuse(const CsvRow& row, const CsvCell* c, std::string message) {
+        listener_.refused(c ? ClassRefusal{c->line, c->column, std::move(message)}
+                            : ClassRefusal{row.endLine, row.endColumn, std::move(message)});
     }
 
     // Gender and age; false when either is refused.
-    bool readPupil(const CsvRow& row, ClassPupil& pupil) {
+    bool readPupil(const CsvRow& row) {
         const CsvCell* g = cell(row, Gender);
         const CsvCell* a = cell(row, Age);
-        pupil.gender = g ? genderOf(g->text) : 0;
-        pupil.age = a ? ageOf(a->text).value_or(0) : 0;
+        pupil_.gender = g ? genderOf(g->text) : 0;
+        pupil_.age = a ? ageOf(a->text).value_or(0) : 0;
         auto what = [](const CsvCell* c, std::string_view name) {
             return !c || c->text.empty() ? "the " + std::string(name) + " is missing"
                                          : std::string(name) + " " + quoted(c->text) + " is refused";
         };
-        if (pupil.gender == 0) refuse(row, g, what(g, "gender") + "; limits: " + kGenderWords);
-        if (pupil.age == 0) refuse(row, a, what(a, "age") + "; limits: " + kAgeWords);
-        return pupil.gender != 0 && pupil.age != 0;
+        if (pupil_.gender == 0) refuse(row, g, what(g, "gender") + "; limits: " + kGenderWords);
+        if (pupil_.age == 0) refuse(row, a, what(a, "age") + "; limits: " + kAgeWords);
+        return pupil_.gender != 0 && pupil_.age != 0;
     }
 
-    void readName(const CsvRow& row, ClassPupil& pupil) const {
+    void readName(const CsvRow& row) {
+        nameCells_.clear();
         if (const CsvCell* n = cell(row, Name)) {
-            pupil.nameCells = {*n};
+            nameCells_.push_back(*n);
         } else if (const CsvCell* first = cell(row, FirstName)) {
-            pupil.nameCells = {*first};
+            nameCells_.push_back(*first);
             const CsvCell* last = cell(row, LastName);
-            if (last && !last->text.empty()) pupil.nameCells.push_back(*last);
+            if (last && !last->text.empty()) nameCells_.push_back(*last);
         } else if (const CsvCell* last = cell(row, LastName)) {
-            pupil.nameCells = {*last};
+            nameCells_.push_back(*last);
         }
-        for (CsvCell& c : pupil.nameCells) {
-            c.text = text(c);
-            pupil.name += (pupil.name.empty() ? "" : " ") + c.text;
+        if (!reader_.utf8()) {
+            names_.resize(nameCells_.size());
+            for (std::size_t i = 0; i < nameCells_.size(); ++i) nameCells_[i].text = text(nameCells_[i], names_[i]);
+        }
+        for (const CsvCell& c : nameCells_) {
+            if (!pupil_.name.empty()) pupil_.name += ' ';
+            pupil_.name += c.text;
         }
     }
 
-    // A cell past the header's last: the cells no longer stand under their
-    // headers, most likely after a decimal comma in a comma-separated file.
+    // A cell past the header's last name: the cells no longer stand under
+    // their headers, most likely after a decimal comma in a comma-separated file.
     const CsvCell* cellBeyondHeader(const CsvRow& row) const {
-        for (std::size_t i = list.header.size(); i < row.cells.size(); ++i)
+        for (std::size_t i = columns_.width; i < row.cells.size(); ++i)
             if (!row.cells[i].text.empty()) return &row.cells[i];
         return nullptr;
     }
 
-    std::string refusal(std::size_t e, const CsvCell& result, EntryRead read, const std::string& hint,
-                        const TableShape& shape) const {
+    static std::string refusal(std::size_t e, const CsvCell& result, EntryRead read, const std::string& hint,
+                               const TableShape& shape) {
         std::string why = read == EntryRead::NotAResult         ? " is not a result"
                           : read != EntryRead::MinutesWithPoint ? " is refused"
                           : hint.empty() ? " is refused: write minutes and seconds with a colon, 1:05, or the seconds"
                                          : " is refused: write " + hint + " for minutes and seconds";
-        return std::string(kEvents[e].name) + " " + quoted(result.text) + why +
+        return std::string(kEventNames[e]) + " " + quoted(result.text) + why +
                "; limits: " + panelWords(shape.limits[0], shape.limits[1]) + accepted(shape);
     }
 
-    void score(const CsvRow& row, ClassPupil& pupil) {
-        readName(row, pupil);
+    void clearPupil(const CsvRow& row) {
+        pupil_.line = row.line;
+        pupil_.name.clear();
+        pupil_.gender = pupil_.age = 0;
+        for (std::string& r : pupil_.results) r.clear();
+        pupil_.points.fill(std::nullopt);
+        pupil_.total.reset();
+        pupil_.missing.clear();
+    }
+
+    void score(const CsvRow& row) {
+        clearPupil(row);
+        readName(row);
+        std::string scratch;
         if (const CsvCell* beyond = cellBeyondHeader(row)) {
             refuse(row, beyond,
                    "more cells than the header: a decimal comma? " + quoted(beyond->text) +
                        " has no column, and the row is not scored");
-            pupil.gender = genderOf(cell(row, Gender) ? cell(row, Gender)->text : "");
-            pupil.age = cell(row, Age) ? ageOf(cell(row, Age)->text).value_or(0) : 0;
+            const CsvCell* g = cell(row, Gender);
+            const CsvCell* a = cell(row, Age);
+            pupil_.gender = g ? genderOf(g->text) : 0;
+            pupil_.age = a ? ageOf(a->text).value_or(0) : 0;
             for (int c = SitUps; c <= ShuttleRun; ++c)
                 if (const CsvCell* result = cell(row, c))
-                    pupil.results[static_cast<std::size_t>(c - SitUps)] = text(*result);
+                    pupil_.results[static_cast<std::size_t>(c - SitUps)] = text(*result, scratch);
             return;
         }
-        const bool known = readPupil(row, pupil);
+        const bool known = readPupil(row);
         bool refused = !known;
         int total = 0;
         for (int c = SitUps; c <= ShuttleRun; ++c) {
@@ -250,133 +174,135 @@ struct RowScorer {
             const std::size_t e = static_cast<std::size_t>(event);
             const CsvCell* result = cell(row, c);
             if (!result || result->text.empty()) {
-                pupil.missing += (pupil.missing.empty() ? "" : ", ") + std::string(kEvents[e].name);
+                if (!pupil_.missing.empty()) pupil_.missing += ", ";
+                pupil_.missing += kEventNames[e];
                 continue;
             }
-            pupil.results[e] = text(*result);
+            pupil_.results[e] = text(*result, scratch);
             if (!known) continue;
-            const TableShape& shape = tableShape(lookupTable(event, pupil.gender, modifiedTables));
-            std::string entry;
-            EntryRead read = readEntry(event, pupil.results[e], entry);
+            const TableShape& shape = tableShape(lookupTable(event, pupil_.gender, modifiedTables_));
+            entry_.clear();
+            const EntryRead read = readEntry(event, pupil_.results[e], entry_);
             std::optional<Points> found;
             if (read == EntryRead::Entry)
-                found = lookupPoints(tables, event, pupil.gender, pupil.age, entry, modifiedTables);
+                found = lookupPoints(tables_, event, pupil_.gender, pupil_.age, entry_, modifiedTables_);
             if (!found) {
                 refused = true;
-                refuse(row, result, refusal(e, *result, read, entry, shape));
+                refuse(row, result, refusal(e, *result, read, entry_, shape));
                 continue;
             }
-            pupil.results[e] = measurementLabel(shape, found->first * shape.unitsPerMajor() + found->second);
-            pupil.points[e] = found->points;
+            pupil_.results[e] = measurementLabel(shape, found->first * shape.unitsPerMajor() + found->second);
+            pupil_.points[e] = found->points;
             total += found->points;
         }
-        if (!refused) pupil.total = total;
+        if (!refused) pupil_.total = total;
     }
+
+    // The added column's value for the pupil just scored, in `number` where
+    // it is a number.
+    std::string_view addedValue(int added, char (&number)[12]) const {
+        const std::optional<int> n = added < kScoredEvents  ? pupil_.points[static_cast<std::size_t>(added)]
+                                     : added == kTotalAdded ? pupil_.total
+                                                            : std::nullopt;
+        if (added == kAwardAdded) return pupil_.award();
+        if (added == kMissingAdded) return pupil_.missing;
+        if (!n) return {};
+        const auto end = std::to_chars(number, number + sizeof number, *n).ptr;
+        return {number, static_cast<std::size_t>(end - number)};
+    }
+
+    // The row as it came, its added columns filled (emptied for an empty
+    // row); cells past the header's width follow, as far as any holds text.
+    void write(const CsvRow& row, bool scored) {
+        const char separator = reader_.separator();
+        out_.clear();
+        char number[12];
+        for (std::size_t i = 0; i < columns_.header.size(); ++i) {
+            if (i) out_ += separator;
+            const int added = columns_.added[i];
+            std::string_view value;
+            if (added >= 0)
+                value = scored ? addedValue(added, number) : std::string_view();
+            else if (i < row.cells.size())
+                value = row.cells[i].text;
+            appendCsvCell(out_, value, separator);
+        }
+        std::size_t end = row.cells.size();
+        while (end > columns_.width && row.cells[end - 1].text.empty()) --end;
+        for (std::size_t i = columns_.width; i < end; ++i) {
+            out_ += separator;
+            appendCsvCell(out_, row.cells[i].text, separator);
+        }
+        out_ += reader_.lineEnd();
+        listener_.write(out_);
+    }
+
+    const ScoreTables& tables_;
+    const int16_t modifiedTables_;
+    const ClassColumns& columns_;
+    const CsvReader& reader_;
+    ClassListListener& listener_;
+    // Kept from row to row, so that a row takes no new room.
+    ClassPupil pupil_;
+    std::vector<CsvCell> nameCells_;
+    std::vector<std::string> names_;
+    std::string entry_, out_;
 };
 
-bool blank(const CsvRow& row) {
-    for (const CsvCell& c : row.cells)
-        if (!c.text.empty()) return false;
-    return true;
-}
+// Everything told, kept.
+class KeepingListener : public ClassListListener {
+public:
+    explicit KeepingListener(ClassList& list) : list_(list) {}
+    void write(std::string_view bytes) override {
+        list_.csv += bytes;
+        ++lines_;
+    }
+    void noColumn(const std::string& message) override { list_.noColumn = message; }
+    void refused(const ClassRefusal& refusal) override { list_.refusals.push_back(refusal); }
+    void pupil(const ClassPupil& pupil, const std::vector<CsvCell>&) override { list_.pupils.push_back(pupil); }
+    int lines() const { return lines_; }
 
-std::string joinedRow(const std::vector<std::string>& cells, char separator) {
-    std::string out;
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        out += (i ? std::string(1, separator) : "") + csvCell(cells[i], separator);
-    return out;
-}
+private:
+    ClassList& list_;
+    int lines_ = 0;
+};
 
 }  // namespace
 
-std::string ClassPupil::award() const {
+std::string_view ClassPupil::award() const {
     if (refused()) return "?";
     return missing.empty() && earnsAward(*total) ? "YES" : "NO";
+}
+
+std::optional<CsvFault> scoreClassList(CsvReader& reader, const ScoreTables& tables, int16_t modifiedTables,
+                                       ClassListListener& listener) {
+    CsvRow row;
+    if (!reader.next(row))
+        return reader.fault().value_or(CsvFault{1, 1, "the file is empty; it should begin with the header row"});
+    ClassColumns columns;
+    if (std::optional<CsvFault> fault = findClassColumns(row, columns)) return fault;
+    if (!columns.noColumn.empty()) listener.noColumn(columns.noColumn);
+    RowScorer scorer(tables, modifiedTables, columns, reader, listener);
+    scorer.writeHeader();
+    while (reader.next(row)) scorer.row(row);
+    return reader.fault();
 }
 
 std::optional<CsvFault> scoreClassList(std::string_view text, const ScoreTables& tables, int16_t modifiedTables,
                                        ClassList& list) {
     list = ClassList{};
     CsvReader reader(text);
-    CsvRow row;
-    if (!reader.next(row))
-        return reader.fault().value_or(CsvFault{1, 1, "the file is empty; it should begin with the header row"});
-    list.separator = reader.separator();
-    list.lineEnd = reader.lineEnd();
-    list.byteOrderMark = reader.byteOrderMark();
-    list.utf8 = reader.utf8();
-    std::array<int, kColumns> at{};
-    if (std::optional<CsvFault> fault = findColumns(row, at, list)) {
+    KeepingListener keeping(list);
+    std::optional<CsvFault> fault = scoreClassList(reader, tables, modifiedTables, keeping);
+    if (fault) {
         list = ClassList{};
         return fault;
     }
-    // Up to its last name: a spreadsheet writes every row as wide as its widest.
-    std::size_t width = row.cells.size();
-    while (width > 0 && row.cells[width - 1].text.empty()) --width;
-    for (std::size_t i = 0; i < width; ++i) list.header.push_back(row.cells[i].text);
-
-    RowScorer scorer{tables, modifiedTables, at, list};
-    while (reader.next(row)) {
-        ClassList::Row out;
-        for (const CsvCell& c : row.cells) out.cells.push_back(c.text);
-        if (!blank(row)) {
-            ClassPupil pupil;
-            pupil.line = row.line;
-            scorer.score(row, pupil);
-            out.pupil = static_cast<int>(list.pupils.size());
-            list.pupils.push_back(std::move(pupil));
-        }
-        list.rows.push_back(std::move(out));
-    }
-    if (reader.fault()) {
-        list = ClassList{};
-        return reader.fault();
-    }
+    list.byteOrderMark = reader.byteOrderMark();
+    list.utf8 = reader.utf8();
+    list.lineEnd = reader.lineEnd();
+    list.rows = keeping.lines() - 1;
     return std::nullopt;
-}
-
-std::string classListCsv(const ClassList& list) {
-    // The added columns: where the list already has one of that name, there.
-    std::vector<std::string> header = list.header;
-    const std::size_t width = header.size();
-    std::vector<std::string_view> added;
-    for (const EventText& e : kEvents) added.push_back(e.points);
-    added.insert(added.end(), {kTotalHeader, kAwardHeader, kMissingHeader});
-    std::vector<std::size_t> place;
-    for (std::string_view name : added) {
-        std::size_t i = 0;
-        while (i < width && normalised(header[i]) != normalised(name)) ++i;
-        if (i == width) {
-            i = header.size();
-            header.emplace_back(name);
-        }
-        place.push_back(i);
-    }
-
-    std::string out = list.byteOrderMark ? "\xef\xbb\xbf" : "";
-    out += joinedRow(header, list.separator) + list.lineEnd;
-    for (const ClassList::Row& row : list.rows) {
-        std::vector<std::string> cells = row.cells;
-        // Cells past the header's width stay after the added columns.
-        std::vector<std::string> beyond;
-        if (cells.size() > width) beyond.assign(cells.begin() + static_cast<long>(width), cells.end());
-        while (!beyond.empty() && beyond.back().empty()) beyond.pop_back();
-        cells.resize(header.size());
-        if (row.pupil >= 0) {
-            const ClassPupil& p = list.pupils[static_cast<std::size_t>(row.pupil)];
-            std::vector<std::string> values;
-            for (const std::optional<int>& points : p.points) values.push_back(points ? std::to_string(*points) : "");
-            values.push_back(p.total ? std::to_string(*p.total) : "");
-            values.push_back(p.award());
-            values.push_back(p.missing);
-            for (std::size_t k = 0; k < place.size(); ++k) cells[place[k]] = values[k];
-        } else {
-            for (std::size_t k : place) cells[k].clear();
-        }
-        cells.insert(cells.end(), beyond.begin(), beyond.end());
-        out += joinedRow(cells, list.separator) + list.lineEnd;
-    }
-    return out;
 }
 
 std::string classTemplate() {

@@ -2,7 +2,9 @@
 // lookup of the Compute Scores screen: the columns found by their header
 // names, each pupil's gender, age and five results read in the forms people
 // type them, and each event's points, the total and the award added to
-// every row. Nothing is kept: the list lives as long as the run.
+// every row. Each row is scored and written back as it is read, so that a
+// list of any size takes the room of one row; nothing is kept but what the
+// one who asks keeps.
 #pragma once
 
 #include <array>
@@ -22,11 +24,10 @@ struct ClassRefusal {
 };
 
 struct ClassPupil {
-    int line = 0;                    // where the pupil's row starts
-    std::string name;                // in UTF-8; empty without a name column
-    std::vector<CsvCell> nameCells;  // what it is made of, joined by a blank, in UTF-8
-    int gender = 0;                  // 1 girl, 2 boy, 0 refused
-    int age = 0;                     // 5 to 19, 0 refused
+    int line = 0;      // where the pupil's row starts
+    std::string name;  // in UTF-8; empty without a name column
+    int gender = 0;    // 1 girl, 2 boy, 0 refused
+    int age = 0;       // 5 to 19, 0 refused
     // Each event as the program writes it ("12", "5'10\"", "1:05"); a
     // refused one as it was given, in UTF-8; empty when missing.
     std::array<std::string, kScoredEvents> results;
@@ -35,38 +36,47 @@ struct ClassPupil {
     std::string missing;       // the events left empty, "push-ups, pull-ups"
     bool refused() const { return !total; }
     // "YES", "NO", or "?" for a refused row; the award needs all five events.
-    std::string award() const;
+    std::string_view award() const;
 };
 
+// What the scoring of a list tells as it goes.
+class ClassListListener {
+public:
+    virtual ~ClassListListener() = default;
+    // The scored list, a piece at a time in file order, to be written on.
+    virtual void write(std::string_view bytes) = 0;
+    // Once, before any row: the events that have no column.
+    virtual void noColumn(const std::string& message) = 0;
+    virtual void refused(const ClassRefusal& refusal) = 0;
+    // Each pupil as scored, and the cells of the name in UTF-8 (good until
+    // the next row).
+    virtual void pupil(const ClassPupil& pupil, const std::vector<CsvCell>& nameCells) = 0;
+};
+
+// Reads, scores and writes back the list: every row with the added columns
+// (each event's points, the total, the award and the missing events), in the
+// list's own separator, line ends, byte-order mark and bytes; columns of
+// those names already in the list are filled again in place. A file that is
+// not a class list at all (not CSV, no gender or no age column, a column
+// named twice) gives its fault before anything is written; a CSV fault
+// further down ends the reading there. A refused row (a result out of range,
+// a cell past the header's last name) is told and scored no further.
+std::optional<CsvFault> scoreClassList(CsvReader& reader, const ScoreTables& tables, int16_t modifiedTables,
+                                       ClassListListener& listener);
+
+// A whole list in memory, scored, with everything told kept.
 struct ClassList {
-    char separator = ',';
-    std::string lineEnd = "\n";
     bool byteOrderMark = false;
-    bool utf8 = true;                 // false: Windows-1252, which the cells are kept in
-    std::vector<std::string> header;  // up to the last name in it
-    struct Row {
-        std::vector<std::string> cells;
-        int pupil = -1;  // index into pupils; -1 for an empty row
-    };
-    std::vector<Row> rows;
+    bool utf8 = true;  // false: Windows-1252, which the written list keeps
+    std::string lineEnd;
+    int rows = 0;  // below the header
     std::vector<ClassPupil> pupils;
     std::vector<ClassRefusal> refusals;  // in file order
-    // The events without a column, said once, or empty.
     std::string noColumn;
+    std::string csv;  // the list written back
 };
-
-// Reads and scores the list. A file that is not a class list at all (not
-// CSV, no gender or no age column, a column named twice) gives its fault
-// and nothing else; a refused row is in `refusals` and scored no further,
-// and so is a row with a cell past the header's last name.
 std::optional<CsvFault> scoreClassList(std::string_view text, const ScoreTables& tables, int16_t modifiedTables,
                                        ClassList& list);
-
-// The list as it came, every row with the added columns (each event's
-// points, the total, the award and the missing events), in the list's own
-// separator, line ends and byte-order mark. Columns of those names already
-// in the list are filled again in place.
-std::string classListCsv(const ClassList& list);
 
 // An empty class list: the header row and two example rows.
 std::string classTemplate();

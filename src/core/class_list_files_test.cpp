@@ -48,7 +48,7 @@ TEST_F(ClassListFiles, CrAloneEndsALine) {
     ASSERT_EQ(list.pupils.size(), 2u);
     EXPECT_TRUE(list.refusals.empty());
     for (std::size_t i = 0; i < 2; ++i) expectSameScores(list.pupils[i], typed.pupils[i]);
-    const std::string written = classListCsv(list);
+    const std::string written = list.csv;
     EXPECT_EQ(std::count(written.begin(), written.end(), '\r'), 3);
     EXPECT_EQ(written.find('\n'), std::string::npos);
 }
@@ -66,7 +66,7 @@ TEST_F(ClassListFiles, ARowWiderThanItsHeaderIsRefusedAtItsFirstExtraCell) {
               "more cells than the header: a decimal comma? \"5\" has no column, and the row is not scored");
     EXPECT_EQ(list.pupils[2].award(), "?");
     EXPECT_EQ(list.pupils[2].results[4], "1");  // on the sheet as it was given
-    const std::string written = classListCsv(list);
+    const std::string written = list.csv;
     EXPECT_NE(written.find("\nAl Dunn,Boy,12,40,20,5-10,5,1,,,,,,,?,,5\n"), std::string::npos) << written;
     EXPECT_NE(written.find("\nAmy Baker,Girl,10,30,36,\"4'8\"\"\",12,01:05:00 AM,"), std::string::npos) << written;
 }
@@ -162,7 +162,7 @@ TEST_F(ClassListFiles, AWindows1252ListIsReadAsItAndWrittenBackInItsOwnBytes) {
     ASSERT_EQ(list.pupils.size(), 2u);
     EXPECT_EQ(list.pupils[0].name, "Zo\xc3\xab Bront\xc3\xab");
     for (std::size_t i = 0; i < 2; ++i) expectSameScores(list.pupils[i], typed.pupils[i]);
-    EXPECT_NE(classListCsv(list).find("\nZo\xeb Bront\xeb,Girl,"), std::string::npos);
+    EXPECT_NE(list.csv.find("\nZo\xeb Bront\xeb,Girl,"), std::string::npos);
     // Its characters are a byte each where a refusal stands, and a long
     // jump typed with the code page's quotes is read.
     const ClassList marks = scored(kHeader +

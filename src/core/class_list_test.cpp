@@ -217,9 +217,9 @@ TEST(ClassList, WrittenBackInItsOwnSeparatorLineEndsAndMark) {
         "Shuttle-Run Points;Award;Missing\r\n"
         "4a;\"Lee; Sam\";B;11;30;40;40;;;;;NO;push-ups, long jump, pull-ups, shuttle run\r\n"
         ";;;;;;;;;;;;\r\n";
-    EXPECT_EQ(classListCsv(scored(text, tables)), expected);
+    EXPECT_EQ(scored(text, tables).csv, expected);
     // Scored again, the list is the same: the added columns are filled in place.
-    EXPECT_EQ(classListCsv(scored(expected, tables)), expected);
+    EXPECT_EQ(scored(expected, tables).csv, expected);
 }
 
 TEST(ClassList, TheTemplateIsAClassListThatScores) {

@@ -2,6 +2,7 @@
 #include "class_results.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 
 #include "csv_reader.h"
@@ -75,7 +76,9 @@ EntryRead fromSmallerUnit(const std::string& count, int per, char separator, std
     if (value / per >= 10) return EntryRead::OutOfRange;
     const int first = static_cast<int>(value / per);
     const double rest = value - first * per;
-    std::string second = std::to_string(rest);
+    // Six places, as the field would be typed, without the zeros after them.
+    char digits[32];
+    std::string second(digits, std::to_chars(digits, digits + sizeof digits, rest, std::chars_format::fixed, 6).ptr);
     second.erase(second.find_last_not_of('0') + 1);
     if (second.ends_with('.')) second.pop_back();
     return twoParts(first, second, separator, entry);

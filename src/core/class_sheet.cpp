@@ -111,7 +111,7 @@ std::string ageText(int age) {
 }
 
 void fillRow(std::string& line, const std::vector<Blank>& cells, const SheetPupil& row) {
-    const ClassPupil& p = *row.pupil;
+    const ClassPupil& p = row.pupil;
     std::vector<std::string> texts = {" " + row.name, ageText(p.age),
                                       p.gender == kGirl  ? "G"
                                       : p.gender == kBoy ? "B"
@@ -121,7 +121,7 @@ void fillRow(std::string& line, const std::vector<Blank>& cells, const SheetPupi
         texts.push_back(p.points[e] ? std::to_string(*p.points[e]) : "");
     }
     texts.push_back(p.total ? std::to_string(*p.total) : "");
-    const std::string award = p.award();  // the sheet leaves NO blank
+    const std::string award(p.award());  // the sheet leaves NO blank
     texts.push_back(award == "NO" ? "" : award);
     for (std::size_t c = 0; c < cells.size(); ++c) {
         const std::size_t width = cells[c].width;
@@ -186,7 +186,7 @@ std::vector<std::vector<std::string>> classSheets(const std::vector<std::string>
         for (std::size_t r = 0; r < kRowsPerSheet && s * kRowsPerSheet + r < pupils.size(); ++r) {
             const SheetPupil& row = pupils[s * kRowsPerSheet + r];
             fillRow(lines[l.pupilLines[r]], l.cells, row);
-            if (row.pupil->total) ++(earnsAward(*row.pupil->total) ? awarded : fewer);
+            if (row.pupil.total) ++(earnsAward(*row.pupil.total) ? awarded : fewer);
         }
         put(lines[l.awarded.line], l.awarded.from, centred(std::to_string(awarded), l.awarded.width, '_'));
         put(lines[l.fewer.line], l.fewer.from, centred(std::to_string(fewer), l.fewer.width, '_'));

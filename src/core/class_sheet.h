@@ -18,7 +18,7 @@ enum class Season { None, Fall, Winter, Final };
 // One pupil row: the name in code page 437 and the scored pupil.
 struct SheetPupil {
     std::string name;
-    const ClassPupil* pupil;
+    ClassPupil pupil;
 };
 
 // Text as code page 437 that a printer prints as it stands: a character

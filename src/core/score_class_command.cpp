@@ -8,9 +8,11 @@
 #include <thread>
 
 #include "capture_printer.h"
+#include "class_command_output.h"
 #include "class_list.h"
 #include "class_sheet.h"
 #include "csv_file.h"
+#include "csv_input.h"
 #include "output_file.h"
 #include "printer_setup.h"
 #include "shown_text.h"
@@ -41,10 +43,6 @@ private:
     static constexpr int kSignals[2] = {SIGINT, SIGTERM};
     struct sigaction before_[2]{};
 };
-
-// A class list of ten thousand pupils is about 600 KB.
-constexpr std::size_t kMaxClassBytes = 32u << 20;
-constexpr char kTooLarge[] = "it is far larger than a class list";
 
 struct Options {
     bool classTemplate = false;
@@ -122,13 +120,6 @@ bool writeOutput(const Options& o, const std::string& bytes, ClassCommandIo& io)
     return false;
 }
 
-bool readInput(const Options& o, std::string& text, ClassCommandIo& io) {
-    std::string why;
-    if (readCsv(o.input, io.in, kMaxClassBytes, kTooLarge, text, why)) return true;
-    io.err << "ksm: cannot read " << shownText(o.input, 200) << ": " << why << "\n";
-    return false;
-}
-
 // What became of the run's job after it was cancelled.
 std::string leftToPrint(PrinterPort& printer) {
     const std::vector<int> left = printer.uncancelled();
@@ -148,25 +139,8 @@ std::string printerProblem(const Failure& f) {
 
 // The sheets through the printer channel, to the printer or into a file; 0,
 // or the exit status with the reason said when they could not be.
-int printClass(const Options& o, Program& p, const ClassList& list, const std::string& shownInput, ClassCommandIo& io,
-               bool& refused) {
+int printClass(const Options& o, Program& p, const std::vector<SheetPupil>& rows, ClassCommandIo& io) {
     const std::string school = printableText(o.school);
-    std::vector<int> badColumns;
-    std::vector<SheetPupil> rows;
-    for (const ClassPupil& pupil : list.pupils) {
-        rows.push_back({printableText(pupil.name), &pupil});
-        for (const CsvCell& cell : pupil.nameCells) {
-            badColumns.clear();
-            printableText(cell.text, &badColumns);
-            for (int column : badColumns) {
-                const CsvPlace at = placeInFile(cell, column);
-                io.err << shownInput << ":" << at.line << ":" << at.column
-                       << ": the name's character cannot be printed (outside code page 437 or a control code); "
-                          "it is printed as ?\n";
-                refused = true;
-            }
-        }
-    }
     CapturePrinter file;
     if (!o.printTo.empty()) p.printer = &file;
     const std::vector<std::vector<std::string>> sheets = classSheets(p.texts.scoringSheetText, rows, school, o.season);
@@ -243,8 +217,12 @@ int scoreClass(const Options& o, ClassCommandIo& io) {
                << " cannot be printed: it is outside code page 437 or a control code\n";
         return 2;
     }
-    std::string text;
-    if (!readInput(o, text, io)) return 1;
+    CsvInput input;
+    std::string why;
+    if (!input.open(o.input, io.in, why)) {
+        io.err << "ksm: cannot read " << shownText(o.input, 200) << ": " << why << "\n";
+        return 1;
+    }
     ShellProgram shell;
     Program& p = shell.program;
     std::string programPath;
@@ -259,21 +237,38 @@ int scoreClass(const Options& o, ClassCommandIo& io) {
     p.printerSetup = buildPrinterSetup(p.settings.linePrinter);
     const int16_t modified = o.modifiedTables.value_or(p.settings.modifiedTables);
 
+    ScoredListOutput output;
+    if (!output.open(o.output, io.out, why)) {
+        io.err << "ksm: cannot write " << shownText(o.output, 200) << ": " << why << "\n";
+        return 1;
+    }
     const std::string shownInput = o.input == kStandardStream ? o.input : shownText(o.input, 200);
-    ClassList list;
-    if (std::optional<CsvFault> fault = scoreClassList(text, p.tables, modified, list)) {
-        io.err << shownInput << ":" << fault->line << ":" << fault->column << ": " << fault->message << "\n"
-               << "ksm: nothing was scored\n";
+    ClassCommandListener listener(io.err, shownInput, output, o.printing());
+    CsvReader reader(input);
+    const std::optional<CsvFault> fault = scoreClassList(reader, p.tables, modified, listener);
+    if (!input.failure().empty()) {
+        io.err << "ksm: cannot read " << shownText(o.input, 200) << ": " << input.failure() << "\n";
+        return 1;
+    }
+    if (fault) {
+        io.err << shownInput << ":" << fault->line << ":" << fault->column << ": " << fault->message << "\n";
+        if (!output.written())
+            io.err << "ksm: nothing was scored\n";
+        else if (o.output != kStandardStream)
+            io.err << "ksm: scoring stopped there; " << shownText(o.output, 200) << " was left as it was\n";
+        else if (output.finish(why))
+            io.err << "ksm: scoring stopped there; the rows before it were written\n";
+        else
+            io.err << "ksm: scoring stopped there; " << why << "\n";
         return 2;
     }
-    if (!list.noColumn.empty()) io.err << shownInput << ":1:1: " << list.noColumn << "\n";
-    for (const ClassRefusal& r : list.refusals)
-        io.err << shownInput << ":" << r.line << ":" << r.column << ": " << r.message << "\n";
-    bool refused = !list.refusals.empty() || !list.noColumn.empty();
-    if (!writeOutput(o, classListCsv(list), io)) return 1;
+    if (!output.finish(why)) {
+        io.err << "ksm: cannot write " << shownText(o.output, 200) << ": " << why << "\n";
+        return 1;
+    }
     if (o.printing())
-        if (const int status = printClass(o, p, list, shownInput, io, refused)) return status;
-    return refused ? 1 : 0;
+        if (const int status = printClass(o, p, listener.sheet(), io)) return status;
+    return listener.refusedAny() ? 1 : 0;
 }
 
 }  // namespace

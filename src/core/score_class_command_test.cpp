@@ -135,6 +135,54 @@ TEST_F(ScoreClass, AWindows1252ListPrintsItsNamesAndKeepsItsBytes) {
     EXPECT_NE(readFile(scored).find("\nZo\xeb Bront\xeb,Girl,10,"), std::string::npos);
 }
 
+// A list of a few megabytes is read piece by piece, from a file and from
+// standard input, and scored row by row as the whole text is.
+TEST_F(ScoreClass, ALargeListIsScoredAsItIsRead) {
+    std::string text = std::string(kAllEvents) + "\n";
+    for (int i = 0; i < 90000; ++i) {
+        text += "Pupil " + std::to_string(i) + (i % 2 ? ",Boy," : ",Girl,") + std::to_string(5 + i % 15) + "," +
+                std::to_string(2 + i % 99) + ",12,\"5'" + std::to_string(i % 12) + "\"\"\",6," +
+                std::to_string(50 + i % 60) + "\n";
+        if (i == 45000) text += "\"Two\nLines\",Girl,10,20,12,5-1,6,1:05\n";  // a row across pieces, likely
+    }
+    ASSERT_GT(text.size(), std::size_t{3} << 20);
+    HeadlessConsole h;
+    Program built(h.console);
+    built.programPath = programPath;
+    loadDataTail(built);
+    ClassList expected;
+    ASSERT_FALSE(scoreClassList(text, built.tables, built.settings.modifiedTables, expected));
+
+    const std::string list = dir.file("large.csv"), scored = dir.file("scored.csv");
+    writeFile(list, text);
+    EXPECT_EQ(run({"--score-class", list, "--output", scored}), 0);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_TRUE(readFile(scored) == expected.csv);
+
+    // Windows-1252 found only far down: a pipe is not read ahead, and its
+    // list is still written back in its own bytes.
+    text.insert(text.rfind("Pupil ") + 6, "\xe9");
+    in.str(text);
+    EXPECT_EQ(run({"--score-class", "-"}), 0);
+    EXPECT_TRUE(out.str().find("\xe9") != std::string::npos);
+    EXPECT_TRUE(out.str().starts_with(expected.csv.substr(0, 1000)));
+}
+
+TEST_F(ScoreClass, AFaultFoundFurtherDownLeavesTheOutputFileAsItWas) {
+    const std::string list = dir.file("class.csv"), scored = dir.file("scored.csv");
+    writeFile(list, std::string(kAllEvents) + "\nAnn,Girl,10,20\nBob,Boy,11,\"30\n");
+    writeFile(scored, "as it was\n");
+    EXPECT_EQ(run({"--score-class", list, "--output", scored}), 2);
+    EXPECT_EQ(err.str(), list + ":3:12: a quoted field is not closed\nksm: scoring stopped there; " + scored +
+                             " was left as it was\n");
+    EXPECT_EQ(readFile(scored), "as it was\n");
+    EXPECT_EQ(dir.fileNames(), (std::vector<std::string>{"class.csv", "ksm", "scored.csv"}));
+    // On standard output, the rows before it have gone.
+    EXPECT_EQ(run({"--score-class", list}), 2);
+    EXPECT_NE(out.str().find("\nAnn,Girl,10,20,"), std::string::npos);
+    EXPECT_TRUE(err.str().ends_with("ksm: scoring stopped there; the rows before it were written\n")) << err.str();
+}
+
 TEST_F(ScoreClass, AProgramFileThatCannotBeFoundIsSaidInTheLocatorsWords) {
     const std::string good = dir.file("good.csv");
     writeFile(good, "Gender,Age,Sit-Ups\nGirl,10,20\n");

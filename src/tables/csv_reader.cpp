@@ -2,13 +2,19 @@
 // cell for writing.
 #include "csv_reader.h"
 
+#include <algorithm>
+
 #include "windows_1252.h"
 
 namespace {
 
 constexpr std::string_view kUtf8Mark = "\xef\xbb\xbf";
+// The first line is looked for in this much of a source, for its separator
+// and its line end.
+constexpr std::size_t kFirstLineRoom = std::size_t{1} << 20;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 // A byte that continues a UTF-8 character takes no column of its own.
 bool startsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }
@@ -20,41 +26,95 @@ char separatorOf(std::string_view text) {
     for (char c : text) {
         if (c == '"') quoted = !quoted;
         if (quoted) continue;
-        if (c == '\n' || c == '\r') break;
+        if (isLineEnd(c)) break;
         commas += c == ',';
         semicolons += c == ';';
     }
     return semicolons > commas ? ';' : ',';
 }
 
-// How the first line, outside quotes, ends: LF, CR LF or CR alone.
-std::string_view lineEndOf(std::string_view text) {
+// Where the first line ends, outside quotes.
+std::size_t firstLineEnd(std::string_view text) {
     bool quoted = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '"') quoted = !quoted;
-        if (quoted) continue;
-        if (text[i] == '\n') return "\n";
-        if (text[i] == '\r') return i + 1 < text.size() && text[i + 1] == '\n' ? "\r\n" : "\r";
+        if (!quoted && isLineEnd(text[i])) return i;
     }
-    return "\n";
+    return std::string_view::npos;
+}
+
+// How the first line ends: LF, CR LF or CR alone.
+std::string_view lineEndOf(std::string_view text) {
+    const std::size_t i = firstLineEnd(text);
+    if (i == std::string_view::npos || text[i] == '\n') return "\n";
+    return i + 1 < text.size() && text[i + 1] == '\n' ? "\r\n" : "\r";
 }
 
 }  // namespace
 
 CsvReader::CsvReader(std::string_view text) : text_(text) {
+    utf8Known_ = true;
+    start();
+    utf8_ = isUtf8(text_.substr(pos_));
+}
+
+CsvReader::CsvReader(CsvSource& source, std::size_t piece) : source_(&source), piece_(piece), final_(false) {
+    if (std::optional<bool> known = source.utf8()) utf8_ = *known, utf8Known_ = true;
+    // The first line whole, for its separator and line end.
+    while (more()) {
+        const std::size_t end = firstLineEnd(text_);
+        if ((end != std::string_view::npos && end + 1 < text_.size()) || text_.size() >= kFirstLineRoom) break;
+    }
+    start();
+}
+
+void CsvReader::start() {
     if (text_.starts_with("\xff\xfe") || text_.starts_with("\xfe\xff")) {
         fail(1, 1, "the file is UTF-16 text; save it as CSV in UTF-8");
         return;
     }
     if (text_.starts_with(kUtf8Mark)) {
         bom_ = true;
-        text_.remove_prefix(kUtf8Mark.size());
+        pos_ = lineStart_ = kUtf8Mark.size();
     }
-    // Blank lines at the very end are no rows.
-    while (text_.ends_with('\n') || text_.ends_with('\r')) text_.remove_suffix(1);
-    separator_ = separatorOf(text_);
-    utf8_ = isUtf8(text_);
-    lineEnd_ = lineEndOf(text_);
+    separator_ = separatorOf(text_.substr(pos_));
+    lineEnd_ = lineEndOf(text_.substr(pos_));
+}
+
+bool CsvReader::more() {
+    if (!source_ || final_) return false;
+    // The window keeps the row being read, from its first byte.
+    const std::size_t drop = pos_;
+    buffer_.erase(0, drop);
+    pos_ -= drop;
+    lineStart_ -= drop;
+    checkedTo_ -= std::min(checkedTo_, drop);
+    countedFrom_ = std::string_view::npos;
+    const std::size_t had = buffer_.size();
+    buffer_.resize(had + piece_);
+    std::size_t got = 0;
+    while (got < piece_) {
+        const std::size_t n = source_->read(buffer_.data() + had + got, piece_ - got);
+        if (n == 0) {
+            final_ = true;
+            break;
+        }
+        got += n;
+    }
+    buffer_.resize(had + got);
+    text_ = buffer_;
+    if (!utf8Known_) checkUtf8();
+    return got > 0;
+}
+
+void CsvReader::checkUtf8() {
+    if (!utf8_) return;
+    const std::string_view rest = text_.substr(checkedTo_);
+    const std::size_t valid = validUtf8Length(rest);
+    checkedTo_ += valid;
+    // A character that the piece read cuts in two is known with the next.
+    if (valid == rest.size() || (!final_ && startsUtf8(rest.substr(valid)))) return;
+    utf8_ = false;
 }
 
 bool CsvReader::fail(int line, int column, std::string message) {
@@ -68,7 +128,7 @@ int CsvReader::column() {
     return counted_;
 }
 
-bool CsvReader::atLineEnd() const { return pos_ >= text_.size() || text_[pos_] == '\n' || text_[pos_] == '\r'; }
+bool CsvReader::atLineEnd() const { return pos_ >= text_.size() || isLineEnd(text_[pos_]); }
 
 std::size_t CsvReader::lineEndLength() const {
     return text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n' ? 2 : 1;
@@ -78,28 +138,44 @@ void CsvReader::skipBlanks() {
     while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
 }
 
-bool CsvReader::readQuoted(CsvCell& cell) {
+CsvReader::Parsed CsvReader::readQuoted(CsvCell& cell) {
     const int line = line_, column = this->column();
     cell.quoted = true;
-    for (++pos_;; ++pos_) {
-        if (pos_ >= text_.size()) return fail(line, column, "a quoted field is not closed");
+    const std::size_t from = ++pos_, undoubledFrom = undoubled_.size();
+    bool doubled = false;
+    for (;; ++pos_) {
+        if (pos_ >= text_.size()) {
+            if (!final_) return Parsed::NeedMore;
+            fail(line, column, "a quoted field is not closed");
+            return Parsed::Fault;
+        }
         const char c = text_[pos_];
+        if (isLineEnd(c) || c == '"') {
+            if (cutAt(pos_)) return Parsed::NeedMore;  // LF after CR, or a second quote, may follow
+        }
         if (c == '"') {
             if (pos_ + 1 >= text_.size() || text_[pos_ + 1] != '"') break;
+            // The cell's text is gathered apart from the first doubled quote on.
+            if (!doubled) undoubled_.append(text_.substr(from, pos_ - from));
+            doubled = true;
             ++pos_;
         } else if (c == '\n' || (c == '\r' && (pos_ + 1 == text_.size() || text_[pos_ + 1] != '\n'))) {
             ++line_;
             lineStart_ = pos_ + 1;
         }
-        cell.text += c;
+        if (doubled) undoubled_ += c;
     }
+    cell.text = doubled ? std::string_view(undoubled_).substr(undoubledFrom) : text_.substr(from, pos_ - from);
     ++pos_;
     skipBlanks();
-    if (atLineEnd() || text_[pos_] == separator_) return true;
+    if (atLineEnd() || text_[pos_] == separator_) return Parsed::Row;
     // Text after a quote that closed lines later: most likely the quote that
     // opened it was meant to close on its own line.
-    if (line_ != line) return fail(line, column, "a quoted field is not closed");
-    return fail(line_, this->column(), "text after the closing quote of a field");
+    if (line_ != line)
+        fail(line, column, "a quoted field is not closed");
+    else
+        fail(line_, this->column(), "text after the closing quote of a field");
+    return Parsed::Fault;
 }
 
 void CsvReader::readPlain(CsvCell& cell) {
@@ -110,9 +186,15 @@ void CsvReader::readPlain(CsvCell& cell) {
     cell.text = text;
 }
 
-bool CsvReader::next(CsvRow& row) {
-    if (fault_ || done_ || text_.empty()) return false;
-    row = CsvRow{};
+CsvReader::Parsed CsvReader::parse(CsvRow& row) {
+    // Blank lines at the very end are no rows.
+    std::size_t rest = pos_;
+    while (rest < text_.size() && isLineEnd(text_[rest])) ++rest;
+    if (rest == text_.size()) return final_ ? Parsed::End : Parsed::NeedMore;
+    // Undoubled quoted cells never outgrow the row, nor this room.
+    undoubled_.clear();
+    undoubled_.reserve(text_.size() - pos_);
+    row.cells.clear();
     row.line = line_;
     const std::size_t rowStart = pos_;
     for (;;) {
@@ -121,34 +203,53 @@ bool CsvReader::next(CsvRow& row) {
         cell.line = line_;
         cell.column = column();
         if (pos_ < text_.size() && text_[pos_] == '"') {
-            if (!readQuoted(cell)) return false;
+            if (const Parsed p = readQuoted(cell); p != Parsed::Row) return p;
         } else {
             readPlain(cell);
         }
-        row.cells.push_back(std::move(cell));
+        row.cells.push_back(cell);
         if (pos_ < text_.size() && text_[pos_] == separator_) {
             ++pos_;
             continue;
         }
         break;
     }
+    // The row ends at a line end, or where the whole text does.
+    if (cutAt(pos_)) return Parsed::NeedMore;
     row.endLine = line_;
     row.endColumn = column();
     row.empty = pos_ == rowStart;
-    if (pos_ >= text_.size()) {
-        done_ = true;
-    } else {
-        pos_ += lineEndLength();
-        ++line_;
-        lineStart_ = pos_;
+    if (pos_ < text_.size()) pos_ += lineEndLength();
+    ++line_;
+    lineStart_ = pos_;
+    return Parsed::Row;
+}
+
+bool CsvReader::next(CsvRow& row) {
+    while (!fault_) {
+        const std::size_t pos = pos_, lineStart = lineStart_;
+        const int line = line_;
+        switch (parse(row)) {
+            case Parsed::Row:
+                return true;
+            case Parsed::End:
+            case Parsed::Fault:
+                return false;
+            case Parsed::NeedMore:
+                // The row again from its start, with more of it in the window.
+                pos_ = pos, lineStart_ = lineStart, line_ = line;
+                countedFrom_ = std::string_view::npos;
+                more();
+                break;
+        }
     }
-    return true;
+    return false;
 }
 
 CsvPlace placeInFile(const CsvCell& cell, int index) {
     CsvPlace place{cell.line, cell.column + (cell.quoted ? 1 : 0)};
     int character = 0;
-    const std::string& text = cell.text;
+    const std::string_view text = cell.text;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (!startsCharacter(text[i])) continue;
         if (++character == index) break;
@@ -163,19 +264,28 @@ CsvPlace placeInFile(const CsvCell& cell, int index) {
     return place;
 }
 
-std::string csvCell(std::string_view text, char separator) {
+void appendCsvCell(std::string& out, std::string_view text, char separator) {
     // A cell that begins with the byte-order mark's character is quoted too:
     // first in a file, a reader would take it for the mark and drop it.
-    const bool plain = text.find_first_of(std::string{'"', '\n', '\r', separator}) == std::string_view::npos &&
-                       (text.empty() || (!isBlank(text.front()) && !isBlank(text.back()))) &&
-                       !text.starts_with(kUtf8Mark);
-    if (plain) return std::string(text);
-    std::string out = "\"";
+    bool plain = text.empty() || (!isBlank(text.front()) && !isBlank(text.back()) && !text.starts_with(kUtf8Mark));
+    for (std::size_t i = 0; plain && i < text.size(); ++i)
+        plain = text[i] != '"' && !isLineEnd(text[i]) && text[i] != separator;
+    if (plain) {
+        out.append(text);
+        return;
+    }
+    out += '"';
     for (char c : text) {
         if (c == '"') out += '"';
         out += c;
     }
-    return out + "\"";
+    out += '"';
+}
+
+std::string csvCell(std::string_view text, char separator) {
+    std::string out;
+    appendCsvCell(out, text, separator);
+    return out;
 }
 
 std::optional<std::string> typedMinutesSeconds(std::string_view text) {

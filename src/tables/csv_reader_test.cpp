@@ -4,22 +4,56 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
-// Every cell as "line:column=text", rows split by " | ".
-std::string cellsOf(std::string_view text, std::optional<CsvFault>* fault = nullptr) {
-    CsvReader reader(text);
+// A text handed over `piece` bytes at a time.
+class PieceSource : public CsvSource {
+public:
+    PieceSource(std::string_view text, std::size_t piece) : text_(text), piece_(piece) {}
+    std::size_t read(char* to, std::size_t room) override {
+        const std::size_t n = std::min({room, piece_, text_.size()});
+        text_.copy(to, n);
+        text_.remove_prefix(n);
+        return n;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t piece_;
+};
+
+// Every cell as "line:column=text", rows split by " | ", then the fault.
+std::string cellsRead(CsvReader& reader, std::optional<CsvFault>& fault) {
     std::string out;
     CsvRow row;
     while (reader.next(row)) {
         if (!out.empty()) out += " | ";
         for (std::size_t i = 0; i < row.cells.size(); ++i) {
             const CsvCell& c = row.cells[i];
-            out += (i ? " " : "") + std::to_string(c.line) + ":" + std::to_string(c.column) + "=" + c.text;
+            out += (i ? " " : "") + std::to_string(c.line) + ":" + std::to_string(c.column) + "=" + std::string(c.text);
         }
     }
-    if (fault) *fault = reader.fault();
-    return out;
+    fault = reader.fault();
+    if (fault) out += " / " + std::to_string(fault->line) + ":" + std::to_string(fault->column) + " " + fault->message;
+    return out + " / " + reader.separator() + std::string(reader.lineEnd()) + (reader.utf8() ? "utf8" : "1252");
+}
+
+// The cells of the whole text; read from a source a few bytes at a time,
+// the text gives the same cells, places and fault.
+std::string cellsOf(std::string_view text, std::optional<CsvFault>* fault = nullptr) {
+    CsvReader reader(text);
+    std::optional<CsvFault> found;
+    const std::string whole = cellsRead(reader, found);
+    for (std::size_t piece : {1, 2, 3, 5, 8}) {
+        PieceSource source(text, piece);
+        CsvReader pieces(source, piece);
+        std::optional<CsvFault> ignored;
+        EXPECT_EQ(cellsRead(pieces, ignored), whole) << "in pieces of " << piece << ": " << text;
+    }
+    if (fault) *fault = found;
+    return whole.substr(0, whole.find(" / "));
 }
 
 TEST(CsvReader, ReadsWhatSpreadsheetsWriteWithTheLineAndColumnOfEachValue) {

@@ -87,7 +87,7 @@ public:
             return fault(fields[0],
                          "no table is called " + quoted(fields[0].text) + "; the tables are " + tableNames());
 
-        const std::string& genderText = fields[1].text;
+        const std::string_view genderText = fields[1].text;
         int gender = genderText == "Girl" ? kGirl : genderText == "Boy" ? kBoy : 0;
         if (!shape->gendered && gender != kGirl)
             return fault(fields[1], "the " + std::string(shape->menuText) +

@@ -15,10 +15,25 @@ constexpr char16_t kHighControls[32] = {
 
 bool continues(unsigned char c) { return (c & 0xc0) == 0x80; }
 
+// The bytes of the character that starts with `lead`, 0 for no such start.
+std::size_t lengthOf(unsigned char lead) {
+    return lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3 : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
+}
+
 }  // namespace
 
-bool isUtf8(std::string_view text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+bool startsUtf8(std::string_view text) {
+    if (text.empty() || lengthOf(static_cast<unsigned char>(text[0])) <= text.size()) return false;
+    for (std::size_t i = 1; i < text.size(); ++i)
+        if (!continues(static_cast<unsigned char>(text[i]))) return false;
+    return true;
+}
+
+bool isUtf8(std::string_view text) { return validUtf8Length(text) == text.size(); }
+
+std::size_t validUtf8Length(std::string_view text) {
+    const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* p = begin;
     const auto* end = p + text.size();
     while (p < end) {
         // Eight ASCII bytes at a time: most of a class list.
@@ -36,16 +51,17 @@ bool isUtf8(std::string_view text) {
             continue;
         }
         // The shortest form only, no surrogates, nothing past U+10FFFF.
-        std::size_t length = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
-        if (length == 0 || static_cast<std::size_t>(end - p) < length) return false;
+        const std::size_t length = lengthOf(c);
+        const auto here = static_cast<std::size_t>(p - begin);
+        if (length == 0 || static_cast<std::size_t>(end - p) < length) return here;
         for (std::size_t i = 1; i < length; ++i)
-            if (!continues(p[i])) return false;
+            if (!continues(p[i])) return here;
         if ((c == 0xe0 && p[1] < 0xa0) || (c == 0xed && p[1] > 0x9f) || (c == 0xf0 && p[1] < 0x90) ||
             (c == 0xf4 && p[1] > 0x8f))
-            return false;
+            return here;
         p += length;
     }
-    return true;
+    return text.size();
 }
 
 std::string utf8FromWindows1252(std::string_view text) {

@@ -2,11 +2,17 @@
 // save CSV in, and reading the latter as the former.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 // Whether the text is valid UTF-8 (ASCII is).
 bool isUtf8(std::string_view text);
+// How far from its start the text is valid UTF-8: up to the first byte of
+// the first character that is not (cut short at the end, or wrong).
+std::size_t validUtf8Length(std::string_view text);
+// Whether the text is the start of a UTF-8 character, cut short.
+bool startsUtf8(std::string_view text);
 
 // The Windows-1252 text in UTF-8; a byte that code page leaves undefined
 // becomes the control character of its number, as Windows reads it.

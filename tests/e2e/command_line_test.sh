@@ -49,7 +49,7 @@ cmp -s "$E2E_SOURCE" "$E2E_PROGRAM" || fail "a refused import changed the progra
 
 # A class list far too wide for the memory given: said in one line, exit 1,
 # and no output file.
-(echo "Gender,Age,Name"; head -c 10000000 /dev/zero | tr '\0' ',') >"$E2E_WORK/wide.csv"
+(echo "Gender,Age,Name,Sit-Ups,Push-Ups,Long Jump,Pull-Ups,Shuttle Run"; head -c 10000000 /dev/zero | tr '\0' ',') >"$E2E_WORK/wide.csv"
 status=0
 out=$( (ulimit -v 600000; "$E2E_PROGRAM" --score-class "$E2E_WORK/wide.csv" --output "$E2E_WORK/wide.out") 2>&1) ||
     status=$?

@@ -7,6 +7,8 @@
 //   ksm_bench tone                          a tone's call to its first samples
 //   ksm_bench class PROGRAM                 a class of 10,000 pupils scored
 //   ksm_bench printend PROGRAM CLASS QUEUE  a class printed, against lp and a wait
+//   ksm_bench class-file PUPILS FILE        that class, of PUPILS rows, into FILE
+//   ksm_bench cost NAME COMMAND...          one run's seconds and peak memory
 // Figures are printed as "name value" lines for the script to lay out.
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +19,7 @@
 
 #include "changed_cell_bound.h"
 #include "class_timing.h"
+#include "command_cost.h"
 #include "print_end_timing.h"
 #include "pty_timings.h"
 #include "table_save_timing.h"
@@ -34,7 +37,8 @@ double worst(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_el
 int usage() {
     std::fprintf(stderr,
                  "usage: ksm_bench record FILE | output FILE ROWS COLUMNS FROM TO | timings PROGRAM | save "
-                 "PROGRAM | tone | class PROGRAM | printend PROGRAM CLASS QUEUE\n");
+                 "PROGRAM | tone | class PROGRAM | printend PROGRAM CLASS QUEUE | class-file PUPILS FILE | cost NAME "
+                 "COMMAND...\n");
     return 2;
 }
 
@@ -88,6 +92,16 @@ int main(int argc, char** argv) {
             std::printf("print_end_lp_median_ms %.1f\nprint_end_lp_worst_ms %.1f\n", median(t.lpAndWait) * 1000,
                         worst(t.lpAndWait) * 1000);
             std::printf("print_end_ratio %.2f\n", median(t.ksm) / median(t.lpAndWait));
+            return 0;
+        }
+        if (command == "class-file" && argc == 4) {
+            writeGeneratedClass(argv[3], std::atol(argv[2]));
+            return 0;
+        }
+        if (command == "cost" && argc >= 4) {
+            const CommandCost c = measureCommand(std::vector<std::string>(argv + 3, argv + argc));
+            std::printf("%s_seconds %.3f\n%s_peak_kb %ld\n%s_status %d\n", argv[2], c.seconds, argv[2], c.peakKilobytes,
+                        argv[2], c.status);
             return 0;
         }
         if (command == "save") {

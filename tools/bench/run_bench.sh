@@ -8,8 +8,10 @@
 # program gets ALSA's null device as its default one, so that it has a sound
 # device on any machine); then the time from start to the title screen, from
 # Esc in Compute Scores to the redrawn main menu, of a table save, of scoring
-# a class list of 10,000 pupils (rows a second), and from a tone's call to its
-# first samples on the device; and how soon a print run learns its end: a
+# a class list of 10,000 pupils (rows a second), of a 500,000-row class file
+# beside a plain Python scorer of the same file, the peak memory of a
+# 2,000,000-row one, and from a tone's call to its first samples on the
+# device; and how soon a print run learns its end: a
 # 25-pupil `--score-class ... --print` from start to exit beside `lp` of the
 # same bytes and a wait for its job's completion, on a private scheduler as
 # the printing tests start it (as root only). The start and Esc are timed on a
@@ -91,6 +93,33 @@ eval "$("$BENCH" output "$work/ksm.rec" 25 80 "$from" "$to" | sed 's/ /=/')"
 eval "$("$BENCH" timings "$PROGRAM" | sed 's/ /=/')"
 eval "$("$BENCH" save "$PROGRAM" | sed 's/ /=/')"
 eval "$("$BENCH" class "$PROGRAM" | sed 's/ /=/')"
+
+# A large class as a file, scored by the program and by a plain Python
+# scorer (the csv module and dictionaries) on the same file, the median of 3
+# runs each; then a class four times as large, for the program's peak memory.
+"$BENCH" class-file 500000 "$work/class.csv"
+"$work/ksm" --export-tables "$work/tables.csv"
+median_cost() {  # NAME COMMAND...: NAME_seconds (median of 3) and NAME_peak_kb (largest)
+    local name=$1 run seconds=() peak=0
+    shift
+    for run in 1 2 3; do
+        eval "$("$BENCH" cost run "$@" | sed 's/ /=/')"
+        [ "$run_status" -le 1 ] || { echo "bench: $name ended with $run_status" >&2; exit 1; }
+        seconds+=("$run_seconds")
+        [ "$run_peak_kb" -gt "$peak" ] && peak=$run_peak_kb
+    done
+    printf '%s_seconds=%s\n%s_peak_kb=%s\n' "$name" "$(printf '%s\n' "${seconds[@]}" | sort -n | sed -n 2p)" "$name" "$peak"
+}
+eval "$(median_cost ksm_class "$work/ksm" --score-class "$work/class.csv" --modified-tables off --output "$work/ksm.csv")"
+eval "$(median_cost python_class python3 "$(dirname "$0")/class_scorer.py" "$work/tables.csv" "$work/class.csv" \
+    "$work/python.csv")"
+cmp -s <(cut -d, -f14 "$work/ksm.csv") <(cut -d, -f14 "$work/python.csv") ||
+    { echo "bench: the program and the Python scorer disagree on the totals" >&2; exit 1; }
+"$BENCH" class-file 2000000 "$work/class.csv"
+eval "$("$BENCH" cost ksm_large "$work/ksm" --score-class "$work/class.csv" --modified-tables off \
+    --output "$work/ksm.csv" | sed 's/ /=/')"
+rm -f "$work/class.csv" "$work/ksm.csv" "$work/python.csv"
+class_ratio=$(awk -v k="$ksm_class_seconds" -v p="$python_class_seconds" 'BEGIN { printf "%.2f", k / p }')
 eval "$("$BENCH" tone | sed 's/ /=/')"
 e2e="$(cd "$(dirname "$0")/../../tests/e2e" && pwd)"
 print_end_ksm_median_ms="skipped" print_end_lp_median_ms="skipped" print_end_ratio="skipped"
@@ -138,6 +167,12 @@ row "Enter to Compute Scores drawn, median of 10" "$enter_to_scores_median_ms ms
 row "table save, median of 20" "$table_save_median_ms ms" ""
 row "table save, worst of 20" "$table_save_worst_ms ms" ""
 row "class of 10,000 scored, rows a second" "$class_rows_per_second" ""
+row "500,000-row file, ksm --score-class" "$ksm_class_seconds s" ""
+row "500,000-row file, Python csv and dicts" "$python_class_seconds s" ""
+row "ksm / Python" "$class_ratio" "at most 0.25"
+row "500,000-row file, ksm peak memory" "$((ksm_class_peak_kb / 1024)) MB" ""
+row "2,000,000-row file, ksm time" "$ksm_large_seconds s" ""
+row "2,000,000-row file, ksm peak memory" "$((ksm_large_peak_kb / 1024)) MB" "at most 64 MB"
 row "tone to the device, fresh, median of 10" "$tone_first_median_ms ms" "at most 20 ms"
 row "tone to the device, fresh, worst of 10" "$tone_first_worst_ms ms" "at most 20 ms"
 row "tone after the quiet, median of 10" "$tone_again_median_ms ms" "at most 20 ms"

@@ -26,11 +26,6 @@ constexpr int kMostLinks = 40;
 // The random end of a new copy's name.
 constexpr std::size_t kCopyNameEnd = 6;
 
-std::string baseNameOf(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string copyPrefixOf(const std::string& target) { return "." + baseNameOf(target) + ".new-"; }
 
 // The file a path names at the end of its links; false, with errno, for a

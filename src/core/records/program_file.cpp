@@ -37,11 +37,6 @@ constexpr std::size_t kWritePiece = 64 * 1024;
     throw Failure(fileErrorCode(errnoValue), what + ": " + std::strerror(errnoValue));
 }
 
-std::string baseNameOf(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // What tells a file changed: device, inode, size, change and modification times.
 std::array<int64_t, 7> stateOf(const struct stat& st) {
     return {static_cast<int64_t>(st.st_dev),
@@ -120,6 +115,11 @@ int fileErrorCode(int e) {
         default:
             return ErrorCode::PathFileAccess;
     }
+}
+
+std::string baseNameOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string folderOf(const std::string& path) {

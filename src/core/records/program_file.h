@@ -60,8 +60,9 @@ private:
     bool timedOut_ = false;
 };
 
-// The folder that holds a file.
+// The folder that holds a file, and its name in it.
 std::string folderOf(const std::string& path);
+std::string baseNameOf(const std::string& path);
 
 // The steps of a save that touch the disk, in their order.
 enum class SaveStep { CreateCopy, SetMode, Write, Sync, Rename, SyncFolder };

@@ -73,7 +73,7 @@ to_forms_item
 # The whole job at a frozen scheduler, Esc, Quit.
 touch "$CUPS_DIR/hold"
 print_scoring_sheets 2
-wait_until "for the job" test -n "$(cups_last_job_id)"
+wait_until "for the job" cups_newer_job ""
 id=$(cups_last_job_id)
 cups_wait_started "$id"
 cups_freeze

@@ -11,7 +11,9 @@ set -euo pipefail
 needs_build=(cmd:c++:g++ cmd:cmake:cmake cmd:pkg-config:pkg-config pc:tinfo:libncurses-dev
     pc:alsa:libasound2-dev hdr:cups/cups.h:libcups2-dev ?cmd:ninja:ninja-build)
 needs_test=(pc:gtest:libgtest-dev pc:vterm:libvterm-dev cmd:tmux:tmux cmd:pgrep:procps cmd:strace:strace cmd:mandoc:mandoc
-    cmd:cupsd:cups cmd:lpstat:cups-client cmd:clang-format:clang-format ?cmd:soffice:libreoffice-calc-nogui)
+    cmd:cupsd:cups cmd:lpstat:cups-client cmd:clang-format:clang-format ?cmd:soffice:libreoffice-calc-nogui
+    ?cmd:Xvfb:xvfb ?cmd:xterm:xterm ?cmd:xdotool:xdotool ?cmd:xrefresh:x11-xserver-utils ?cmd:compare:imagemagick
+    "?font:DejaVu Sans Mono:fonts-dejavu-core")
 needs_bench=(cmd:cmatrix:cmatrix pc:vterm:libvterm-dev cmd:tmux:tmux cmd:pgrep:procps cmd:python3:python3)
 needs_fuzz=(cmd:clang++:clang)
 
@@ -21,6 +23,7 @@ present() {
     cmd) PATH=$PATH:/usr/sbin:/sbin command -v "$what" >/dev/null 2>&1 ;;
     pc) pkg-config --exists "$what" 2>/dev/null ;;
     hdr) printf '#include <%s>\n' "$what" | c++ -E -x c++ - >/dev/null 2>&1 ;;
+    font) fc-list : family 2>/dev/null | grep -F "$what" >/dev/null ;;
     esac
 }
 

@@ -7,6 +7,7 @@ namespace {
 
 constexpr int kBlinkBit = 0x80;
 constexpr int kBrightBit = 8;
+constexpr uint8_t kFullBlock = 0xDB;
 
 // The terminal's first eight colours run black, red, green, yellow, blue,
 // magenta, cyan, white; the PC's run black, blue, green, cyan, red, magenta,
@@ -40,6 +41,16 @@ CellLook lookOf(ScreenCell cell, bool blinkHidden, ColourDepth depth) {
     int foreground = cell.attr & 15;
     int background = (cell.attr >> 4) & 7;
     bool blank = isBlank(cell.ch) || (blinkHidden && (cell.attr & kBlinkBit));
+    // Fonts leave the full block's top row or an edge unfilled, and some
+    // draw it a pixel into the next cell: where its colour can be a
+    // background it is a blank on that colour instead (not a bright colour
+    // on eight colours, nor anything without colour).
+    if (!blank && cell.ch == kFullBlock &&
+        (depth == ColourDepth::Palette256 || depth == ColourDepth::Sixteen ||
+         (depth == ColourDepth::Eight && !(foreground & kBrightBit)))) {
+        blank = true;
+        background = foreground;
+    }
     CellLook look;
     look.glyph = blank ? U' ' : cp437::kGlyphs[cell.ch];
     switch (depth) {

@@ -74,7 +74,7 @@ TEST(CellLook, GlyphsBlanksAndBlinking) {
     EXPECT_EQ(lookOf(cell(0x1B, 7), false, d).glyph, U'←');
     EXPECT_EQ(lookOf(cell(0x7F, 7), false, d).glyph, U'⌂');
     EXPECT_EQ(lookOf(cell(0xC9, 7), false, d).glyph, U'╔');
-    EXPECT_EQ(lookOf(cell(0xDB, 7), false, d).glyph, U'█');
+    EXPECT_EQ(lookOf(cell(0xDF, 7), false, d).glyph, U'▀');
     // A blank looks the same whatever its foreground, and so do the other blanks.
     CellLook blank = lookOf(cell(' ', 0x4E), false, d);
     EXPECT_TRUE(blank.blank());
@@ -100,4 +100,40 @@ TEST(CellLook, WithoutColourBrightIsBoldAndBackgroundsReverse) {
     EXPECT_TRUE(onRed.reverse);
     EXPECT_EQ(onRed.foreground, CellLook::kNoColour);
     EXPECT_EQ(onRed.background, CellLook::kNoColour);
+}
+
+// A full block is a blank on its colour wherever that colour can be a
+// background (fonts leave seams and fringes around the glyph), and keeps
+// its glyph where it cannot.
+TEST(CellLook, AFullBlockIsABlankOnItsColourWhereThatCanBeABackground) {
+    const int yellowOnRed = 0x4E, brownOnBlue = 0x16, blinkingBrownOnBlue = 0x96;
+    struct Case {
+        ColourDepth depth;
+        int attr;
+        bool blank;
+        int colour;  // the blank's background, or the glyph's foreground
+    };
+    const Case cases[] = {
+        {ColourDepth::Palette256, yellowOnRed, true, 227},
+        {ColourDepth::Sixteen, yellowOnRed, true, 11},
+        {ColourDepth::Eight, brownOnBlue, true, 3},
+        {ColourDepth::Eight, yellowOnRed, false, 3},
+        {ColourDepth::None, brownOnBlue, false, CellLook::kNoColour},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "depth " << int(c.depth) << " attribute " << c.attr);
+        CellLook look = lookOf(cell(0xDB, c.attr), false, c.depth);
+        EXPECT_EQ(look.blank(), c.blank);
+        if (c.blank) {
+            EXPECT_EQ(look.background, c.colour);
+            EXPECT_EQ(look.foreground, CellLook::kNoColour);
+        } else {
+            EXPECT_EQ(look.glyph, U'█');
+            EXPECT_EQ(look.foreground, c.colour);
+            EXPECT_EQ(look.bold, (c.attr & 8) != 0);
+        }
+    }
+    // A blinking block shows its cell's background in the hidden half.
+    EXPECT_EQ(lookOf(cell(0xDB, blinkingBrownOnBlue), true, ColourDepth::Sixteen),
+              lookOf(cell(' ', 0x10), false, ColourDepth::Sixteen));
 }

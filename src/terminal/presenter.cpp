@@ -59,6 +59,7 @@ void TerminalPresenter::layOut() {
     const WindowSize size = currentWindowSize();
     layout_ = layoutFor(size.rows, size.columns);
     writer_.reset(layout_.rows, layout_.columns);
+    marginsDrawn_ = false;
 }
 
 void TerminalPresenter::present(const Frame& frame) {
@@ -76,12 +77,22 @@ void TerminalPresenter::draw() {
     if (layout_.tooSmall || !cursorVisible_) setCursorMode(CursorMode::Hidden);
     if (layout_.tooSmall) {
         composeTooSmall(layout_, !seen_, depth_, picture_);
+        marginsDrawn_ = false;
         writer_.draw(picture_, out_);
     } else {
         bool blinkHidden = static_cast<long>(std::floor(monotonicSeconds() / kBlinkHalfPeriod)) % 2 == 1;
-        composeWindow(layout_, cells_, blinkHidden, depth_, picture_);
+        // The margins stay as drawn until the layout changes: only the
+        // screen's cells are composed and compared.
+        const ScreenWriter::Area screen{layout_.top, layout_.left, layout_.top + kScreenRows,
+                                        layout_.left + kScreenColumns};
+        if (marginsDrawn_) {
+            composeScreen(layout_, cells_, blinkHidden, depth_, picture_);
+        } else {
+            composeWindow(layout_, cells_, blinkHidden, depth_, picture_);
+        }
+        writer_.draw(picture_, out_, marginsDrawn_ ? &screen : nullptr);
+        marginsDrawn_ = true;
         seen_ = true;
-        writer_.draw(picture_, out_);
         if (cursorVisible_) {
             writer_.moveCursor(layout_.top + cursorRow_ - 1, layout_.left + cursorColumn_ - 1, out_);
             setCursorMode(cursorTall_ ? CursorMode::Block : CursorMode::Underline);

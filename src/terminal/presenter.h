@@ -64,6 +64,7 @@ private:
 
     WindowLayout layout_;
     std::vector<CellLook> picture_;
+    bool marginsDrawn_ = false;  // the picture's margins are composed and drawn for this layout
     ScreenWriter writer_;
     std::string out_;  // the frame's bytes
     CursorMode cursorMode_ = CursorMode::Unknown;

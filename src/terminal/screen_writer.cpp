@@ -13,6 +13,10 @@ constexpr int kLongestRewrite = 8;
 // A run of backspaces longer than this never beats a motion sequence.
 constexpr int kLongestBackspaces = 4;
 
+// Box-drawing characters and block elements reach their cell's edges, and
+// many fonts draw them a pixel beyond.
+bool reachesOut(char32_t glyph) { return glyph >= U'\u2500' && glyph <= U'\u259F'; }
+
 bool isSgr(const std::string& s) {
     return s.size() > 3 && s.compare(0, 2, "\033[") == 0 && s.back() == 'm' && s.find('\033', 1) == std::string::npos;
 }
@@ -66,6 +70,7 @@ void ScreenWriter::reset(int rows, int columns) {
     known_.assign(shown_.size(), false);
     runInk_.assign(shown_.size(), Ink{});
     rewrite_.assign(shown_.size(), false);
+    fringe_.assign(static_cast<std::size_t>(columns), false);
     addresses_.assign(shown_.size(), std::string());
     penKnown_ = false;
     cursorKnown_ = false;
@@ -271,17 +276,38 @@ void ScreenWriter::setPen(const CellLook& look, const Ink* ink, std::string& out
     pen_ = target;
 }
 
-void ScreenWriter::draw(const std::vector<CellLook>& picture, std::string& out) {
-    if (fresh_ && caps_.autoMargins && !caps_.eatsNewline && !caps_.noAutoMargins.empty()) out += caps_.noAutoMargins;
-    int last = rows_ * columns_ - 1;
-    for (int i = 0; i <= last; ++i) {
+bool ScreenWriter::rowShown(const std::vector<CellLook>& picture, int row, int from, int to) const {
+    for (int i = row * columns_ + from, end = row * columns_ + to; i < end; ++i)
+        if (!known_[i] || !(shown_[i] == picture[i])) return false;
+    return true;
+}
+
+void ScreenWriter::markFringes(const std::vector<CellLook>& picture, int row) {
+    std::fill(fringe_.begin(), fringe_.end(), false);
+    const int first = row * columns_;
+    auto replaced = [&](int c) { return known_[first + c] && !(shown_[first + c] == picture[first + c]); };
+    for (int c = 0; c < columns_; ++c) {
+        if (!replaced(c)) continue;
+        const bool reached = reachesOut(shown_[first + c].glyph);
+        if (c > 0 && reached) fringe_[c - 1] = true;
+        // The neighbour after it is written after it, so its glyph's
+        // fringe into this cell comes back.
+        if (c + 1 < columns_ && (reached || reachesOut(shown_[first + c + 1].glyph))) fringe_[c + 1] = true;
+    }
+}
+
+void ScreenWriter::drawRow(const std::vector<CellLook>& picture, int row, std::string& out) {
+    markFringes(picture, row);
+    const int last = rows_ * columns_ - 1;
+    for (int c = 0; c < columns_; ++c) {
+        const int i = row * columns_ + c;
         const CellLook& look = picture[i];
         const bool ink = inked(look);
-        if (ink && (i % columns_ == 0 || !inked(picture[i - 1]) || picture[i - 1].background != look.background))
+        if (ink && (c == 0 || !inked(picture[i - 1]) || picture[i - 1].background != look.background))
             planRun(picture, i);
-        if (known_[i] && shown_[i] == look && !(ink && rewrite_[i])) continue;
+        if (known_[i] && shown_[i] == look && !(ink && rewrite_[i]) && !fringe_[c]) continue;
         if (i == last && skipLastCell_) continue;
-        moveCursor(i / columns_, i % columns_, out);
+        moveCursor(row, c, out);
         setPen(look, ink ? &runInk_[i] : nullptr, out);
         cp437::appendUtf8(out, look.glyph);
         shown_[i] = look;
@@ -290,5 +316,17 @@ void ScreenWriter::draw(const std::vector<CellLook>& picture, std::string& out) 
         // After the last column terminals differ on where the cursor is.
         if (++column_ == columns_) cursorKnown_ = false;
     }
+}
+
+void ScreenWriter::draw(const std::vector<CellLook>& picture, std::string& out, const Area* changed) {
+    if (fresh_ && caps_.autoMargins && !caps_.eatsNewline && !caps_.noAutoMargins.empty()) out += caps_.noAutoMargins;
+    Area area{0, 0, rows_, columns_};
+    if (changed != nullptr && !fresh_)
+        area = Area{std::max(changed->top, 0), std::max(changed->left, 0), std::min(changed->bottom, rows_),
+                    std::min(changed->right, columns_)};
+    // A row is compared where it may have changed; one that has is written
+    // whole, since a run of blanks and the fringes reach beyond.
+    for (int row = area.top; row < area.bottom; ++row)
+        if (!rowShown(picture, row, area.left, area.right)) drawRow(picture, row, out);
     fresh_ = false;
 }

@@ -8,8 +8,11 @@
 // foreground to the terminal, and some terminals draw a seam where blanks of
 // two foregrounds meet: every run of blanks on one coloured background is
 // kept to one foreground (the pen's, or the one its unchanged blanks have,
-// whichever costs less). Pure: bytes are appended to a string, so tests
-// need no terminal.
+// whichever costs less). Fonts draw box-drawing and block glyphs a pixel
+// into the cells beside them, and a terminal clears only the cell it
+// writes: when such a glyph is replaced, its unchanged neighbours are
+// written again, and so is a neighbour whose own glyph reaches into the cell
+// replaced. Pure: bytes are appended to a string, so tests need no terminal.
 #pragma once
 
 #include <string>
@@ -21,6 +24,11 @@
 
 class ScreenWriter {
 public:
+    // Rows [top, bottom) by columns [left, right), 0-based.
+    struct Area {
+        int top = 0, left = 0, bottom = 0, right = 0;
+    };
+
     explicit ScreenWriter(TerminalCapabilities caps);
 
     // A window of `rows` x `columns` whose contents, pen and cursor are
@@ -28,7 +36,10 @@ public:
     void reset(int rows, int columns);
     // Appends to `out` what turns the terminal's picture into `picture`
     // (rows x columns looks, row-major). Nothing when nothing changed.
-    void draw(const std::vector<CellLook>& picture, std::string& out);
+    // `changed`, when given, is where the picture may differ from the last
+    // one drawn: only its rows are compared, so that a large window with a
+    // small picture costs no more than a small one.
+    void draw(const std::vector<CellLook>& picture, std::string& out, const Area* changed = nullptr);
     // Appends the cheapest motion to (row, column), 0-based.
     void moveCursor(int row, int column, std::string& out);
 
@@ -60,6 +71,12 @@ private:
     // `picture`, and marks its unchanged blanks of another ink to be written
     // again.
     void planRun(const std::vector<CellLook>& picture, int first);
+    // Whether the row's cells in [from, to) look as drawn.
+    bool rowShown(const std::vector<CellLook>& picture, int row, int from, int to) const;
+    // Marks the unchanged cells of `row` beside a replaced glyph that
+    // reaches past its cell, or whose own glyph reaches into a replaced one.
+    void markFringes(const std::vector<CellLook>& picture, int row);
+    void drawRow(const std::vector<CellLook>& picture, int row, std::string& out);
     bool fits(const CellLook& look, const Ink* ink = nullptr) const;
     void setPen(const CellLook& look, const Ink* ink, std::string& out);
     const std::string& address(int row, int column);
@@ -79,6 +96,7 @@ private:
     // unchanged cells to be written again for it.
     std::vector<Ink> runInk_;
     std::vector<bool> rewrite_;
+    std::vector<bool> fringe_;                   // this frame's neighbours of replaced glyphs, by column
     std::vector<std::pair<Ink, int>> heldInks_;  // a run's unchanged inks and their counts, kept for its space
     bool fresh_ = true;                          // nothing drawn since the reset
     bool penKnown_ = false;

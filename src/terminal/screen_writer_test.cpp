@@ -139,6 +139,61 @@ TEST(ScreenWriter, ABlankJoiningARunLeavesItOneForeground) {
     EXPECT_EQ(out, "\b ");
 }
 
+// A box-drawing or block glyph reaches a pixel into the cells beside it, and
+// a terminal clears only the cells it writes: when one is replaced, its
+// unchanged neighbours are written again; a cell replaced beside an
+// unchanged one has that one written after it, for its fringe to come back.
+TEST(ScreenWriter, NeighboursOfAReplacedBlockGlyphAreWrittenAgain) {
+    Picture base;
+    base.put(0, 0,
+             "ab\xDF"
+             "cd",
+             kYellowOnRed)
+        .put(1, 0, "ef\xDCgh", kYellowOnRed);
+    Picture gone = base, beside = base, plain = base;
+    gone.put(0, 2, " ", kYellowOnRed);
+    beside.put(1, 1, "F", kYellowOnRed);
+    plain.put(0, 4, "D", kYellowOnRed);
+    struct Case {
+        const char* name;
+        Picture after;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"a half block gone", gone, "\033[1;2Hb c"},
+        {"a letter before a half block", beside, "\033[2;2HF\u2584"},
+        {"letters alone", plain, "\033[1;5HD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(change(base, c.after), c.bytes);
+    }
+}
+
+// Told where the picture may have changed, the writer sends what it sends
+// when it compares everything.
+TEST(ScreenWriter, AnAreaOfChangeGivesTheSameBytes) {
+    Picture base, after;
+    base.put(1, 2, "abc", kYellowOnRed);
+    after = base;
+    after.put(1, 3, "\xDB", kYellowOnBlue).put(2, 4, "x", kCyanOnRed);
+    const ScreenWriter::Area area{1, 2, 3, 6};
+    ScreenWriter writer(tmuxCapabilities());
+    writer.reset(kRows, kColumns);
+    std::string out;
+    writer.draw(base.looks, out, &area);  // the first frame is drawn whole all the same
+    EXPECT_EQ(out, [&] {
+        ScreenWriter whole(tmuxCapabilities());
+        whole.reset(kRows, kColumns);
+        std::string bytes;
+        whole.draw(base.looks, bytes);
+        return bytes;
+    }());
+    out.clear();
+    writer.draw(after.looks, out, &area);
+    EXPECT_EQ(out, change(base, after));
+}
+
 TEST(ScreenWriter, TheFirstFrameResetsOnceAndDrawsEveryCellInExplicitColours) {
     Picture p;
     p.put(0, 0, "ab", kWhiteOnBlack);

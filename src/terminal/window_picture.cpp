@@ -42,6 +42,11 @@ std::optional<std::pair<int, int>> screenCellAt(const WindowLayout& layout, int 
 void composeWindow(const WindowLayout& layout, const CellArray& cells, bool blinkHidden, ColourDepth depth,
                    std::vector<CellLook>& picture) {
     picture.assign(static_cast<std::size_t>(layout.rows * layout.columns), blankLook(depth));
+    composeScreen(layout, cells, blinkHidden, depth, picture);
+}
+
+void composeScreen(const WindowLayout& layout, const CellArray& cells, bool blinkHidden, ColourDepth depth,
+                   std::vector<CellLook>& picture) {
     for (int r = 0; r < kScreenRows; ++r) {
         CellLook* row = &picture[(layout.top + r) * layout.columns + layout.left];
         for (int c = 0; c < kScreenColumns; ++c) row[c] = lookOf(cells[r * kScreenColumns + c], blinkHidden, depth);

@@ -26,6 +26,10 @@ std::optional<std::pair<int, int>> screenCellAt(const WindowLayout& layout, int 
 // Fills `picture` with rows x columns looks.
 void composeWindow(const WindowLayout& layout, const CellArray& cells, bool blinkHidden, ColourDepth depth,
                    std::vector<CellLook>& picture);
+// Puts the screen's looks into a picture that `composeWindow` made for the
+// same layout, its margins left as they are.
+void composeScreen(const WindowLayout& layout, const CellArray& cells, bool blinkHidden, ColourDepth depth,
+                   std::vector<CellLook>& picture);
 // The too-small message names the window's size and the size needed; before
 // the screen has ever been seen (`beforeStart`) it offers Q to quit, later it
 // says that the program goes on once the window is large enough.

@@ -17,10 +17,14 @@ keys 4 1 0 Enter      # long jump 4'10": 14 points
 keys 1 5 Enter        # pull-ups: 100 points
 keys 1 0 5 Enter      # shuttle run 1:05: 84 points
 wait_for "PRESS ANY KEY FOR NEXT SCORE"
-row 14 | grep -qE "█ +16 +█" || fail "push-up points: $(row 14)"
-row 16 | grep -qE "4'10\" +█ +14 +█" || fail "long jump: $(row 16)"
-row 18 | grep -qE "█ +100 +█" || fail "pull-up points: $(row 18)"
-row 20 | grep -qE "1:05 +█ +84 +█" || fail "shuttle run: $(row 20)"
+# The points column, between the frame's walls.
+points() { columns "$1" 49 62 | tr -d ' '; }
+[ "$(points 14)" = 16 ] || fail "push-up points: $(row 14)"
+columns 16 35 47 | grep -qF "4'10\"" || fail "long jump: $(row 16)"
+[ "$(points 16)" = 14 ] || fail "long jump points: $(row 16)"
+[ "$(points 18)" = 100 ] || fail "pull-up points: $(row 18)"
+columns 20 35 47 | grep -qF "1:05" || fail "shuttle run: $(row 20)"
+[ "$(points 20)" = 84 ] || fail "shuttle run points: $(row 20)"
 row 22 | grep -qF "NO " || fail "award answer: $(row 22)"
 row 22 | grep -qE "TOTAL: +214" || fail "total: $(row 22)"
 keys Escape

@@ -146,11 +146,15 @@ background_at() {
 }
 
 # The main menu's highlight bar stands on "Quit Program": its background is
-# neither that of "Compute Scores" nor that of "Program Settings".
+# neither that of "Compute Scores" nor that of "Program Settings", and all
+# three are on the screen (a capture taken while a frame is half drawn may
+# lack one).
 quit_highlighted() {
-    local quit
+    local quit compute settings
     quit=$(background_at "Quit Program")
-    [ "$quit" != "$(background_at "Compute Scores")" ] && [ "$quit" != "$(background_at "Program Settings")" ]
+    compute=$(background_at "Compute Scores")
+    settings=$(background_at "Program Settings")
+    [ -n "$quit" ] && [ -n "$compute" ] && [ -n "$settings" ] && [ "$quit" != "$compute" ] && [ "$quit" != "$settings" ]
 }
 
 # Esc at the main menu moves the highlight to "Quit Program". The next key is
@@ -171,6 +175,13 @@ quit_program() {
 
 # The row (1-25) of the screen, as text.
 row() { screen | sed -n "${1}p"; }
+# Columns $2 to $3 (1-80) of row $1, counted in characters. A full block is
+# drawn as a blank on its colour, so frames read as spaces.
+columns() {
+    local LC_ALL=C.UTF-8 line
+    line=$(row "$1")
+    printf '%s\n' "${line:$(($2 - 1)):$(($3 - $2 + 1))}"
+}
 
 # The program ended with status $1, the terminal settings are as they were,
 # the alternate screen is gone and the cursor is visible again.

@@ -25,7 +25,8 @@ keys 1 2 Enter
 keys Enter Enter Enter Enter  # four events left empty
 keys 1 0 5 Enter
 wait_for "PRESS ANY KEY FOR NEXT SCORE"
-row 20 | grep -qE "1:05 +█ +99 +█" || fail "shuttle run: $(row 20)"
+columns 20 35 47 | grep -qF "1:05" || fail "shuttle run: $(row 20)"
+[ "$(columns 20 49 62 | tr -d ' ')" = 99 ] || fail "shuttle run points: $(row 20)"
 keys Escape
 wait_for "MAIN MENU"
 quit_program

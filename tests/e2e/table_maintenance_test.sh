@@ -7,6 +7,8 @@ cp -p "$E2E_PROGRAM" "$original"
 
 # Whether screen row $1 matches the extended regular expression $2.
 row_is() { row "$1" | grep -qE -- "$2"; }
+# The points column of Compute Scores, between the frame's walls.
+points_are() { [ "$(columns "$1" 49 62 | tr -d ' ')" = "$2" ]; }
 
 file_changed() { ! cmp -s "$original" "$E2E_PROGRAM"; }
 
@@ -17,7 +19,7 @@ score_girl_of_ten_with_two_sit_ups() {
     keys 1 Enter
     wait_for "GIRL"
     keys 1 0 Enter 2 Enter
-    wait_until "for the sit-up points" row_is 12 "█ +77 +█"
+    wait_until "for the sit-up points" points_are 12 77
     keys Escape
     wait_for "MAIN MENU"
 }

@@ -61,8 +61,10 @@ leave_editor_and_quit() {
     wait_for "EXIT=0"
 }
 
-# The editor shows $1 points.
-shows_points() { wait_for "POINTS:  $1 "; }
+# The editor shows $1 points (the frame's wall after them reads as a blank,
+# which the capture leaves out at the end of a row).
+points_shown() { screen | grep -qE -- "POINTS:  $1( |$)"; }
+shows_points() { wait_until "for $1 points" points_shown "$1"; }
 
 # From the table editor through the table menu to the main menu, and into
 # the settings menu.

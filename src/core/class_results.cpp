@@ -11,8 +11,9 @@
 namespace {
 
 std::string lowered(std::string_view text) {
-    std::string out;
-    for (char c : text) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 
@@ -20,21 +21,21 @@ std::string lowered(std::string_view text) {
 // it where the decimal mark is one), read from `text` at `pos`; the text of
 // the number with a point, or nothing when no digit stands there.
 std::optional<std::string> number(std::string_view text, std::size_t& pos) {
-    std::string out;
-    bool digits = false, point = false;
+    const std::size_t start = pos;
+    std::size_t point = std::string_view::npos;
+    bool digits = false;
     for (; pos < text.size(); ++pos) {
         const char c = text[pos];
-        if (c >= '0' && c <= '9') {
+        if (c >= '0' && c <= '9')
             digits = true;
-            out += c;
-        } else if ((c == '.' || c == ',') && !point) {
-            point = true;
-            out += '.';
-        } else {
+        else if ((c == '.' || c == ',') && point == std::string_view::npos)
+            point = pos - start;
+        else
             break;
-        }
     }
     if (!digits) return std::nullopt;
+    std::string out(text.substr(start, pos - start));
+    if (point != std::string_view::npos) out[point] = '.';
     return out;
 }
 

@@ -8,7 +8,6 @@
 #include "delivered_tail.h"
 #include "document_sources.h"
 #include "failure_code.h"
-#include "headless_console.h"
 #include "image_end.h"
 #include "program_file.h"
 #include "program_file_fixture.h"
@@ -19,8 +18,7 @@ namespace {
 const std::filesystem::path kAssets = std::filesystem::path(KSM_SOURCE_DIR) / "assets";
 
 struct BuiltProgramFile : ::testing::Test {
-    HeadlessConsole h;
-    Program program{h.console};
+    Records program;
     std::string bytes;
     void SetUp() override {
         program.programPath = std::string(KSM_BINARY_DIR) + "/ksm";
@@ -52,7 +50,7 @@ TEST_F(BuiltProgramFile, AHeaderWhoseSectionTableIsAFewBytesOffIsDamaged) {
         std::string shifted = bytes;
         const uint64_t at = sections + static_cast<uint64_t>(shift);
         for (int i = 0; i < 8; ++i) shifted[40 + i] = static_cast<char>((at >> (8 * i)) & 0xFF);
-        Program other{h.console};
+        Records other;
         EXPECT_EQ(failureCode([&] { readDataTail(other, shifted); }), ErrorCode::InputPastEnd);
     }
 }

@@ -2,7 +2,7 @@
 // events and judged against the award total.
 #pragma once
 
-#include "ksm.h"
+#include "program.h"
 
 // The steps of one pupil; Finished once all seven are done.
 enum class ComputeEvent { Gender = 1, Age, SitUps, PushUps, LongJump, PullUps, ShuttleRun, Finished };

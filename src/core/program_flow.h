@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "ksm.h"
+#include "program.h"
 
 // Finds the program file; start-up calls it once, after the error trap is in
 // place. The entry passes locateProgramFile, tests a fixture's path.

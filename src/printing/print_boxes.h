@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "ksm.h"
+#include "program.h"
 
 enum class PrintBox { Forms, Booklet, Tables };
 enum class PrintChoice { Begin, Cancel };

@@ -4,8 +4,8 @@
 // its channel from routine to routine.
 #pragma once
 
-#include "ksm.h"
 #include "printer_channel.h"
+#include "program.h"
 
 // The tables menu has no title of its own: it shows the PRINT MENU's, which
 // opened it.

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "ksm.h"
 #include "printer_port.h"
+#include "program.h"
 
 // Thrown by cancelPrintRun: the run stops at once. The routine that shows the
 // print box catches it, erases its box and returns; a routine that continues

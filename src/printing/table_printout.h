@@ -2,8 +2,8 @@
 // note that every page begins and ends with.
 #pragma once
 
-#include "ksm.h"
 #include "printer_channel.h"
+#include "program.h"
 
 // Prints the table's pages, the girl's then the boy's. A cancel during a page
 // ends the run there (PrintRunCancelled, print-all mode off).

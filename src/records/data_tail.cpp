@@ -4,7 +4,7 @@
 #include "program_file.h"
 #include "tail_merge.h"
 
-void loadDataTail(Program& p) {
+void loadDataTail(Records& p) {
     const std::string file = readProgramFile(p.programPath);
     try {
         readDataTail(p, file);
@@ -14,7 +14,7 @@ void loadDataTail(Program& p) {
     p.programImage = programImageOf(file, p.tailOffset);
 }
 
-void readDataTail(Program& p, std::string_view file) {
+void readDataTail(Records& p, std::string_view file) {
     p.tailOffset = locateDataTail(file);
     std::string_view tail = file.substr(p.tailOffset);
 
@@ -29,7 +29,7 @@ void readDataTail(Program& p, std::string_view file) {
     });
 }
 
-void saveSettings(Program& p) {
+void saveSettings(Records& p) {
     const Settings base = p.settingsBase, mine = p.settings;
     ProgramFilePatch patch(p.programPath, p.programImage, p.tailOffset, p.tailOffset, settingsBytes(mine),
                            [base, mine](std::string_view now) {
@@ -48,7 +48,7 @@ void saveSettings(Program& p) {
     take();
 }
 
-ProgramFilePatch tableSavePatch(Program& p) {
+ProgramFilePatch tableSavePatch(const Records& p) {
     auto merge = [base = tableBlock(p.tablesBase), mine = tableBlock(p.tables)](std::string_view now) {
         ScoreTables merged;
         setTableBlock(merged, mergeTableBlocks(base, mine, tableBlockFromBytes(now), nullptr));
@@ -58,14 +58,14 @@ ProgramFilePatch tableSavePatch(Program& p) {
                             tableBlockBytes(p.tables), merge);
 }
 
-void takeSavedTables(Program& p, const ProgramFilePatch& patch) {
+void takeSavedTables(Records& p, const ProgramFilePatch& patch) {
     if (!patch.saved()) return;
     const std::vector<int16_t> now = tableBlockFromBytes(patch.found());
     setTableBlock(p.tables, mergeTableBlocks(tableBlock(p.tablesBase), tableBlock(p.tables), now, &p.savedOver));
     p.tablesBase = p.tables;
 }
 
-ProgramFilePatch tableBlockPatch(Program& p) {
+ProgramFilePatch tableBlockPatch(const Records& p) {
     return ProgramFilePatch(p.programPath, p.programImage, p.tailOffset, uint64_t{p.tailOffset} + kSettingsBytes,
                             tableBlockBytes(p.tables));
 }

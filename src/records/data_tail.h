@@ -13,24 +13,24 @@
 // Fills tailOffset, the hash of the program image, the settings, the tables and
 // the texts from the file at programPath. Throws Failure: 53 for a missing file, 62 for a file that
 // ends inside the tail, other file codes for other faults.
-void loadDataTail(Program& program);
+void loadDataTail(Records& records);
 // The same from the bytes of the whole file, read already: the tail offset
 // and the records, nothing about the file.
-void readDataTail(Program& program, std::string_view file);
+void readDataTail(Records& records, std::string_view file);
 
 // Writes the four settings words at the start of the tail, merged with the
 // file's (tail_merge.h): those changed since the base over the file's, which
 // are kept for the others; the result is the new settings and their base.
 // Nothing else of the file changes.
-void saveSettings(Program& program);
+void saveSettings(Records& records);
 
 // The save of the score table block behind the settings words, merged in the
 // same way cell by cell, as a patch that a caller carries on, again after a
 // failure. Once the file holds what it wrote, takeSavedTables makes that the
 // tables and their base, and counts the cells it saved over; before, it
 // changes nothing.
-ProgramFilePatch tableSavePatch(Program& program);
-void takeSavedTables(Program& program, const ProgramFilePatch& patch);
+ProgramFilePatch tableSavePatch(const Records& records);
+void takeSavedTables(Records& records, const ProgramFilePatch& patch);
 // The whole block as the tables in memory hold it, merged with nothing (an
 // import).
-ProgramFilePatch tableBlockPatch(Program& program);
+ProgramFilePatch tableBlockPatch(const Records& records);

@@ -11,7 +11,6 @@
 #include <filesystem>
 
 #include "failure_code.h"
-#include "headless_console.h"
 #include "image_end.h"
 #include "program_file.h"
 #include "program_file_fixture.h"
@@ -29,8 +28,7 @@ std::string dosHeader(int lastPageBytes, int pages) {
 }
 
 struct TailTest : ::testing::Test {
-    HeadlessConsole h;
-    Program program{h.console};
+    Records program;
     TempDir dir;
     Settings settings{-1, 0, 0x5903, 1};
     ScoreTables tables = patternTables();
@@ -127,7 +125,7 @@ TEST_F(TailTest, TablesWrittenAndReadBackAreTheSameNegativesIncluded) {
     shuttleRunCell(program.tables, kGirl, 5, 2, 59) = 32767;
     const std::vector<int16_t> expected = tableBlock(program.tables);
     tableBlockPatch(program).carryOn();
-    Program reloaded{h.console};
+    Records reloaded;
     reloaded.programPath = path;
     loadDataTail(reloaded);
     EXPECT_EQ(tableBlock(reloaded.tables), expected);

@@ -1,37 +1,16 @@
-// The program-wide state: the records of the data tail, the console and the
-// toolkit every screen draws with, and the flags that live for the whole run.
+// The program's records: the settings, the point tables and the document
+// texts of the data tail, and the program file they were loaded from. Plain
+// data that knows no screen; the screens' Program (program.h) is built on it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "ksmtools.h"
 #include "program_file.h"
 #include "records.h"
 #include "tail_merge.h"
 
-// Thrown to abandon every running screen and start the main menu afresh.
-struct MainMenuRestart {};
-
-// Thrown to end the program with this exit status; the message goes to
-// standard error once the terminal is restored.
-struct ProgramExit {
-    int status = 0;
-    std::string message;
-};
-
-// Where printed bytes go (src/printing).
-class PrinterPort;
-
-// Made once by the entry and passed by reference; its toolkit's tick
-// handlers point into it, so it is never copied.
-struct Program {
-    explicit Program(Console& console) : console(console), tools(console) {}
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-    Console& console;
-    Toolkit tools;
-    PrinterPort* printer = nullptr;  // none: every print run times out
+struct Records {
     Settings settings;
     ScoreTables tables;
     DocumentTexts texts;
@@ -43,9 +22,4 @@ struct Program {
     Settings settingsBase;
     ScoreTables tablesBase;
     SavedOver savedOver;  // another copy's changes this run's saves replaced
-    std::string printerSetup;
-    bool tablesChanged = false;
-    bool printAllMode = false;
-    bool editorShown = false;  // the table editor's frame is on the screen
-    int glitterStep = 10;
 };

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "ksm.h"
+#include "records.h"
 
 // The five scored events, in the order of the Compute Scores rows.
 enum class ScoredEvent { SitUps, PushUps, LongJump, PullUps, ShuttleRun };

@@ -10,15 +10,13 @@
 #include "data_tail.h"
 #include "failure_code.h"
 #include "file_size_limit.h"
-#include "headless_console.h"
 #include "program_file_fixture.h"
 #include "table_cells.h"
 
 namespace {
 
 struct ProgramFilePatchTest : testing::Test {
-    HeadlessConsole hc;
-    Program program{hc.console};
+    Records program;
     TempDir dir;
     std::string before;
 
@@ -97,7 +95,7 @@ TEST_F(ProgramFilePatchTest, AFailedPatchHoldsNoLockAndItsRetrySavesOnTopOfTheSa
     patch.beforeWrite = [&](uint64_t) { return fullWrites-- > 0 ? ENOSPC : 0; };
     EXPECT_EQ(failureOf(patch), ErrorCode::DiskFull);
 
-    Program other{hc.console};
+    Records other;
     other.programPath = program.programPath;
     loadDataTail(other);
     sitUpsCell(other.tables, kGirl, 5, 2) = 77;

@@ -15,7 +15,6 @@
 
 #include "data_tail.h"
 #include "failure_code.h"
-#include "headless_console.h"
 #include "image_end.h"
 #include "program_file_fixture.h"
 #include "table_cells.h"
@@ -64,8 +63,7 @@ std::string fixtureTail() {
 }
 
 struct StoreTest : ::testing::Test {
-    HeadlessConsole h;
-    Program program{h.console};
+    Records program;
     TempDir dir;
     std::string path = dir.file("ksm");
 
@@ -145,7 +143,7 @@ TEST_F(StoreTest, AProgramFileThatDoesNotHoldTogetherFailsWith62AndIsNotWritten)
         std::string file = elfProgram(tail);
         c.damage(file);
         writeFile(path, file);
-        Program loaded{h.console};
+        Records loaded;
         loaded.programPath = path;
         EXPECT_EQ(failureCode([&] { loadDataTail(loaded); }), c.expected);
         if (c.expected == 0) {
@@ -231,7 +229,7 @@ TEST_F(StoreTest, ASaveWritesOnlyToAFileOfTheProgramThatWasLoaded) {
         std::filesystem::remove(path + ".link");
         const std::string loaded = elfProgram(tail);
         writeFile(path, loaded);
-        Program p{h.console};
+        Records p;
         p.programPath = path;
         loadDataTail(p);
         const std::string now = c.change(path, loaded);
@@ -251,18 +249,18 @@ TEST_F(StoreTest, ASaveWritesOnlyToAFileOfTheProgramThatWasLoaded) {
 // an import's block whole (the merge of two copies' saves: tail_merge_test).
 TEST_F(StoreTest, EachWriteGoesOnTopOfTheFileAsItIsThen) {
     writeFile(path, elfProgram(fixtureTail()));
-    Program a{h.console}, b{h.console};
+    Records a, b;
     a.programPath = b.programPath = path;
     loadDataTail(a);
     loadDataTail(b);
-    Program* savers[] = {&a, &b, &b, &a, &b};
+    Records* savers[] = {&a, &b, &b, &a, &b};
     for (int turn = 0; turn < 5; ++turn) {
         SCOPED_TRACE(turn);
-        Program& p = *savers[turn];
+        Records& p = *savers[turn];
         sitUpsCell(p.tables, kGirl, 5 + turn, 2 + turn) = static_cast<int16_t>(100 + turn);
         p.settings.awardMusic = static_cast<int16_t>(turn);
         tableBlockPatch(p).carryOn();
-        Program now{h.console};
+        Records now;
         now.programPath = path;
         loadDataTail(now);
         EXPECT_TRUE(tableBlock(now.tables) == tableBlock(p.tables)) << "the last import's block, whole";
@@ -280,7 +278,7 @@ TEST_F(StoreTest, ASaveAfterASaveFindsItsOwnCopy) {
     saveSettings(program);
     sitUpsCell(program.tables, kBoy, 12, 40) = -3;
     tableBlockPatch(program).carryOn();
-    Program reloaded{h.console};
+    Records reloaded;
     reloaded.programPath = path;
     loadDataTail(reloaded);
     EXPECT_EQ(reloaded.settings.glittering, 0);

@@ -12,7 +12,6 @@
 
 #include "data_tail.h"
 #include "failure_code.h"
-#include "headless_console.h"
 #include "program_file.h"
 #include "program_file_fixture.h"
 
@@ -34,21 +33,20 @@ const StepCase kSteps[] = {
 };
 
 struct SaveFaults : ::testing::Test {
-    HeadlessConsole h;
     TempDir dir;
     std::string path = dir.file("ksm");
     const Settings oldSettings{-1, -1, 0x5903, -1}, newSettings{0, -1, 0, 0};
     const std::string oldFile = fixtureProgramBytes(oldSettings, patternTables(), patternTexts());
 
     // The old file, written afresh and loaded.
-    void loadOldFile(Program& p) {
+    void loadOldFile(Records& p) {
         writeFile(path, oldFile);
         p.programPath = path;
         loadDataTail(p);
     }
     // The file's settings as loaded, which also shows it whole.
     std::optional<Settings> settingsNow() {
-        Program p{h.console};
+        Records p;
         p.programPath = path;
         try {
             loadDataTail(p);
@@ -65,7 +63,7 @@ struct SaveFaults : ::testing::Test {
     // The next save of the same program, which changes a setting of the
     // file as it stands (the raw patch above left its base as loaded): it
     // writes, and tidies up.
-    void expectNextSaveLeavesNoCopy(Program& p) {
+    void expectNextSaveLeavesNoCopy(Records& p) {
         p.settingsBase = settingsNow().value_or(p.settingsBase);
         p.settingsBase.awardMusic = 0;
         p.settings.awardMusic = -1;
@@ -82,7 +80,7 @@ struct SaveFaults : ::testing::Test {
 TEST_F(SaveFaults, EachStepFailingLeavesTheOldFileOrTheNewOneWholeAndNoCopy) {
     for (const StepCase& c : kSteps) {
         SCOPED_TRACE(c.name);
-        Program p{h.console};
+        Records p;
         loadOldFile(p);
         p.settings = newSettings;
         auto save = [&] {
@@ -99,7 +97,7 @@ TEST_F(SaveFaults, EachStepFailingLeavesTheOldFileOrTheNewOneWholeAndNoCopy) {
 TEST_F(SaveFaults, ASaveDyingAtEachStepLeavesTheOldFileOrTheNewOneWhole) {
     for (const StepCase& c : kSteps) {
         SCOPED_TRACE(c.name);
-        Program p{h.console};
+        Records p;
         loadOldFile(p);
         pid_t child = ::fork();
         if (child == 0) {
@@ -129,7 +127,7 @@ TEST_F(SaveFaults, ASaveDyingAtEachStepLeavesTheOldFileOrTheNewOneWhole) {
 // Another copy started just as a save renames its new file into place must
 // be able to run it: the new file is no longer open for writing.
 TEST_F(SaveFaults, TheRenamedFileCanBeRunAtOnce) {
-    Program p{h.console};
+    Records p;
     loadOldFile(p);
     ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
     int execError = 0;

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "data_tail.h"
-#include "headless_console.h"
 #include "program_file_fixture.h"
 #include "table_cells.h"
 
@@ -84,7 +83,7 @@ namespace {
 // to, and at the end hands back what it would say at quit.
 class Copy {
 public:
-    Copy(const std::string& path, std::vector<std::function<void(Program&)>> steps) {
+    Copy(const std::string& path, std::vector<std::function<void(Records&)>> steps) {
         int command[2], reply[2];
         if (::pipe(command) != 0 || ::pipe(reply) != 0) throw std::runtime_error("pipe");
         pid_ = ::fork();
@@ -119,11 +118,10 @@ public:
     }
 
 private:
-    [[noreturn]] static void runChild(const std::string& path, const std::vector<std::function<void(Program&)>>& steps,
+    [[noreturn]] static void runChild(const std::string& path, const std::vector<std::function<void(Records&)>>& steps,
                                       int command, int reply) {
         try {
-            HeadlessConsole h;
-            Program p{h.console};
+            Records p;
             p.programPath = path;
             loadDataTail(p);
             char c;
@@ -150,14 +148,14 @@ private:
     int command_ = -1, reply_ = -1;
 };
 
-void saveTables(Program& p) {
+void saveTables(Records& p) {
     ProgramFilePatch patch = tableSavePatch(p);
     patch.carryOn();
     takeSavedTables(p, patch);
 }
 
 // Fails the step (and so the test) when the copy does not show `points`.
-void expectShown(const Program& p, int gender, int reps, int points) {
+void expectShown(const Records& p, int gender, int reps, int points) {
     if (sitUpsCell(p.tables, gender, 5, reps) != points) throw std::runtime_error("not shown");
 }
 
@@ -169,28 +167,28 @@ TEST(TailMerge, TwoCopiesInTwoProcessesKeepEverySavedCellAndEveryChangedSetting)
     const Settings delivered{-1, -1, 0x5903, -1};
     writeFile(path, fixtureProgramBytes(delivered, pointTables(), patternTexts()));
 
-    Copy a(path, {[](Program& p) {  // 1: two girls' cells
+    Copy a(path, {[](Records& p) {  // 1: two girls' cells
                       sitUpsCell(p.tables, kGirl, 5, 2) = 11;
                       sitUpsCell(p.tables, kGirl, 5, 4) = 44;
                       saveTables(p);
                   },
-                  [](Program& p) {  // 3: F3 with nothing changed shows B's cells
+                  [](Records& p) {  // 3: F3 with nothing changed shows B's cells
                       saveTables(p);
                       expectShown(p, kBoy, 3, 22);
                       expectShown(p, kGirl, 4, 55);
                   },
-                  [](Program& p) {  // 4: glittering off, the laser printer, quit
+                  [](Records& p) {  // 4: glittering off, the laser printer, quit
                       p.settings.glittering = 0;
                       p.settings.linePrinter = 0;
                       saveSettings(p);
                   }});
-    Copy b(path, {[](Program& p) {  // 2: a boys' cell, and one that A changed too
+    Copy b(path, {[](Records& p) {  // 2: a boys' cell, and one that A changed too
                       sitUpsCell(p.tables, kBoy, 5, 3) = 22;
                       sitUpsCell(p.tables, kGirl, 5, 4) = 55;
                       saveTables(p);
                       expectShown(p, kGirl, 2, 11);
                   },
-                  [](Program& p) {  // 5: award music off, the line printer again, quit
+                  [](Records& p) {  // 5: award music off, the line printer again, quit
                       p.settings.awardMusic = 0;
                       p.settings.linePrinter = -1;
                       saveSettings(p);
@@ -206,9 +204,7 @@ TEST(TailMerge, TwoCopiesInTwoProcessesKeepEverySavedCellAndEveryChangedSetting)
               "of Sit-Ups\n"
               "ksm: settings that another copy of the program had also changed were saved with this copy's: "
               "printer\n");
-
-    HeadlessConsole h;
-    Program file{h.console};
+    Records file;
     file.programPath = path;
     loadDataTail(file);
     EXPECT_EQ(sitUpsCell(file.tables, kGirl, 5, 2), 11) << "A's cell";

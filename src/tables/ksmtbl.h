@@ -3,7 +3,7 @@
 // all tables into the data tail.
 #pragma once
 
-#include "ksm.h"
+#include "program.h"
 
 // The frame's rectangle, kept clear of glitter field B while the editor runs.
 constexpr Rect kTableFrameProtected{5, 25, 21, 53};

@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "data_tail.h"
-#include "headless_console.h"
 #include "program_file_fixture.h"
 #include "table_cells.h"
 
@@ -81,8 +80,7 @@ TEST(TableCsv, QuotedFieldsFollowTheCsvRules) {
 // the shuttle-run times for times of day ("01:05:00 AM").
 TEST(TableCsv, AnExportThatASpreadsheetSavedAgainImportsToTheSameTables) {
     const std::filesystem::path source(KSM_SOURCE_DIR);
-    HeadlessConsole h;
-    Program built(h.console);
+    Records built;
     built.programPath = std::string(KSM_BINARY_DIR) + "/ksm";
     loadDataTail(built);
     const ScoreTables& delivered = built.tables;

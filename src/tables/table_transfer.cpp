@@ -5,7 +5,6 @@
 
 #include "csv_file.h"
 #include "data_tail.h"
-#include "headless_console.h"
 #include "output_file.h"
 #include "shown_text.h"
 #include "table_csv.h"
@@ -31,10 +30,10 @@ void sayCannotRead(std::ostream& err, const std::string& programPath, const Fail
 
 // False, with the reason on `err` and `after` said, when the program file
 // cannot be read.
-bool loadRecords(Program& program, const std::string& programPath, std::ostream& err, std::string_view after) {
-    program.programPath = programPath;
+bool loadRecords(Records& records, const std::string& programPath, std::ostream& err, std::string_view after) {
+    records.programPath = programPath;
     try {
-        loadDataTail(program);
+        loadDataTail(records);
         return true;
     } catch (const Failure& f) {
         sayCannotRead(err, programPath, f);
@@ -45,7 +44,7 @@ bool loadRecords(Program& program, const std::string& programPath, std::ostream&
 
 }  // namespace
 
-bool readRecords(Program& program, const std::string& programPath, std::ostream& err) {
+bool readRecords(Records& records, const std::string& programPath, std::ostream& err) {
     // The tables that another copy is saving, once it has. A folder that
     // cannot be locked is read all the same: saves rename whole files into
     // place, so a reader never sees half of one.
@@ -58,13 +57,13 @@ bool readRecords(Program& program, const std::string& programPath, std::ostream&
             return false;
         }
     }
-    return loadRecords(program, programPath, err, "");
+    return loadRecords(records, programPath, err, "");
 }
 
 int exportTables(const std::string& programPath, const std::string& csvPath, std::ostream& out, std::ostream& err) {
-    OffscreenProgram off;
-    if (!readRecords(off.program, programPath, err)) return 1;
-    const std::string csv = tablesToCsv(off.program.tables);
+    Records records;
+    if (!readRecords(records, programPath, err)) return 1;
+    const std::string csv = tablesToCsv(records.tables);
     if (csvPath == kStandardStream) {
         out << csv;
         return 0;
@@ -85,9 +84,8 @@ int importTables(const std::string& programPath, const std::string& csvPath, std
         err << "ksm: cannot read " << shownCsv << ": " << why << "\n" << nothing;
         return 1;
     }
-    OffscreenProgram off;
-    if (!loadRecords(off.program, programPath, err, nothing)) return 1;
-    Program& p = off.program;
+    Records p;
+    if (!loadRecords(p, programPath, err, nothing)) return 1;
     if (std::optional<CsvFault> fault = tablesFromCsv(text, p.tables)) {
         err << "ksm: " << (csvPath == kStandardStream ? "-" : shownCsv) << ":" << fault->line << ":" << fault->column
             << ": " << fault->message << "\n"

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "csv_file.h"
-#include "headless_console.h"
 #include "ksm.h"
 
 // Each gives the exit status, 0 done (silently, so that the export may go to
@@ -19,13 +18,7 @@ int exportTables(const std::string& programPath, const std::string& csvPath, std
 // file is as it was, byte for byte.
 int importTables(const std::string& programPath, const std::string& csvPath, std::istream& in, std::ostream& err);
 
-// The program state the records need, on a console that is never shown.
-struct OffscreenProgram {
-    HeadlessConsole console;
-    Program program{console.console};
-};
-
-// Loads the program file's records into `program` to read them, once a save
+// Loads the program file's records into `records` to read them, once a save
 // that another copy is making has finished (said on `err` while it waits);
 // false, with the reason on `err`, when the file cannot be read.
-bool readRecords(Program& program, const std::string& programPath, std::ostream& err);
+bool readRecords(Records& records, const std::string& programPath, std::ostream& err);

@@ -10,12 +10,10 @@
 #include <vector>
 
 #include "data_tail.h"
-#include "headless_console.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // One program for every input: a load that succeeds sets all it holds.
-    static HeadlessConsole h;
-    static Program program{h.console};
+    static Records program;
     static const ScoreTables noTables{};
     static const std::string emptyTail = dataTailBytes({}, noTables, std::vector<std::string>(kDocumentLines));
     std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -11,7 +11,7 @@
 
 #include "capture_printer.h"
 #include "headless_console.h"
-#include "ksm.h"
+#include "program.h"
 
 // While it lives, CUPS_SERVER names a socket no scheduler listens on, so that
 // a connection fails at once; the variable is then as it was.

@@ -9,7 +9,6 @@
 
 #include "class_list.h"
 #include "data_tail.h"
-#include "headless_console.h"
 
 namespace {
 
@@ -40,8 +39,7 @@ std::string generatedClass(int pupils) {
 }  // namespace
 
 std::vector<double> timeClassScoring(const std::string& program, int pupils, int rounds) {
-    HeadlessConsole console;
-    Program p(console.console);
+    Records p;
     p.programPath = program;
     loadDataTail(p);
     const std::string csv = generatedClass(pupils);

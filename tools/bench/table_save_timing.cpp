@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "data_tail.h"
-#include "headless_console.h"
 
 std::vector<double> timeTableSaves(const std::string& program, int rounds) {
     // Beside the original, on the same file system as a real save.
@@ -16,8 +15,7 @@ std::vector<double> timeTableSaves(const std::string& program, int rounds) {
     std::filesystem::create_directories(dir);
     std::filesystem::path copy = dir / "ksm";
     std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
-    HeadlessConsole console;
-    Program p(console.console);
+    Records p;
     p.programPath = copy.string();
     loadDataTail(p);
     std::vector<double> seconds;

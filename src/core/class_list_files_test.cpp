@@ -107,6 +107,10 @@ TEST(ClassListTimes, TheRuleForNumbersWithAPoint) {
         {"10.5", EntryRead::Entry, "0:10.5"},
         {"65.3", EntryRead::Entry, "1:5.3"},
         {"65", EntryRead::Entry, "1:5"},
+        {"1", EntryRead::MinutesWithPoint, "1:00"},  // minutes on the screen
+        {"9", EntryRead::MinutesWithPoint, "9:00"},
+        {"1 s", EntryRead::Entry, "0:1"},  // said to be seconds
+        {"10", EntryRead::Entry, "0:10"},
     };
     for (const auto& [text, read, entry] : cases) {
         std::string got;

@@ -161,6 +161,12 @@ EntryRead shuttleRun(std::string_view cell, std::string& entry) {
             return EntryRead::MinutesWithPoint;
         }
     }
+    // A lone digit is minutes on the screen (1 is 1:00) and no one runs the
+    // 300 yards in 9 seconds: say what to write rather than guess.
+    if (!seconds && first->size() == 1) {
+        entry = *first + ":00";
+        return EntryRead::MinutesWithPoint;
+    }
     return fromSmallerUnit(*first, kSecondsPerMinute, ':', entry);
 }
 

@@ -24,8 +24,9 @@ enum class EntryRead {
     Entry,       // `entry` holds the field's text, for the lookup's range test
     OutOfRange,  // a result of the right kind, beyond what any table holds
     NotAResult,  // not a number, or not written as this event's results are
-    // A time under 10 written with a point, 1.10: minutes.seconds more likely
-    // than seconds; `entry` holds the m:ss it reads as ("1:10"), or nothing.
+    // A time under 10 written with a point, 1.10, or a lone digit, 1:
+    // minutes (and seconds) more likely than seconds; `entry` holds the m:ss
+    // it reads as ("1:10", "1:00"), or nothing.
     MinutesWithPoint,
 };
 EntryRead readEntry(ScoredEvent event, std::string_view text, std::string& entry);

@@ -95,6 +95,10 @@ public:
         }
         ::close(command[0]), ::close(reply[1]);
         command_ = command[1], reply_ = reply[0];
+        // Loaded before any other copy's step runs, as two instructors' copies
+        // are when both have the editor open.
+        char loaded = 0;
+        if (::read(reply_, &loaded, 1) != 1 || loaded != 'l') throw std::runtime_error("the copy did not load");
     }
     ~Copy() {
         if (pid_ > 0) finish();
@@ -124,7 +128,8 @@ private:
             Records p;
             p.programPath = path;
             loadDataTail(p);
-            char c;
+            char c = 'l';
+            if (::write(reply, &c, 1) != 1) ::_exit(2);
             for (const auto& step : steps) {
                 if (::read(command, &c, 1) != 1) ::_exit(2);
                 c = '+';

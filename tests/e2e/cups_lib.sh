@@ -230,14 +230,34 @@ to_forms_item() {
 }
 
 # The problem box with the reason $1 on its free row, the rows around it as
-# they always are.
+# they always are, all in one look at the screen: a box that goes (on R)
+# between two looks is not taken for one whose rows changed.
 expect_problem() {
-    wait_for "<R>=Retry <Esc>=Main Menu"
-    wait_until "for the reason: $1 (row 13: $(row 13))" row_shows 13 "$1"
-    row_shows 12 "up properly and retry." || fail "row 12 of the problem box changed"
-    row_shows 14 "<R>=Retry <Esc>=Main Menu" || fail "row 14 of the problem box changed"
+    wait_until "for the problem box with the reason: $1" problem_shows "$1"
 }
-row_shows() { row "$1" | grep -qF -- "$2"; }
+problem_shows() {
+    local now
+    now=$(screen)
+    screen_row_shows "$now" 12 "up properly and retry." && screen_row_shows "$now" 13 "$1" &&
+        screen_row_shows "$now" 14 "<R>=Retry <Esc>=Main Menu"
+}
+screen_row_shows() { sed -n "${2}p" <<<"$1" | grep -qF -- "$3"; }
+
+# R with the printer still out of paper: the job is tried again at once and
+# fails again, then the box is back with the reason $1. The box R closed may
+# still be on the screen until the program draws again, so the box is looked
+# for once the scheduler holds the job after that try.
+retry_still_out_of_paper() {
+    local id
+    id=$(cups_last_job_id)
+    rm -f "$CUPS_DIR/out/failed-at"
+    keys r
+    wait_for_file "$CUPS_DIR/out/failed-at"
+    wait_until "for job $id to be held after its new try" cups_job_held "$id"
+    expect_problem "$1"
+}
+# Job $1 waits for its printer to be ready again, held by the scheduler.
+cups_job_held() { lpstat -l -o "$CUPS_QUEUE" | grep -A 2 "^$CUPS_QUEUE-$1 " | grep -q "Alerts: resources-are-not-ready"; }
 
 # The run is over: neither the problem box nor its status box is up.
 wait_run_over() {

@@ -31,10 +31,7 @@ cups_no_paper
 print_scoring_sheets 2
 expect_problem "Out of paper."
 within 2 "$(cat "$CUPS_DIR/out/failed-at")" "the box came more than 2 s after the printer failed"
-rm -f "$CUPS_DIR/out/failed-at"
-keys r
-wait_for_file "$CUPS_DIR/out/failed-at"  # the job was tried again at once
-expect_problem "Out of paper."
+retry_still_out_of_paper "Out of paper."
 rm "$CUPS_DIR/out-of-paper"
 keys r
 expect_sheets 2 2

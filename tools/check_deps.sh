@@ -14,7 +14,7 @@ needs_test=(pc:gtest:libgtest-dev pc:vterm:libvterm-dev cmd:tmux:tmux cmd:pgrep:
     cmd:cupsd:cups cmd:lpstat:cups-client cmd:clang-format:clang-format ?cmd:soffice:libreoffice-calc-nogui
     ?cmd:Xvfb:xvfb ?cmd:xterm:xterm ?cmd:xdotool:xdotool ?cmd:xrefresh:x11-xserver-utils ?cmd:compare:imagemagick
     "?font:DejaVu Sans Mono:fonts-dejavu-core")
-needs_bench=(cmd:cmatrix:cmatrix pc:vterm:libvterm-dev cmd:tmux:tmux cmd:pgrep:procps cmd:python3:python3)
+needs_bench=(cmd:cmatrix:cmatrix pc:vterm:libvterm-dev cmd:tmux:tmux cmd:pgrep:procps cmd:python3:python3 ?cmd:vim:vim)
 needs_fuzz=(cmd:clang++:clang)
 
 present() {

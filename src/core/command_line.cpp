@@ -6,7 +6,7 @@
 #include <new>
 #include <thread>
 
-#include "cups_printer.h"
+#include "cups_library.h"
 #include "program_file.h"
 #include "score_class_command.h"
 #include "shown_text.h"
@@ -164,7 +164,7 @@ int runOptions(int argc, char** argv) {
         if (isClassCommand(arguments)) {
             // No screen to keep alive while the scheduler answers: a short
             // sleep, and a stop signal stops the run.
-            CupsPrinter printer([] {
+            CupsPort printer([] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 return classPrintStopped();
             });

@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "command_line.h"
-#include "cups_printer.h"
+#include "cups_library.h"
 #include "printer_channel.h"
 #include "program_file.h"
 #include "program_flow.h"
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     }
     Console console(terminal->backend(), terminal->sound());
     Program program(console);
-    CupsPrinter printer([&program] {
+    CupsPort printer([&program] {
         program.console.waitTicks(1);
         return cancelRequested(program);
     });

@@ -69,13 +69,22 @@ snd_pcm_t* openDevice(const std::string& name) {
 }  // namespace
 
 AlsaSound::AlsaSound(std::function<void()> bell, const std::string& device, AudioClock* clock)
-    : bell_(std::move(bell)), clock_(clock != nullptr ? clock : &monotonic_) {
+    : bell_(std::move(bell)), device_(device), clock_(clock != nullptr ? clock : &monotonic_) {}
+
+void AlsaSound::openOnce() {
+    if (opened_) return;
+    opened_ = true;
     snd_lib_error_set_handler(ignoreAlsaError);
     // The audio threads (ours and any the library starts) leave the
     // asynchronous signals to the main flow.
     terminal_signals::AsynchronousSignalsBlocked blocked;
-    pcm_ = openDevice(device);
+    pcm_ = openDevice(device_);
     if (pcm_ != nullptr) thread_ = std::thread([this] { run(); });
+}
+
+bool AlsaSound::hasDevice() {
+    openOnce();
+    return pcm_ != nullptr && !failed_;
 }
 
 AlsaSound::~AlsaSound() { close(); }
@@ -106,6 +115,7 @@ void AlsaSound::tone(int hertz, double seconds) {
 }
 
 void AlsaSound::playBackground(const std::vector<Note>& notes) {
+    openOnce();
     std::lock_guard lock(mutex_);
     wake();
     synth_.playTune(notes);  // replaces a tune still playing: never two at once
@@ -117,12 +127,13 @@ void AlsaSound::wake() {
 }
 
 bool AlsaSound::idle() {
-    if (!hasDevice()) return true;
+    if (!opened_ || !hasDevice()) return true;
     std::lock_guard lock(mutex_);
     return synth_.idle() && !streaming_;
 }
 
 void AlsaSound::stopBackground() {
+    if (!opened_) return;
     std::lock_guard lock(mutex_);
     synth_.stopTune();
 }

@@ -21,14 +21,17 @@ struct _snd_pcm;
 
 class AlsaSound : public Sound {
 public:
-    // Opens `device` without blocking. `bell` rings the terminal bell; it is
-    // only ever called from the caller's thread, inside `tone`. The audio
-    // thread keeps time by `clock` (the monotonic clock when null), which
-    // must outlive this.
+    // Plays on `device`, opened without blocking when it is first needed
+    // (reading the library's configuration costs a start that plays nothing
+    // a millisecond or more). `bell` rings the terminal bell; it is only
+    // ever called from the caller's thread, inside `tone`. The audio thread
+    // keeps time by `clock` (the monotonic clock when null), which must
+    // outlive this.
     explicit AlsaSound(std::function<void()> bell, const std::string& device = "default", AudioClock* clock = nullptr);
     ~AlsaSound() override;
 
-    bool hasDevice() const { return pcm_ != nullptr && !failed_; }
+    // Opens the device if that has not been tried yet.
+    bool hasDevice();
     // Nothing left to play and the stream stopped: the device is left alone.
     bool idle();
     // Frames handed to the device so far, for timing how soon a tone starts.
@@ -42,11 +45,14 @@ public:
     static constexpr int kSampleRate = 48000;
 
 private:
+    void openOnce();
     void run();
     // Called with the lock held, before the notes are queued.
     void wake();
 
     std::function<void()> bell_;
+    std::string device_;
+    bool opened_ = false;  // the device has been tried (the caller's thread alone)
     MonotonicAudioClock monotonic_;
     AudioClock* clock_;
     _snd_pcm* pcm_ = nullptr;

@@ -13,10 +13,6 @@ constexpr int kLongestRewrite = 8;
 // A run of backspaces longer than this never beats a motion sequence.
 constexpr int kLongestBackspaces = 4;
 
-// Box-drawing characters and block elements reach their cell's edges, and
-// many fonts draw them a pixel beyond.
-bool reachesOut(char32_t glyph) { return glyph >= U'\u2500' && glyph <= U'\u259F'; }
-
 bool isSgr(const std::string& s) {
     return s.size() > 3 && s.compare(0, 2, "\033[") == 0 && s.back() == 'm' && s.find('\033', 1) == std::string::npos;
 }
@@ -158,63 +154,6 @@ void ScreenWriter::moveCursor(int row, int column, std::string& out) {
     cursorKnown_ = true;
 }
 
-bool ScreenWriter::inked(const CellLook& look) const {
-    return look.blank() && !look.reverse && look.background != CellLook::kNoColour;
-}
-
-void ScreenWriter::planRun(const std::vector<CellLook>& picture, int first) {
-    const int rowEnd = (first / columns_ + 1) * columns_;
-    const int last = rows_ * columns_ - 1;
-    int end = first;
-    while (end < rowEnd && inked(picture[end]) && picture[end].background == picture[first].background) ++end;
-    // The inks its unchanged blanks hold, and whether any blank changes; the
-    // last cell, when it is never written, holds no ink of ours.
-    std::vector<std::pair<Ink, int>>& held = heldInks_;
-    held.clear();
-    bool changes = false;
-    for (int i = first; i < end; ++i) {
-        if (i == last && skipLastCell_) continue;
-        if (!known_[i] || !(shown_[i] == picture[i])) {
-            changes = true;
-            continue;
-        }
-        auto at = std::find_if(held.begin(), held.end(), [&](const auto& h) { return h.first == ink_[i]; });
-        if (at == held.end()) {
-            held.emplace_back(ink_[i], 1);
-        } else {
-            ++at->second;
-        }
-    }
-    // The pen's ink costs nothing to write; another costs its colour change.
-    // Each unchanged blank of another ink costs about a byte to write again.
-    const Ink pen = penKnown_ ? Ink{pen_.foreground, pen_.bold} : Ink{blankForeground_, false};
-    int unchanged = 0;
-    for (const auto& h : held) unchanged += h.second;
-    auto cost = [&](const Ink& ink, int agreeing) {
-        int rewrites = unchanged - agreeing;
-        bool writes = changes || rewrites > 0;
-        int change = !writes || ink == pen || ink.foreground == CellLook::kNoColour
-                         ? 0
-                         : static_cast<int>(foreground_(ink.foreground).size());
-        return change + rewrites;
-    };
-    Ink chosen = pen;
-    int agreeing = 0;
-    for (const auto& h : held)
-        if (h.first == pen) agreeing = h.second;
-    int best = cost(pen, agreeing);
-    for (const auto& h : held) {
-        if (int c = cost(h.first, h.second); c < best) {
-            best = c;
-            chosen = h.first;
-        }
-    }
-    for (int i = first; i < end; ++i) {
-        runInk_[i] = chosen;
-        rewrite_[i] = known_[i] && shown_[i] == picture[i] && !(ink_[i] == chosen) && !(i == last && skipLastCell_);
-    }
-}
-
 bool ScreenWriter::fits(const CellLook& look, const Ink* ink) const {
     if (!penKnown_ || look.background != pen_.background || look.reverse != pen_.reverse) return false;
     // A blank shows its background alone (unless its ink is asked for);
@@ -274,59 +213,4 @@ void ScreenWriter::setPen(const CellLook& look, const Ink* ink, std::string& out
         if (background) out += background_(target.background);
     }
     pen_ = target;
-}
-
-bool ScreenWriter::rowShown(const std::vector<CellLook>& picture, int row, int from, int to) const {
-    for (int i = row * columns_ + from, end = row * columns_ + to; i < end; ++i)
-        if (!known_[i] || !(shown_[i] == picture[i])) return false;
-    return true;
-}
-
-void ScreenWriter::markFringes(const std::vector<CellLook>& picture, int row) {
-    std::fill(fringe_.begin(), fringe_.end(), false);
-    const int first = row * columns_;
-    auto replaced = [&](int c) { return known_[first + c] && !(shown_[first + c] == picture[first + c]); };
-    for (int c = 0; c < columns_; ++c) {
-        if (!replaced(c)) continue;
-        const bool reached = reachesOut(shown_[first + c].glyph);
-        if (c > 0 && reached) fringe_[c - 1] = true;
-        // The neighbour after it is written after it, so its glyph's
-        // fringe into this cell comes back.
-        if (c + 1 < columns_ && (reached || reachesOut(shown_[first + c + 1].glyph))) fringe_[c + 1] = true;
-    }
-}
-
-void ScreenWriter::drawRow(const std::vector<CellLook>& picture, int row, std::string& out) {
-    markFringes(picture, row);
-    const int last = rows_ * columns_ - 1;
-    for (int c = 0; c < columns_; ++c) {
-        const int i = row * columns_ + c;
-        const CellLook& look = picture[i];
-        const bool ink = inked(look);
-        if (ink && (c == 0 || !inked(picture[i - 1]) || picture[i - 1].background != look.background))
-            planRun(picture, i);
-        if (known_[i] && shown_[i] == look && !(ink && rewrite_[i]) && !fringe_[c]) continue;
-        if (i == last && skipLastCell_) continue;
-        moveCursor(row, c, out);
-        setPen(look, ink ? &runInk_[i] : nullptr, out);
-        cp437::appendUtf8(out, look.glyph);
-        shown_[i] = look;
-        ink_[i] = Ink{pen_.foreground, pen_.bold};
-        known_[i] = true;
-        // After the last column terminals differ on where the cursor is.
-        if (++column_ == columns_) cursorKnown_ = false;
-    }
-}
-
-void ScreenWriter::draw(const std::vector<CellLook>& picture, std::string& out, const Area* changed) {
-    if (fresh_ && caps_.autoMargins && !caps_.eatsNewline && !caps_.noAutoMargins.empty()) out += caps_.noAutoMargins;
-    Area area{0, 0, rows_, columns_};
-    if (changed != nullptr && !fresh_)
-        area = Area{std::max(changed->top, 0), std::max(changed->left, 0), std::min(changed->bottom, rows_),
-                    std::min(changed->right, columns_)};
-    // A row is compared where it may have changed; one that has is written
-    // whole, since a run of blanks and the fringes reach beyond.
-    for (int row = area.top; row < area.bottom; ++row)
-        if (!rowShown(picture, row, area.left, area.right)) drawRow(picture, row, out);
-    fresh_ = false;
 }

@@ -69,8 +69,14 @@ private:
     bool inked(const CellLook& look) const;
     // Chooses the ink of the run of inked blanks starting at `first` in
     // `picture`, and marks its unchanged blanks of another ink to be written
-    // again.
+    // again; [before_, first) and [end, after_) are its blocks beyond the
+    // columns worked on that must be written again too.
     void planRun(const std::vector<CellLook>& picture, int first);
+    // Where the run of inked blanks that ends just before the columns worked
+    // on begins, and where the one that begins just after them ends.
+    int blockStart(const std::vector<CellLook>& picture, int row);
+    int blockEnd(const std::vector<CellLook>& picture, int row);
+    void writeCell(const std::vector<CellLook>& picture, int i, std::string& out);
     // Whether the row's cells in [from, to) look as drawn.
     bool rowShown(const std::vector<CellLook>& picture, int row, int from, int to) const;
     // Marks the unchanged cells of `row` beside a replaced glyph that
@@ -96,7 +102,10 @@ private:
     // unchanged cells to be written again for it.
     std::vector<Ink> runInk_;
     std::vector<bool> rewrite_;
-    std::vector<bool> fringe_;                   // this frame's neighbours of replaced glyphs, by column
+    std::vector<bool> fringe_;                  // this frame's neighbours of replaced glyphs, by column
+    int lo_ = 0, hi_ = 0;                       // the columns worked on
+    std::vector<int> blockStarts_, blockEnds_;  // by row, for these columns; -1 not yet found
+    int before_ = 0, after_ = 0;
     std::vector<std::pair<Ink, int>> heldInks_;  // a run's unchanged inks and their counts, kept for its space
     bool fresh_ = true;                          // nothing drawn since the reset
     bool penKnown_ = false;

@@ -171,27 +171,33 @@ TEST(ScreenWriter, NeighboursOfAReplacedBlockGlyphAreWrittenAgain) {
 }
 
 // Told where the picture may have changed, the writer sends what it sends
-// when it compares everything.
+// when it compares everything: random frames that change only a screen in
+// the middle of a larger window, whose margins are blanks of its own
+// background, come out byte for byte the same.
 TEST(ScreenWriter, AnAreaOfChangeGivesTheSameBytes) {
-    Picture base, after;
-    base.put(1, 2, "abc", kYellowOnRed);
-    after = base;
-    after.put(1, 3, "\xDB", kYellowOnBlue).put(2, 4, "x", kCyanOnRed);
-    const ScreenWriter::Area area{1, 2, 3, 6};
-    ScreenWriter writer(tmuxCapabilities());
-    writer.reset(kRows, kColumns);
-    std::string out;
-    writer.draw(base.looks, out, &area);  // the first frame is drawn whole all the same
-    EXPECT_EQ(out, [&] {
-        ScreenWriter whole(tmuxCapabilities());
-        whole.reset(kRows, kColumns);
-        std::string bytes;
-        whole.draw(base.looks, bytes);
-        return bytes;
-    }());
-    out.clear();
-    writer.draw(after.looks, out, &area);
-    EXPECT_EQ(out, change(base, after));
+    const uint8_t glyphs[] = {' ', ' ', ' ', '.', 0xF9, 0xDB, 0xDC, 0xCD};
+    const int rows = 9, columns = 31;
+    const ScreenWriter::Area area{2, 9, 7, 21};
+    for (uint8_t margin : {kWhiteOnBlack, kYellowOnRed}) {
+        SCOPED_TRACE(static_cast<int>(margin));
+        std::mt19937 random(11);
+        ScreenWriter told(tmuxCapabilities()), whole(tmuxCapabilities());
+        told.reset(rows, columns);
+        whole.reset(rows, columns);
+        std::vector<CellLook> picture(rows * columns, lookOf({' ', margin}, false, ColourDepth::Palette256));
+        for (int frame = 0; frame < 300; ++frame) {
+            for (int i = static_cast<int>(random() % 8); i > 0; --i) {
+                const int row = area.top + static_cast<int>(random() % (area.bottom - area.top));
+                const int column = area.left + static_cast<int>(random() % (area.right - area.left));
+                const uint8_t attr = random() % 3 == 0 ? margin : static_cast<uint8_t>(random() % 128);
+                picture[row * columns + column] = lookOf({glyphs[random() % 8], attr}, false, ColourDepth::Palette256);
+            }
+            std::string byArea, byAll;
+            told.draw(picture, byArea, frame == 0 ? nullptr : &area);
+            whole.draw(picture, byAll);
+            ASSERT_EQ(byArea, byAll) << "frame " << frame;
+        }
+    }
 }
 
 TEST(ScreenWriter, TheFirstFrameResetsOnceAndDrawsEveryCellInExplicitColours) {

@@ -69,6 +69,12 @@ int main(int argc, char** argv) {
             ProgramTimings t = measureTimings(argv[2], 10);
             std::printf("start_to_title_median_ms %.1f\nstart_to_title_worst_ms %.1f\n", median(t.startToTitle) * 1000,
                         worst(t.startToTitle) * 1000);
+            if (t.vimToScreen.empty()) {
+                std::printf("vim_start_median_ms none\nstart_against_vim none\n");
+            } else {
+                std::printf("vim_start_median_ms %.1f\nstart_against_vim %.2f\n", median(t.vimToScreen) * 1000,
+                            median(t.startToTitle) / median(t.vimToScreen));
+            }
             std::printf("start_to_title_silent_median_ms %.1f\n", median(t.startToTitleSilent) * 1000);
             std::printf("start_to_ready_ms %.1f\n", t.startToReady * 1000);
             std::printf("esc_to_menu_median_ms %.1f\nesc_to_menu_worst_ms %.1f\n", median(t.escToMenu) * 1000,

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
@@ -22,14 +23,35 @@ bool menu(const std::string& s) {
     return has(s, "MAIN MENU") && has(s, "Quit Program") && has(s, "BRANDELL") && !has(s, "When Done");
 }
 
+double startToTitle(const std::string& program, ProgramPty::Answers answers) {
+    ProgramPty pty(program, answers);
+    return pty.waitUntil(title, "the title screen") - pty.started();
+}
+
 // The time from start to the title screen on each of `rounds` starts.
 std::vector<double> startsToTitle(const std::string& program, ProgramPty::Answers answers, int rounds) {
     std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        ProgramPty pty(program, answers);
-        times.push_back(pty.waitUntil(title, "the title screen") - pty.started());
-    }
+    for (int i = 0; i < rounds; ++i) times.push_back(startToTitle(program, answers));
     return times;
+}
+
+// vim on the PATH, or empty.
+std::string findVim() {
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path != nullptr ? path : "";
+    while (!rest.empty()) {
+        const std::size_t colon = rest.find(':');
+        std::filesystem::path candidate = std::filesystem::path(rest.substr(0, colon)) / "vim";
+        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        rest = colon == std::string_view::npos ? "" : rest.substr(colon + 1);
+    }
+    return {};
+}
+
+// vim without a vimrc, as `vim -u NONE` starts, to its first screen.
+double vimStart(const std::string& vim) {
+    ProgramPty pty(vim, ProgramPty::Answers::DeviceAttributes, 25, 80, {"-u", "NONE"});
+    return pty.waitForText("VIM - Vi IMproved") - pty.started();
 }
 
 // To the main menu, then `rounds` times into Compute Scores with Enter and
@@ -64,7 +86,12 @@ ProgramTimings measureTimings(const std::string& program, int rounds) {
     std::filesystem::path copy = dir / "ksm";
     std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
     ProgramTimings timings;
-    timings.startToTitle = startsToTitle(copy.string(), ProgramPty::Answers::DeviceAttributes, rounds);
+    // The program's starts and vim's take turns, so that both meet the same load.
+    const std::string vim = findVim();
+    for (int i = 0; i < rounds; ++i) {
+        timings.startToTitle.push_back(startToTitle(copy.string(), ProgramPty::Answers::DeviceAttributes));
+        if (!vim.empty()) timings.vimToScreen.push_back(vimStart(vim));
+    }
     timings.startToTitleSilent = startsToTitle(copy.string(), ProgramPty::Answers::Nothing, rounds);
     {
         ProgramPty pty(copy.string());

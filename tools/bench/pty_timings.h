@@ -11,6 +11,7 @@
 // The terminal answers its device attributes, as xterm does, unless said.
 struct ProgramTimings {
     std::vector<double> startToTitle;        // the title image with "Please Wait..." on it, each start
+    std::vector<double> vimToScreen;         // `vim -u NONE` to its first screen, between them; none without vim
     std::vector<double> startToTitleSilent;  // the same on a terminal that answers nothing
     double startToReady = 0;                 // "PLEASE PRESS ANY KEY..." after the half-second hold
     std::vector<double> escToMenu;

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # make bench: the program's standing cost and its response times, measured.
 # The program waits at the main menu with glittering on for 10 s in tmux at
-# 80 x 25, beside `cmatrix -b` in the same tmux server over the same seconds;
-# printed: each one's share of a processor core, their ratio, the bytes a
+# 80 x 25, beside `cmatrix -b` in the same tmux server over the same seconds,
+# and a second copy in a 300 x 90 window (its screen centred in margins);
+# printed: each one's share of a processor core, their ratios, the bytes a
 # second the program sends, the changed-cell bound worked out from its
 # recorded output, and their ratio, and how often the sound thread woke (the
 # program gets ALSA's null device as its default one, so that it has a sound
-# device on any machine); then the time from start to the title screen, from
+# device on any machine); then the time from start to the title screen
+# beside `vim -u NONE`'s to its first screen, their starts taking turns, from
 # Esc in Compute Scores to the redrawn main menu, of a table save, of scoring
 # a class list of 10,000 pupils (rows a second), of a 500,000-row class file
 # beside a plain Python scorer of the same file, the peak memory of a
@@ -36,6 +38,7 @@ cleanup() {
 trap cleanup EXIT
 
 cp -p "$PROGRAM" "$work/ksm"
+cp -p "$PROGRAM" "$work/wide"
 printf 'pcm.!default { type null }\n' >"$work/alsa.conf"
 
 # Nanoseconds of processor time of every thread of the process.
@@ -68,21 +71,29 @@ tm resize-window -t ksm -x 80 -y 25
 tm pipe-pane -t ksm "exec '$BENCH' record '$work/ksm.rec'"
 tm new-session -d -s matrix -x 80 -y 25 -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM=tmux-256color "exec cmatrix -b"
 tm resize-window -t matrix -x 80 -y 25
+tm new-session -d -s wide -x 300 -y 90 -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM=tmux-256color \
+    -e ALSA_CONFIG_PATH="$work/alsa.conf" "exec '$work/wide'"
+tm resize-window -t wide -x 300 -y 90
 tm send-keys -t ksm Enter
-wait_for_text ksm "PLEASE PRESS ANY KEY TO BEGIN PROGRAM"
-tm send-keys -t ksm Space
-wait_for_text ksm "MAIN MENU"
+for session in ksm wide; do
+    wait_for_text "$session" "PLEASE PRESS ANY KEY TO BEGIN PROGRAM"
+    tm send-keys -t "$session" Space
+    wait_for_text "$session" "MAIN MENU"
+done
 sleep 1  # the menu's first frames and cmatrix's first screens are not the standing cost
 
 ksm_pid=$(tm display -p -t ksm '#{pane_pid}')
 matrix_pid=$(tm display -p -t matrix '#{pane_pid}')
+wide_pid=$(tm display -p -t wide '#{pane_pid}')
 ksm_before=$(cpu_ns "$ksm_pid")
 matrix_before=$(cpu_ns "$matrix_pid")
+wide_before=$(cpu_ns "$wide_pid")
 sound_before=$(sound_wakeups "$ksm_pid")
 from=$(now)
 sleep "$MEASURED"
 ksm_after=$(cpu_ns "$ksm_pid")
 matrix_after=$(cpu_ns "$matrix_pid")
+wide_after=$(cpu_ns "$wide_pid")
 sound_after=$(sound_wakeups "$ksm_pid")
 to=$(now)
 tm pipe-pane -t ksm
@@ -134,11 +145,11 @@ else
     sound_woke=$((sound_after - sound_before))
 fi
 
-read -r ksm_share matrix_share share_ratio bytes_ratio < <(awk -v k0="$ksm_before" -v k1="$ksm_after" \
-    -v m0="$matrix_before" -v m1="$matrix_after" -v f="$from" -v t="$to" -v b="$bytes_per_second" \
-    -v c="$bound_per_second" 'BEGIN {
-        s = (t - f) * 1e9; k = (k1 - k0) / s * 100; m = (m1 - m0) / s * 100
-        printf "%.2f %.2f %.2f %.2f\n", k, m, (m > 0 ? k / m : 0), (c > 0 ? b / c : 0) }')
+read -r ksm_share matrix_share share_ratio bytes_ratio wide_share wide_ratio < <(awk -v k0="$ksm_before" \
+    -v k1="$ksm_after" -v m0="$matrix_before" -v m1="$matrix_after" -v w0="$wide_before" -v w1="$wide_after" \
+    -v f="$from" -v t="$to" -v b="$bytes_per_second" -v c="$bound_per_second" 'BEGIN {
+        s = (t - f) * 1e9; k = (k1 - k0) / s * 100; m = (m1 - m0) / s * 100; w = (w1 - w0) / s * 100
+        printf "%.2f %.2f %.2f %.2f %.2f %.2f\n", k, m, (m > 0 ? k / m : 0), (c > 0 ? b / c : 0), w, (k > 0 ? w / k : 0) }')
 
 cpu=$(lscpu 2>/dev/null | sed -n 's/^Model name: *//p' | head -n 1)
 echo
@@ -151,12 +162,16 @@ row() { printf '| %-44s | %12s | %-18s |\n' "$1" "$2" "$3"; }
 row "program, share of one core" "$ksm_share %" "under 1 %"
 row "cmatrix -b, share of one core" "$matrix_share %" ""
 row "program / cmatrix" "$share_ratio" "at most 0.67"
+row "the same in 300 x 90, share of one core" "$wide_share %" ""
+row "300 x 90 / 80 x 25" "$wide_ratio" "at most 1.3"
 row "bytes a second to the terminal" "$bytes_per_second" ""
 row "changed-cell bound, bytes a second" "$bound_per_second" ""
 row "bytes / bound" "$bytes_ratio" "at most 1.2"
 row "sound thread wakeups in the ${MEASURED} s" "$sound_woke" "none"
 row "start to title screen, median of 10" "$start_to_title_median_ms ms" "under 30 ms"
 row "start to title screen, worst of 10" "$start_to_title_worst_ms ms" ""
+row "vim -u NONE to its screen, median of 10" "$vim_start_median_ms ms" ""
+row "start to title / vim -u NONE" "$start_against_vim" "at most 1.3"
 row "start to title, terminal answering nothing" "$start_to_title_silent_median_ms ms" "wait + under 30 ms"
 row "start to key prompt (0.49 s hold included)" "$start_to_ready_ms ms" ""
 row "Esc to redrawn main menu, median of 10" "$esc_to_menu_median_ms ms" "under 30 ms"

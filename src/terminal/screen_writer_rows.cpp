@@ -125,10 +125,18 @@ void ScreenWriter::markFringes(const std::vector<CellLook>& picture, int row) {
     auto replaced = [&](int c) { return known_[first + c] && !(shown_[first + c] == picture[first + c]); };
     for (int c = lo_; c < hi_; ++c) {
         if (!replaced(c)) continue;
+        // Its old glyph's fringe goes from both neighbours. A terminal draws
+        // a run of cells alike as one (backgrounds, then glyphs), so the
+        // neighbour after it, written after it, brings its fringe into it
+        // back, and so does the one before it when both look alike but
+        // for the glyph and go in one run.
         const bool reached = reachesOut(shown_[first + c].glyph);
-        if (c > 0 && reached) fringe_[c - 1] = true;
-        // The neighbour after it is written after it, so its glyph's
-        // fringe into this cell comes back.
+        const CellLook& now = picture[first + c];
+        const CellLook& before = shown_[first + c - (c > 0 ? 1 : 0)];
+        const bool alike = !now.blank() && !before.blank() && now.foreground == before.foreground &&
+                           now.background == before.background && now.bold == before.bold &&
+                           now.reverse == before.reverse;
+        if (c > 0 && (reached || (alike && reachesOut(before.glyph)))) fringe_[c - 1] = true;
         if (c + 1 < columns_ && (reached || reachesOut(shown_[first + c + 1].glyph))) fringe_[c + 1] = true;
     }
 }

@@ -142,7 +142,7 @@ TEST(ScreenWriter, ABlankJoiningARunLeavesItOneForeground) {
 // A box-drawing or block glyph reaches a pixel into the cells beside it, and
 // a terminal clears only the cells it writes: when one is replaced, its
 // unchanged neighbours are written again; a cell replaced beside an
-// unchanged one has that one written after it, for its fringe to come back.
+// unchanged one has that one written with it, for its fringe to come back.
 TEST(ScreenWriter, NeighboursOfAReplacedBlockGlyphAreWrittenAgain) {
     Picture base;
     base.put(0, 0,
@@ -150,9 +150,10 @@ TEST(ScreenWriter, NeighboursOfAReplacedBlockGlyphAreWrittenAgain) {
              "cd",
              kYellowOnRed)
         .put(1, 0, "ef\xDCgh", kYellowOnRed);
-    Picture gone = base, beside = base, plain = base;
+    Picture gone = base, beside = base, after = base, plain = base;
     gone.put(0, 2, " ", kYellowOnRed);
     beside.put(1, 1, "F", kYellowOnRed);
+    after.put(1, 3, "G", kYellowOnRed);
     plain.put(0, 4, "D", kYellowOnRed);
     struct Case {
         const char* name;
@@ -162,6 +163,7 @@ TEST(ScreenWriter, NeighboursOfAReplacedBlockGlyphAreWrittenAgain) {
     const Case cases[] = {
         {"a half block gone", gone, "\033[1;2Hb c"},
         {"a letter before a half block", beside, "\033[2;2HF\u2584"},
+        {"a letter after a half block", after, "\033[2;3H\u2584G"},
         {"letters alone", plain, "\033[1;5HD"},
     };
     for (const Case& c : cases) {

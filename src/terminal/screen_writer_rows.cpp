@@ -123,21 +123,32 @@ void ScreenWriter::markFringes(const std::vector<CellLook>& picture, int row) {
     std::fill(fringe_.begin(), fringe_.end(), false);
     const int first = row * columns_;
     auto replaced = [&](int c) { return known_[first + c] && !(shown_[first + c] == picture[first + c]); };
+    auto reaches = [&](int c) { return reachesOut(shown_[first + c].glyph); };
     for (int c = lo_; c < hi_; ++c) {
         if (!replaced(c)) continue;
-        // Its old glyph's fringe goes from both neighbours. A terminal draws
-        // a run of cells alike as one (backgrounds, then glyphs), so the
-        // neighbour after it, written after it, brings its fringe into it
-        // back, and so does the one before it when both look alike but
-        // for the glyph and go in one run.
-        const bool reached = reachesOut(shown_[first + c].glyph);
+        // A terminal draws a run of cells alike (but for the glyph) as one,
+        // backgrounds first, so that the glyphs' fringes into each other
+        // stay. The glyphs alike beside a replaced one go in its run; a
+        // neighbour unlike it but reaching into it is written after it
+        // (before it, its fringe would be painted over). The glitter's
+        // stars beside a wall cost the neighbour alone.
         const CellLook& now = picture[first + c];
-        const CellLook& before = shown_[first + c - (c > 0 ? 1 : 0)];
-        const bool alike = !now.blank() && !before.blank() && now.foreground == before.foreground &&
-                           now.background == before.background && now.bold == before.bold &&
-                           now.reverse == before.reverse;
-        if (c > 0 && (reached || (alike && reachesOut(before.glyph)))) fringe_[c - 1] = true;
-        if (c + 1 < columns_ && (reached || reachesOut(shown_[first + c + 1].glyph))) fringe_[c + 1] = true;
+        auto alike = [&](int k) {
+            const CellLook& look = shown_[first + k];
+            return !now.blank() && !look.blank() && now.foreground == look.foreground &&
+                   now.background == look.background && now.bold == look.bold && now.reverse == look.reverse;
+        };
+        // A glyph that reaches out itself takes its whole run of them
+        // (a wall put back); another, the neighbour alone.
+        const int reach = reachesOut(now.glyph) ? columns_ : 1;
+        for (int k = c - 1; k >= std::max(lo_, c - reach) && !replaced(k) && reaches(k) && alike(k); --k)
+            fringe_[k] = true;
+        for (int k = c + 1; k < std::min(hi_, c + 1 + reach) && !replaced(k) && reaches(k) && alike(k); ++k)
+            fringe_[k] = true;
+        // Its old glyph's fringe goes from both neighbours.
+        const bool reached = reaches(c);
+        if (c > 0 && reached) fringe_[c - 1] = true;
+        if (c + 1 < columns_ && (reached || reaches(c + 1))) fringe_[c + 1] = true;
     }
 }
 

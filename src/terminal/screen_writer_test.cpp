@@ -150,7 +150,9 @@ TEST(ScreenWriter, NeighboursOfAReplacedBlockGlyphAreWrittenAgain) {
              "cd",
              kYellowOnRed)
         .put(1, 0, "ef\xDCgh", kYellowOnRed);
-    Picture gone = base, beside = base, after = base, plain = base;
+    base.put(2, 0, "g\xDF\xDF\xDF\xDFh", kYellowOnRed);
+    Picture gone = base, beside = base, after = base, wall = base, plain = base;
+    wall.put(2, 2, "\xDC", kYellowOnRed);
     gone.put(0, 2, " ", kYellowOnRed);
     beside.put(1, 1, "F", kYellowOnRed);
     after.put(1, 3, "G", kYellowOnRed);
@@ -164,6 +166,8 @@ TEST(ScreenWriter, NeighboursOfAReplacedBlockGlyphAreWrittenAgain) {
         {"a half block gone", gone, "\033[1;2Hb c"},
         {"a letter before a half block", beside, "\033[2;2HF\u2584"},
         {"a letter after a half block", after, "\033[2;3H\u2584G"},
+        // The glyphs alike on each side go in one run with it.
+        {"a half block in a wall", wall, "\033[3;2H\u2580\u2584\u2580\u2580"},
         {"letters alone", plain, "\033[1;5HD"},
     };
     for (const Case& c : cases) {

@@ -244,18 +244,38 @@ problem_shows() {
 screen_row_shows() { sed -n "${2}p" <<<"$1" | grep -qF -- "$3"; }
 
 # R with the printer still out of paper: the job is tried again at once and
-# fails again, then the box is back with the reason $1. The box R closed may
-# still be on the screen until the program draws again, so the box is looked
-# for once the scheduler holds the job after that try.
+# fails again, then the box is back with the reason $1. The box R closed
+# stays on the screen until the program draws again, which may be after that
+# try: the box is looked for once the program has looked at the job twice
+# since the scheduler held it again, and has drawn the screen in between.
 retry_still_out_of_paper() {
-    local id
+    local id looks
     id=$(cups_last_job_id)
     rm -f "$CUPS_DIR/out/failed-at"
     keys r
     wait_for_file "$CUPS_DIR/out/failed-at"
     wait_until "for job $id to be held after its new try" cups_job_held "$id"
+    looks=$(cups_job_looks)
+    wait_until "for the program to look at job $id again" cups_job_looks_reach $((looks + 2))
     expect_problem "$1"
 }
+# The program's looks at its job (the tests' own tools ask for job lists).
+cups_job_looks() { grep -c " Get-Job-Attributes " "$CUPS_DIR/log/access_log" || true; }
+cups_job_looks_reach() { [ "$(cups_job_looks)" -ge "$1" ]; }
+# R at the box for a queue that stops the run before its job is made: the
+# program asks the scheduler for the printer again, then the box is back
+# with the reason $1 (not the box R closed, still on the screen until the
+# program draws again).
+retry_queue_still_failing() {
+    local asked
+    asked=$(cups_requests_answered)
+    keys r
+    wait_until "for the program to ask for the printer again" cups_asked_since "$asked"
+    expect_problem "$1"
+}
+# The requests the scheduler has answered (the test makes none meanwhile).
+cups_requests_answered() { wc -l <"$CUPS_DIR/log/access_log"; }
+cups_asked_since() { [ "$(cups_requests_answered)" -gt "$1" ]; }
 # Job $1 waits for its printer to be ready again, held by the scheduler.
 cups_job_held() { lpstat -l -o "$CUPS_QUEUE" | grep -A 2 "^$CUPS_QUEUE-$1 " | grep -q "Alerts: resources-are-not-ready"; }
 

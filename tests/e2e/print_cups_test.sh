@@ -53,8 +53,7 @@ shows "PROBLEM" && fail "the stale reason stopped the run"
 cupsdisable "$CUPS_QUEUE"
 print_scoring_sheets 1
 expect_problem "The printer is stopped."
-keys r
-expect_problem "The printer is stopped."
+retry_queue_still_failing "The printer is stopped."
 cupsenable "$CUPS_QUEUE"
 keys r
 expect_sheets 1 4

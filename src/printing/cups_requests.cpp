@@ -111,6 +111,11 @@ void lookAt(http_t* http, const std::string& uri, int jobId, Look& look) {
         look.job.printerReasons = stringsOf(ippFindAttribute(response, "job-printer-state-reasons", IPP_TAG_KEYWORD));
     }  // a scheduler that keeps the job's state private tells nothing
     ippDelete(response);
+    // A queue deleted since the printer was asked took its jobs with it: the
+    // job's end then says less than the queue's, asked again.
+    const JobReport& job = look.job;
+    if (!look.code && (!job.found || job.state == IppState::JobCanceled || job.state == IppState::JobAborted))
+        askPrinter(http, uri, look, look.printer, nullptr);
 }
 
 void tellJob(http_t* http, ipp_op_t op, const std::string& uri, int jobId, Answer& answer) {

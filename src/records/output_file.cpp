@@ -28,12 +28,22 @@ constexpr std::size_t kCopyNameEnd = 6;
 
 std::string copyPrefixOf(const std::string& target) { return "." + baseNameOf(target) + ".new-"; }
 
-// The file a path names at the end of its links; false, with errno, for a
-// loop.
-bool followLinks(std::string& path) {
+// A link in /proc (where /dev/stdout and /dev/fd/N lead) names a file this
+// process has open, a pipe or what a shell redirected into with > or >>:
+// its name leads nowhere, or to a file that is not to be replaced.
+bool isProcessLink(const struct stat& link) {
+    struct stat proc {};
+    return ::stat("/proc", &proc) == 0 && link.st_dev == proc.st_dev;
+}
+
+// The file a path names at the end of its links, or the first process link
+// on the way (`process` then true); false, with errno, for a loop.
+bool followLinks(std::string& path, bool& process) {
+    process = false;
     for (int hops = 0; hops < kMostLinks; ++hops) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        if (isProcessLink(st)) return process = true;
         std::vector<char> buffer(PATH_MAX + 1);
         ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size() - 1);
         if (n < 0) return false;
@@ -110,7 +120,15 @@ bool OutputFile::open(const std::string& path, std::string& why) {
         why = std::strerror(errno);
         return false;
     };
-    if (!followLinks(target_)) return failed();
+    bool process = false;
+    if (!followLinks(target_, process)) return failed();
+    if (process) {
+        // Written through, after what the stream already holds.
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (fd_ < 0) return failed();
+        way_ = Way::Through;
+        return true;
+    }
     struct stat st {};
     if (::stat(target_.c_str(), &st) != 0) {
         if (errno != ENOENT) return failed();

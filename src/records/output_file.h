@@ -7,7 +7,8 @@
 // than one hard link, or one that no new copy could stand in for (its folder
 // may not be written, its owner not taken), is written in place once its
 // whole content is known; a terminal, a pipe or a device is written straight
-// through. What a killed run left beside a target is removed by the next run
+// through, and so is a stream named by /dev/stdout, /dev/fd/N or the like,
+// after what it holds (a shell's >> is kept). What a killed run left beside a target is removed by the next run
 // that writes it.
 #pragma once
 

@@ -140,3 +140,27 @@ TEST_F(Output, WhatCannotBeWrittenIsRefusedWithItsReason) {
     EXPECT_EQ(why, std::strerror(ELOOP));
     EXPECT_TRUE(write("/dev/null", "x")) << why;  // a device, straight through
 }
+
+// /dev/stdout and /dev/fd/N lead into /proc, to what the shell opened: a
+// pipe there has no name to replace, and a file taken with >> keeps what
+// it held.
+TEST_F(Output, AStreamNamedThroughProcIsWrittenThroughAfterWhatItHolds) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    ASSERT_TRUE(write("/dev/fd/" + std::to_string(pipeEnds[1]), "piped\n")) << why;
+    ::close(pipeEnds[1]);
+    char got[16] = {};
+    EXPECT_EQ(::read(pipeEnds[0], got, sizeof got), 6);
+    EXPECT_STREQ(got, "piped\n");
+    ::close(pipeEnds[0]);
+
+    writeFile(target, "earlier lines\n");
+    const int appended = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(appended, 0);
+    const ino_t inode = statOf(target).st_ino;
+    ASSERT_TRUE(write("/proc/self/fd/" + std::to_string(appended), "new\n")) << why;
+    ::close(appended);
+    EXPECT_EQ(readFile(target), "earlier lines\nnew\n");
+    EXPECT_EQ(statOf(target).st_ino, inode) << "replaced";
+    EXPECT_EQ(dir.fileNames(), std::vector<std::string>{"scored.csv"});
+}

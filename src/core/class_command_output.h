@@ -21,6 +21,8 @@ public:
     bool open(const std::string& path, std::ostream& out, std::string& why);
     void write(std::string_view bytes);
     bool written() const { return written_; }
+    // Whether written rows are out already: the standard output, a pipe.
+    bool streamed() const { return out_ || file_.streamed(); }
     // The list whole: in place, or out; false with the reason in `why`.
     bool finish(std::string& why);
 

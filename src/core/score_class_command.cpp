@@ -254,7 +254,7 @@ int scoreClass(const Options& o, ClassCommandIo& io) {
         io.err << shownInput << ":" << fault->line << ":" << fault->column << ": " << fault->message << "\n";
         if (!output.written())
             io.err << "ksm: nothing was scored\n";
-        else if (o.output != kStandardStream)
+        else if (!output.streamed())
             io.err << "ksm: scoring stopped there; " << shownText(o.output, 200) << " was left as it was\n";
         else if (output.finish(why))
             io.err << "ksm: scoring stopped there; the rows before it were written\n";

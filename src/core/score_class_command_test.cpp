@@ -5,6 +5,7 @@
 #include "score_class_command.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -180,6 +181,17 @@ TEST_F(ScoreClass, AFaultFoundFurtherDownLeavesTheOutputFileAsItWas) {
     // On standard output, the rows before it have gone.
     EXPECT_EQ(run({"--score-class", list}), 2);
     EXPECT_NE(out.str().find("\nAnn,Girl,10,20,"), std::string::npos);
+    EXPECT_TRUE(err.str().ends_with("ksm: scoring stopped there; the rows before it were written\n")) << err.str();
+    // So on a pipe named as the output: its rows are there, whole.
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    EXPECT_EQ(run({"--score-class", list, "--output", "/dev/fd/" + std::to_string(pipeEnds[1])}), 2);
+    ::close(pipeEnds[1]);
+    std::string piped(4096, '\0');
+    piped.resize(static_cast<std::size_t>(std::max<ssize_t>(0, ::read(pipeEnds[0], piped.data(), piped.size()))));
+    ::close(pipeEnds[0]);
+    EXPECT_NE(piped.find("\nAnn,Girl,10,20,"), std::string::npos) << piped;
+    EXPECT_TRUE(piped.ends_with("\n")) << piped;
     EXPECT_TRUE(err.str().ends_with("ksm: scoring stopped there; the rows before it were written\n")) << err.str();
 }
 

@@ -31,6 +31,9 @@ public:
     // Puts the output in place; false, with the reason in `why`, when it
     // could not be, and the target is then as it was.
     bool finish(std::string& why);
+    // Whether the bytes go straight out (a terminal, a pipe, a device), so
+    // that what was written is there whether finished or not.
+    bool streamed() const { return way_ == Way::Through; }
 
 private:
     enum class Way { None, Replace, InPlace, Through };

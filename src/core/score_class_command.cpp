@@ -144,8 +144,8 @@ int printClass(const Options& o, Program& p, const std::vector<SheetPupil>& rows
     CapturePrinter file;
     if (!o.printTo.empty()) p.printer = &file;
     const std::vector<std::vector<std::string>> sheets = classSheets(p.texts.scoringSheetText, rows, school, o.season);
+    stopSignal = 0;  // before the handlers, so that no signal in between is lost
     const StopSignals signals;
-    stopSignal = 0;
     try {
         PrinterChannel channel(p, PrinterProblems::GoToCaller);
         try {

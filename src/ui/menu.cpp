@@ -52,10 +52,13 @@ MenuResult runMenu(Toolkit& tk, const MenuStyle& style, const std::vector<std::s
     // The mouse: a click on an item's bar chooses it, as the bar moved there
     // and Enter would; the wheel moves the bar as Up and Down do; the rest of
     // the box takes no clicks.
+    // A click judged on an earlier screen may wait in the key buffer: only
+    // one on the bars moves the bar, any other acts as its key alone.
+    const Rect bars{row, column - 1, row + n - 1, column - 2 + barWidth};
     ClickTargets targets;
     targets.push_back(con.addClickTarget(Rect{top, left, bottom, right}, std::nullopt));
     for (int i = 0; i < n; ++i) {
-        const Rect bar{row + i, column - 1, row + i, column - 2 + barWidth};
+        const Rect bar{row + i, bars.left, row + i, bars.right};
         targets.push_back(con.addClickTarget(bar, Key{KeyChar::Enter, Scan::Enter}));
     }
     const ConsoleHandle wheel = con.setWheelKeys(Key{0, Scan::Up}, Key{0, Scan::Down});
@@ -66,7 +69,7 @@ MenuResult runMenu(Toolkit& tk, const MenuStyle& style, const std::vector<std::s
         printAt(tk, row + selection - 1, column - 1, barText(items[selection - 1], barWidth));
         const int previous = selection;
         key = con.readKey();
-        if (key.mouse == Mouse::Press) selection = key.row - row + 1;
+        if (key.mouse == Mouse::Press && bars.contains(key.row, key.column)) selection = key.row - row + 1;
         if (key.scan == Scan::Up) --selection;
         if (key.scan == Scan::Down) ++selection;
         if (key.scan == Scan::Esc) key.ch = 0;

@@ -161,6 +161,35 @@ TEST_F(MenuTest, AClickChoosesAnItemTheWheelMovesTheBarAndStrayClicksDoNothing) 
     }
 }
 
+// A legend clicked on the screen before (a printing box's "<ESC>=Cancel")
+// can wait in the key buffer, queued in a timed wait while its target was
+// there, and reach the menu with its own cell: it acts as its key, and the
+// cell, on none of the bars, moves nothing.
+TEST_F(MenuTest, AClickQueuedForAnotherScreenActsAsItsKeyAlone) {
+    const struct {
+        const char* name;
+        Key legend;
+        int row, column;
+        MenuResult expected;
+    } cases[] = {
+        {"Esc below the box", kEsc, 20, 14, {3, Scan::Esc}},
+        {"Esc beside a bar", kEsc, 12, 50, {3, Scan::Esc}},
+        {"Enter below the box", kEnter, 20, 14, {3, 0}},
+    };
+    for (const auto& c : cases) {
+        HeadlessConsole fresh;
+        Toolkit t{fresh.console};
+        {
+            const ConsoleHandle legend = fresh.console.addClickTarget(Rect{c.row, 1, c.row, 80}, c.legend);
+            fresh.backend.click(c.row, c.column);
+            fresh.console.waitTicks(1);
+        }
+        const MenuResult r = runMenu(t, {}, kMainItems, 7, 10, 3, ":1:");
+        EXPECT_EQ(r.selection, c.expected.selection) << c.name;
+        EXPECT_EQ(r.exitKey, c.expected.exitKey) << c.name;
+    }
+}
+
 TEST_F(MenuTest, OnlyTheSelectedItemCarriesTheBar) {
     snapshotAtTick(3);
     for (const Key& k : {kDown, kDown, kUp, kUp, kUp}) h.backend.type(k);

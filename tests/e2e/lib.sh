@@ -184,7 +184,8 @@ columns() {
 }
 
 # The program ended with status $1, the terminal settings are as they were,
-# the alternate screen is gone and the cursor is visible again.
+# the alternate screen is gone, the cursor is visible again and the mouse
+# reports are off.
 expect_clean_exit() {
     wait_for "EXIT=$1"
     wait_for_file "$E2E_WORK/stty.after"
@@ -194,6 +195,7 @@ expect_clean_exit() {
         fail "terminal settings changed"
     [ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
     [ "$(tm display -p -t e2e '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
+    [ "$(tm display -p -t e2e '#{mouse_sgr_flag}#{mouse_standard_flag}')" = 00 ] || fail "mouse reports left on"
 }
 
 # Hex of the data tail's settings words in the program file.

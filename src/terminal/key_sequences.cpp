@@ -398,6 +398,8 @@ DecodedKey escaped(std::u32string_view in, bool final, const std::vector<KeySequ
             // rxvt's Alt with a key that sends a sequence: ESC ESC [ ...
             if (in.size() == 2) return final ? taken(1, Key{KeyChar::Esc, Scan::Esc}) : waitFor(false);
             if (in[2] != '[' && in[2] != 'O') return taken(1, Key{KeyChar::Esc, Scan::Esc});
+            // A mouse report is never Alt's: an Esc typed ahead of it.
+            if (in[2] == '[' && in.size() > 3 && in[3] == '<') return taken(1, Key{KeyChar::Esc, Scan::Esc});
             DecodedKey inner = introduced(in.substr(1), 2, final, true, in[2] == '[');
             if (inner.length == 0) return inner;
             return taken(inner.length + 1, inner.key);

@@ -179,6 +179,9 @@ TEST(KeySequences, MouseReportsAreMouseKeysAndNeverCharacters) {
         {"older form, wheel down", "\x1b[Ma(*", mouse(Mouse::WheelDown, 10, 8)},
         {"older form, a control character as the row", "\x1b[M !\x1b", std::nullopt},
     };
+    // Esc typed ahead of a click, read with it: a report is no Alt key, and
+    // the Esc before it is a key of its own.
+    EXPECT_EQ(keysOf("\x1b\x1b[<0;1;1M", {}), (std::vector<Key>{k(27, 1), mouse(Mouse::Press, 1, 1)}));
     for (const SequenceCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<Key> expected;

@@ -280,9 +280,19 @@ cups_asked_since() { [ "$(cups_requests_answered)" -gt "$1" ]; }
 cups_job_held() { lpstat -l -o "$CUPS_QUEUE" | grep -A 2 "^$CUPS_QUEUE-$1 " | grep -q "Alerts: resources-are-not-ready"; }
 
 # The run is over: neither the problem box nor its status box is up.
+# After R the box goes at once and the status box is drawn only at the next
+# tick, so a look in between sees neither: the run is over only when a look
+# some ticks later still sees neither, or a key meant for the menu after the
+# run would land in the run and cancel it.
 wait_run_over() {
-    wait_gone "PROBLEM"
-    wait_gone "PLEASE WAIT"
+    local looks
+    for ((looks = 0; looks < 50; looks++)); do
+        wait_gone "PROBLEM"
+        wait_gone "PLEASE WAIT"
+        sleep 0.3
+        hides "PROBLEM" && hides "PLEASE WAIT" && return
+    done
+    fail "the run's boxes kept coming back"
 }
 
 # The run ends without the problem box ever coming up.

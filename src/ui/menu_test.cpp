@@ -97,6 +97,20 @@ struct KeyCase {
 
 const Key kUp{0, Scan::Up}, kDown{0, Scan::Down}, kEsc{27, Scan::Esc}, kEnter{13, Scan::Enter};
 
+// Runs the main menu's items on a fresh console with the case's keys typed,
+// checks what it chose, then hands the console on for what follows.
+template <typename After>
+void expectMenuCase(const KeyCase& c, After after) {
+    HeadlessConsole fresh;
+    Toolkit t{fresh.console};
+    for (const Key& k : c.keys) fresh.backend.type(k);
+    const MenuResult r = runMenu(t, {}, kMainItems, 7, 10, c.selection, c.exitKeys);
+    EXPECT_EQ(r.selection, c.expected.selection) << c.name;
+    EXPECT_EQ(r.exitKey, c.expected.exitKey) << c.name;
+    EXPECT_TRUE(fresh.backend.scriptDone()) << c.name;
+    after(fresh, t);
+}
+
 TEST_F(MenuTest, KeysMoveWrapAndEndTheSelector) {
     const KeyCase cases[] = {
         {"up from the first wraps to the last", 1, {kUp, kEnter}, ":1:", {7, 0}},
@@ -111,16 +125,8 @@ TEST_F(MenuTest, KeysMoveWrapAndEndTheSelector) {
         {"selection 0 counts as 1", 0, {kEnter}, ":1:", {1, 0}},
         {"a selection above n counts as n", 12, {kEnter}, ":1:", {7, 0}},
     };
-    for (const KeyCase& c : cases) {
-        HeadlessConsole fresh;
-        Toolkit t{fresh.console};
-        for (const Key& k : c.keys) fresh.backend.type(k);
-        const MenuResult r = runMenu(t, {}, kMainItems, 7, 10, c.selection, c.exitKeys);
-        EXPECT_EQ(r.selection, c.expected.selection) << c.name;
-        EXPECT_EQ(r.exitKey, c.expected.exitKey) << c.name;
-        EXPECT_TRUE(fresh.backend.scriptDone()) << c.name;
-        EXPECT_EQ(t.windows.used, 0u) << c.name;
-    }
+    for (const KeyCase& c : cases)
+        expectMenuCase(c, [&](HeadlessConsole&, Toolkit& t) { EXPECT_EQ(t.windows.used, 0u) << c.name; });
 }
 
 Key press(int row, int column) { return Key{0, 0, Mouse::Press, row, column}; }
@@ -146,19 +152,13 @@ TEST_F(MenuTest, AClickChoosesAnItemTheWheelMovesTheBarAndStrayClicksDoNothing) 
         {"the wheel up from the first wraps", 1, {kWheelUp, kEnter}, ":1:", {7, 0}},
         {"the wheel, then a click", 1, {kWheelDown, press(11, 12)}, ":1:", {5, 0}},
     };
-    for (const KeyCase& c : cases) {
-        HeadlessConsole fresh;
-        Toolkit t{fresh.console};
-        for (const Key& k : c.keys) fresh.backend.type(k);
-        const MenuResult r = runMenu(t, {}, kMainItems, 7, 10, c.selection, c.exitKeys);
-        EXPECT_EQ(r.selection, c.expected.selection) << c.name;
-        EXPECT_EQ(r.exitKey, c.expected.exitKey) << c.name;
-        EXPECT_TRUE(fresh.backend.scriptDone()) << c.name;
-        // Once the menu has gone, its items take no clicks.
-        fresh.backend.type(press(12, 15));
-        fresh.backend.typeText("x");
-        EXPECT_EQ(fresh.console.readKey().ch, 'x') << c.name;
-    }
+    for (const KeyCase& c : cases)
+        expectMenuCase(c, [&](HeadlessConsole& fresh, Toolkit&) {
+            // Once the menu has gone, its items take no clicks.
+            fresh.backend.type(press(12, 15));
+            fresh.backend.typeText("x");
+            EXPECT_EQ(fresh.console.readKey().ch, 'x') << c.name;
+        });
 }
 
 // A legend clicked on the screen before (a printing box's "<ESC>=Cancel")

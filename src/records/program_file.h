@@ -18,6 +18,10 @@
 // The running program's own file, as the operating system records it.
 std::string locateProgramFile();
 
+// Finds the program file; start-up and the shell commands call it once. The
+// entry passes locateProgramFile, tests a fixture's path.
+using ProgramLocator = std::function<std::string()>;
+
 // What was loaded: a hash of the program image, every byte before the data
 // tail. A save writes only to a file that holds the same image.
 struct ProgramImage {

@@ -6,10 +6,7 @@
 #include <string>
 
 #include "program.h"
-
-// Finds the program file; start-up calls it once, after the error trap is in
-// place. The entry passes locateProgramFile, tests a fixture's path.
-using ProgramLocator = std::function<std::string()>;
+#include "program_file.h"
 
 // Start-up, the main menu, shutdown; failures no screen handles reach the
 // error trap. Ends by throwing ProgramExit.

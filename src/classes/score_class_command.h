@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "printer_port.h"
-#include "program_flow.h"
+#include "program_file.h"
 
 // Whether the arguments are a class-list command (its option comes first).
 bool isClassCommand(const std::vector<std::string>& arguments);

@@ -14,7 +14,6 @@
 #include "csv_file.h"
 #include "csv_input.h"
 #include "output_file.h"
-#include "printer_setup.h"
 #include "shown_text.h"
 #include "table_transfer.h"
 
@@ -234,7 +233,6 @@ int scoreClass(const Options& o, ClassCommandIo& io) {
     }
     if (!readRecords(p, programPath, io.err)) return 1;
     p.printer = &io.printer;
-    p.printerSetup = buildPrinterSetup(p.settings.linePrinter);
     const int16_t modified = o.modifiedTables.value_or(p.settings.modifiedTables);
 
     ScoredListOutput output;

@@ -4,13 +4,16 @@
 #include "print_menus.h"
 
 void printBookletRoutine(Program& p, PrinterChannel& out) {
-    if (askToBeginPrint(p, PrintBox::Booklet) == PrintChoice::Cancel) return;
+    if (askToBeginPrint(p, PrintBox::Booklet) == PrintChoice::Cancel) {
+        out.setPrintAllMode(false);  // nothing more of a booklet run either
+        return;
+    }
     const ClickTargets cancel = showPrintingBox(p, PrintBox::Booklet);
     try {
         out.sendSetup();
         for (const std::string& line : p.texts.bookletText) {
             out.sendLine(line);
-            if (cancelRequested(p)) cancelPrintRun(p, out);
+            if (cancelRequested(p)) cancelPrintRun(out);
         }
         out.formFeed();
         out.finishRun();

@@ -65,7 +65,7 @@ bool printForm(Program& p, PrinterChannel& out, int formNumber, int copies, bool
             showPrintingCopy(p, copy, copies);
             for (const std::string& line : p.texts.*form.text) {
                 out.sendLine(line);
-                if (cancelRequested(p)) cancelPrintRun(p, out);
+                if (cancelRequested(p)) cancelPrintRun(out);
             }
             out.formFeed();
         }
@@ -83,7 +83,7 @@ void runFormsRoutine(Program& p, PrinterChannel& out) {
     Toolkit& tk = p.tools;
     int choice = kPrintAllForms;
     int copies = 1;
-    if (!p.printAllMode) {
+    if (!out.printAllMode()) {
         MenuResult menu = runMenu(tk, {"PRINT FORMS MENU"}, formsMenuItems(), 7, 5, 1, ":1:");
         if (menu.exitKey == Scan::Esc || menu.selection == kBack) return;
         choice = menu.selection;
@@ -91,7 +91,7 @@ void runFormsRoutine(Program& p, PrinterChannel& out) {
         if (copies == 0) return;
     }
     if (choice != kPrintAllForms) {
-        printForm(p, out, choice, copies, !p.printAllMode, true);
+        printForm(p, out, choice, copies, !out.printAllMode(), true);
         return;
     }
     // All four in form order, each in every copy, with the copies prompt as

@@ -59,7 +59,6 @@ PrintChoice askToBeginPrint(Program& p, PrintBox box) {
         }
         if (key == "P" || key == "p") return PrintChoice::Begin;
         if (isEscKey(key)) {
-            p.printAllMode = false;
             erasePrintBox(p, box);
             return PrintChoice::Cancel;
         }

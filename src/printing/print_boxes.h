@@ -15,7 +15,7 @@ enum class ProblemChoice { Retry, MainMenu, Cleared };
 // its solid-block frame drawn, blank inside.
 void drawPrintBox(Program& program, PrintBox box);
 // The confirmation box: Begin on P or p (the box stays for the status
-// texts), Cancel on Esc (printAllMode off, box erased). Other keys are
+// texts), Cancel on Esc (box erased). Other keys are
 // ignored; keys typed earlier count.
 PrintChoice askToBeginPrint(Program& program, PrintBox box);
 // The status texts over the box; `formTitle` is the forms box's row-9 text.

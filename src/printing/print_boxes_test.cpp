@@ -24,12 +24,12 @@ void printBooklet(Program& p) {
 struct PrintBoxes : CapturedPrintTest {
     void SetUp() override {
         CapturedPrintTest::SetUp();
-        program.printerSetup = buildPrinterSetup(0);
+        program.settings.linePrinter = 0;
         program.texts = patternTexts();
     }
     // The whole booklet run, as the printer gets it.
     std::string wholeRun() {
-        std::string bytes = program.printerSetup;
+        std::string bytes = setup();
         for (const std::string& line : program.texts.bookletText) bytes += line + "\r\n";
         return bytes + "\x0c";
     }
@@ -114,11 +114,14 @@ TEST_F(PrintBoxes, OnlyPOrEscAnswersTheConfirmation) {
 }
 
 TEST_F(PrintBoxes, EscAtTheConfirmationSendsNothingAndEndsPrintAll) {
-    program.printAllMode = true;
     esc();
-    printBooklet(program);
+    {
+        PrinterChannel channel(program);
+        channel.setPrintAllMode(true);
+        printBookletRoutine(program, channel);
+        EXPECT_FALSE(channel.printAllMode());
+    }
     EXPECT_TRUE(printer.runs.empty());  // not even the set-up string, no job
-    EXPECT_FALSE(program.printAllMode);
     EXPECT_EQ(text(9, 12, 17), std::string(17, ' '));
 }
 
@@ -132,12 +135,12 @@ TEST_F(PrintBoxes, TheStatusBoxIsShownBeforeThePrinterIsAsked) {
     EXPECT_EQ(watched.shownAtBegin, "PRINTING BOOKLET \xDB    ");
 
     // The other two routines, as the booklet run reaches them.
-    program.printAllMode = true;
     PrinterChannel forms(program);
+    forms.setPrintAllMode(true);
     runFormsRoutine(program, forms);
     EXPECT_EQ(watched.shownAtBegin, " PRINTING SCORE SHEET ");
-    program.printAllMode = true;
     PrinterChannel tables(program);
+    tables.setPrintAllMode(true);
     runTablesRoutine(program, tables);
     EXPECT_EQ(watched.shownAtBegin, "PRINTING TABLES NOW \xDB ");
 }
@@ -153,7 +156,7 @@ TEST_F(PrintBoxes, EscDuringTheFirstLineSendsThatLineAndOneFormFeed) {
     h.backend.typeText("P");
     esc();
     printBooklet(program);
-    EXPECT_EQ(printer.bytes(), program.printerSetup + program.texts.bookletText[0] + "\r\n\x0c");
+    EXPECT_EQ(printer.bytes(), setup() + program.texts.bookletText[0] + "\r\n\x0c");
     EXPECT_EQ(h.console.cellAt(9, 12), (ScreenCell{' ', 0x0E}));  // box erased
 }
 
@@ -209,7 +212,7 @@ TEST_F(PrintBoxes, AClickOnTheStatusBoxCancelLegendCancelsThePrint) {
     h.backend.click(12, 22);
     printBooklet(program);
     EXPECT_EQ(printer.bytes(),
-              program.printerSetup + program.texts.bookletText[0] + "\r\n" + program.texts.bookletText[1] + "\r\n\x0c");
+              setup() + program.texts.bookletText[0] + "\r\n" + program.texts.bookletText[1] + "\r\n\x0c");
 }
 
 // The problem box's "<R>=Retry" is columns 12 to 20 of row 14, over the

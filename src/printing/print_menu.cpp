@@ -10,13 +10,12 @@ namespace {
 // Each later step runs only while no cancel or Esc has turned the mode off;
 // the run is waited for once, at the end of the tables.
 void runBookletRun(Program& p, PrinterChannel& out) {
-    p.printAllMode = true;
+    out.setPrintAllMode(true);
     out.setRunContinues(true);
     printBookletRoutine(p, out);
-    if (p.printAllMode) runFormsRoutine(p, out);
+    if (out.printAllMode()) runFormsRoutine(p, out);
     out.setRunContinues(false);
-    if (p.printAllMode) runTablesRoutine(p, out);
-    p.printAllMode = false;
+    if (out.printAllMode()) runTablesRoutine(p, out);
 }
 
 struct PrintMenuEntry {

@@ -30,7 +30,7 @@ struct PrintMenus : PrintFixture {
         for (int i = 0; i < copies; ++i) bytes += printed(lines) + kFormFeed;
         return bytes;
     }
-    std::string booklet() const { return program.printerSetup + printed(program.texts.bookletText) + kFormFeed; }
+    std::string booklet() const { return setup() + printed(program.texts.bookletText) + kFormFeed; }
     // The first `lines` lines of a golden page and then `cells` cells of the
     // next row: where a cancel stops it.
     static std::string pageUpTo(const std::string& page, int lines, int cells) {
@@ -155,7 +155,7 @@ TEST_F(PrintMenus, TheCopiesCountIsRoundedHalfToEven) {
             continue;
         }
         const int copies = c.copies < 0 ? 0 : c.copies;
-        EXPECT_TRUE(sameBytes(capture.bytes(), program.printerSetup + form(program.texts.scoringSheetText, copies)));
+        EXPECT_TRUE(sameBytes(capture.bytes(), setup() + form(program.texts.scoringSheetText, copies)));
     }
 }
 
@@ -165,7 +165,7 @@ TEST_F(PrintMenus, PrintAllFormsPrintsEachFormInEveryCopyWithItsOwnSetUp) {
     enter();  // no confirmation box: the copies prompt is the only question
     runMenus();
     const DocumentTexts& t = program.texts;
-    const std::string& s = program.printerSetup;
+    const std::string s = setup();
     EXPECT_TRUE(sameBytes(printer.bytes(), s + form(t.scoringSheetText, 2) + s + form(t.certificateRequestText, 2) + s +
                                                form(t.annualRecordText, 2) + s + form(t.entryFormText, 2)));
     ASSERT_EQ(printer.runs.size(), 1u);                   // one job
@@ -203,7 +203,7 @@ TEST_F(PrintMenus, TheBookletRunPrintsBookletFormsAndTablesAsOneJob) {
     EXPECT_TRUE(sameBytes(all.substr(0, 1024), goldenBytes("print_booklet_run_first_kb.bin")));
     EXPECT_TRUE(sameBytes(all.substr(all.size() - 1024), goldenBytes("print_booklet_run_last_kb.bin")));
     const DocumentTexts& t = program.texts;
-    const std::string& s = program.printerSetup;
+    const std::string s = setup();
     const std::string documents = booklet() + s + form(t.scoringSheetText) + s + form(t.certificateRequestText) + s +
                                   form(t.annualRecordText) + s + form(t.entryFormText) + s;
     EXPECT_TRUE(sameBytes(all.substr(0, documents.size()), documents));
@@ -211,7 +211,6 @@ TEST_F(PrintMenus, TheBookletRunPrintsBookletFormsAndTablesAsOneJob) {
     std::size_t pages = 0;
     for (std::size_t at = documents.size(); (at = all.find(kFormFeed, at)) != std::string::npos; ++at) ++pages;
     EXPECT_EQ(pages, 12u);
-    EXPECT_FALSE(program.printAllMode);
     EXPECT_EQ(h.console.cellAt(8, 10).attr, kHighlight);  // "ORV Program Booklet"
 }
 
@@ -221,7 +220,6 @@ TEST_F(PrintMenus, EscAtTheBookletBoxPrintsNothingAtAll) {
     esc();
     runMenus();
     EXPECT_TRUE(printer.runs.empty());
-    EXPECT_FALSE(program.printAllMode);
 }
 
 TEST_F(PrintMenus, EscWhileTheCertificateRequestPrintsEndsTheBookletRunThere) {
@@ -232,10 +230,9 @@ TEST_F(PrintMenus, EscWhileTheCertificateRequestPrintsEndsTheBookletRunThere) {
     esc();                 // at the certificate request's first line
     runMenus();
     const DocumentTexts& t = program.texts;
-    const std::string& s = program.printerSetup;
+    const std::string s = setup();
     EXPECT_TRUE(sameBytes(printer.bytes(), booklet() + s + form(t.scoringSheetText) + s + t.certificateRequestText[0] +
                                                "\r\n" + kFormFeed));
-    EXPECT_FALSE(program.printAllMode);
 }
 
 TEST_F(PrintMenus, EscAtTheFirstCellOfPrintAllTablesStopsEveryTable) {
@@ -247,8 +244,7 @@ TEST_F(PrintMenus, EscAtTheFirstCellOfPrintAllTablesStopsEveryTable) {
     esc();
     runMenus();
     const std::string page = goldenBytes("print_sit_ups_girl.bin");
-    EXPECT_TRUE(sameBytes(printer.bytes(), program.printerSetup + pageUpTo(page, 8, 1) + kFormFeed));
-    EXPECT_FALSE(program.printAllMode);
+    EXPECT_TRUE(sameBytes(printer.bytes(), setup() + pageUpTo(page, 8, 1) + kFormFeed));
 }
 
 TEST_F(PrintMenus, ACancelOnTheGirlPageOfOneTablePreventsTheBoyPage) {
@@ -261,7 +257,7 @@ TEST_F(PrintMenus, ACancelOnTheGirlPageOfOneTablePreventsTheBoyPage) {
     esc();
     runMenus();
     const std::string page = goldenBytes("print_sit_ups_girl.bin");
-    EXPECT_TRUE(sameBytes(printer.bytes(), program.printerSetup + pageUpTo(page, 8 + 3, 1) + kFormFeed));
+    EXPECT_TRUE(sameBytes(printer.bytes(), setup() + pageUpTo(page, 8 + 3, 1) + kFormFeed));
 }
 
 TEST_F(PrintMenus, AfterPrintAllTablesTheFormsMenuAsksForCopiesAsUsual) {
@@ -279,5 +275,4 @@ TEST_F(PrintMenus, AfterPrintAllTablesTheFormsMenuAsksForCopiesAsUsual) {
     EXPECT_TRUE(matchesGolden(h.console, "print_copies_prompt.txt"));
     const std::string all = printer.bytes();
     EXPECT_EQ(std::count(all.begin(), all.end(), kFormFeed[0]), 12);
-    EXPECT_FALSE(program.printAllMode);
 }

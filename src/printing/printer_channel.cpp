@@ -7,6 +7,7 @@
 #include <string>
 
 #include "print_boxes.h"
+#include "printer_setup.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void PrinterChannel::meetFailure(const Failure& failure, bool runSent) {
     if (runSent && port) cleared = [port] { return port->cleared(); };
     switch (printerProblemBox(program_, why, cleared)) {
         case ProblemChoice::MainMenu:
-            program_.printAllMode = false;
+            printAllMode_ = false;
             throw MainMenuRestart{};
         case ProblemChoice::Cleared:
             return;
@@ -43,7 +44,7 @@ void PrinterChannel::meetFailure(const Failure& failure, bool runSent) {
 
 void PrinterChannel::stopRun() {
     if (program_.printer) program_.printer->cancelRun();
-    program_.printAllMode = false;
+    printAllMode_ = false;
     throw PrintRunCancelled{};
 }
 
@@ -97,8 +98,10 @@ void PrinterChannel::sendText(std::string_view text) {
 }
 
 void PrinterChannel::sendSetup() {
-    send(program_.printerSetup, PrintPart::Setup);
-    column_ += static_cast<int>(program_.printerSetup.size());
+    // Built afresh, so a printer chosen in the settings menu counts at once.
+    const std::string setup = buildPrinterSetup(program_.settings.linePrinter);
+    send(setup, PrintPart::Setup);
+    column_ += static_cast<int>(setup.size());
 }
 
 void PrinterChannel::sendLine(std::string_view text) {
@@ -130,9 +133,9 @@ bool cancelRequested(Program& program) {
     return isEscKey(key);
 }
 
-void cancelPrintRun(Program& program, PrinterChannel& channel) {
+void cancelPrintRun(PrinterChannel& channel) {
     channel.formFeed();
-    program.printAllMode = false;
+    channel.setPrintAllMode(false);
     throw PrintRunCancelled{};
 }
 

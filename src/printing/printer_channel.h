@@ -34,7 +34,8 @@ public:
 
     // The bytes as they are, no line end; the column advances by their count.
     void sendText(std::string_view text);
-    // printerSetup, as one operation (a rendering queue leaves it out).
+    // The set-up string of the printer the settings name, as one operation
+    // (a rendering queue leaves it out).
     void sendSetup();
     // The text, then CR LF; the column becomes 1. Empty: only the line end.
     void sendLine(std::string_view text = {});
@@ -49,6 +50,11 @@ public:
     // Set by a chained run while routines after the current one will print
     // into the same run; finishRun then leaves the run open.
     void setRunContinues(bool continues) { continues_ = continues; }
+    // On while the run prints everything of a kind (the booklet run, all
+    // tables): the routines ask nothing, and each later part prints only
+    // while no cancel or Esc has turned it off.
+    bool printAllMode() const { return printAllMode_; }
+    void setPrintAllMode(bool on) { printAllMode_ = on; }
     // After the run's last operation: waits, with the caller's status box on
     // the screen, until the printer has printed the run. Esc meanwhile
     // cancels the job (PrintRunCancelled, printAllMode off).
@@ -67,13 +73,14 @@ private:
     bool begun_ = false;
     bool continues_ = false;
     bool retrying_ = false;
+    bool printAllMode_ = false;
 };
 
 // Looks at the keyboard once without waiting and takes at most one key:
 // true only when it was Esc. Any other key is swallowed.
 bool cancelRequested(Program& program);
 // One form feed, printAllMode off, then the run stops (PrintRunCancelled).
-[[noreturn]] void cancelPrintRun(Program& program, PrinterChannel& channel);
+[[noreturn]] void cancelPrintRun(PrinterChannel& channel);
 
 // What is said, once the screen is given back, of a job whose cancel the
 // printer did not confirm: one line, with how to stop it.

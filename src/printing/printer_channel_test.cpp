@@ -86,11 +86,11 @@ TEST_F(Channel, TheCancelCheckTakesOneKeyAndOnlyEscCancels) {
 }
 
 TEST_F(Channel, CancelSendsOneFormFeedAndEndsPrintAll) {
-    program.printAllMode = true;
     PrinterChannel channel(program);
+    channel.setPrintAllMode(true);
     channel.sendLine("first");
-    EXPECT_THROW(cancelPrintRun(program, channel), PrintRunCancelled);
-    EXPECT_FALSE(program.printAllMode);
+    EXPECT_THROW(cancelPrintRun(channel), PrintRunCancelled);
+    EXPECT_FALSE(channel.printAllMode());
     EXPECT_EQ(printer.bytes(), "first\r\n\x0c");
 }
 
@@ -141,15 +141,15 @@ TEST_F(Channel, TheProblemBoxRestoresTheScreenUnderIt) {
 }
 
 TEST_F(Channel, EscInTheProblemBoxAbandonsTheRunForTheMainMenu) {
-    program.printAllMode = true;
     printer.failAt(2, ErrorCode::DeviceFault);
     answer(27);
     {
         PrinterChannel channel(program);
+        channel.setPrintAllMode(true);
         channel.sendSetup();
         EXPECT_THROW(channel.sendLine("lost"), MainMenuRestart);
+        EXPECT_FALSE(channel.printAllMode());
     }
-    EXPECT_FALSE(program.printAllMode);
     EXPECT_EQ(printer.bytes(), kSetup);  // no form feed added
     EXPECT_TRUE(printer.runs.at(0).ended);
 }
@@ -236,33 +236,33 @@ TEST_F(Channel, FailuresWhileTheRunWaitsToBePrintedAndRetry) {
 }
 
 TEST_F(Channel, EscWhileTheRunWaitsCancelsTheJobAndEndsPrintAll) {
-    program.printAllMode = true;
     printer.holdAtEnd(1000);
     h.backend.pauseTicks(3);
     h.backend.typeText("x");  // swallowed, the wait goes on
     esc();
     {
         PrinterChannel channel(program);
+        channel.setPrintAllMode(true);
         channel.sendLine("a");
         EXPECT_THROW(channel.finishRun(), PrintRunCancelled);
+        EXPECT_FALSE(channel.printAllMode());
     }
     EXPECT_TRUE(printer.runs.at(0).cancelled);
     EXPECT_FALSE(printer.runs[0].printed);
-    EXPECT_FALSE(program.printAllMode);
     EXPECT_EQ(printer.bytes(), "a\r\n");  // no form feed after the last one
     EXPECT_TRUE(h.backend.scriptDone());
 }
 
 TEST_F(Channel, MainMenuWhileTheRunWaitsLeavesTheJobAsItStands) {
-    program.printAllMode = true;
     printer.holdAtEnd(0, ErrorCode::OutOfPaper);
     answer(27);
     {
         PrinterChannel channel(program);
+        channel.setPrintAllMode(true);
         channel.sendLine("a");
         EXPECT_THROW(channel.finishRun(), MainMenuRestart);
+        EXPECT_FALSE(channel.printAllMode());
     }
-    EXPECT_FALSE(program.printAllMode);
     EXPECT_FALSE(printer.runs.at(0).cancelled);
     EXPECT_TRUE(printer.runs[0].ended);
 }

@@ -103,7 +103,7 @@ void printPage(Program& p, PrinterChannel& out, const TableShape& shape, int gen
         out.sendText(cp("│"));
         for (int age = kFirstAge; age <= kLastAge; ++age) {
             out.sendText(cellText(age, p.tables.cell(shape.table, gender, age, measurement)));
-            if (cancelRequested(p)) cancelPrintRun(p, out);
+            if (cancelRequested(p)) cancelPrintRun(out);
         }
         out.sendLine("");
     }

@@ -22,7 +22,7 @@ std::vector<std::string> tablesMenuItems() {
 void runTablesRoutine(Program& p, PrinterChannel& out) {
     Toolkit& tk = p.tools;
     int choice = kPrintAll;
-    if (!p.printAllMode) {
+    if (!out.printAllMode()) {
         if (isOn(p.settings.glittering))
             protectFromGlitter(tk, GlitterId::A, kTablesBox.top, kTablesBox.left, kTablesBox.bottom, kTablesBox.right);
         MenuResult menu = runMenu(tk, {kPrintMenuTitle}, tablesMenuItems(), 7, 10, kBack, ":1:");
@@ -34,10 +34,10 @@ void runTablesRoutine(Program& p, PrinterChannel& out) {
     try {
         out.sendSetup();
         if (choice == kPrintAll) {
-            p.printAllMode = true;
+            out.setPrintAllMode(true);
             for (const TableShape& shape : kTableShapes)
-                if (p.printAllMode) printPointTable(p, out, shape.table);
-            p.printAllMode = false;
+                if (out.printAllMode()) printPointTable(p, out, shape.table);
+            out.setPrintAllMode(false);
         } else {
             printPointTable(p, out, static_cast<TableId>(choice - 1));
         }

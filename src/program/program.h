@@ -1,5 +1,5 @@
 // The program-wide state every screen is passed: the records, and above
-// them the console, the toolkit and the flags that live for the whole run.
+// them the console, the toolkit and what lives for the whole run.
 #pragma once
 
 #include <string>
@@ -29,9 +29,5 @@ struct Program : Records {
     Console& console;
     Toolkit tools;
     PrinterPort* printer = nullptr;  // none: every print run times out
-    std::string printerSetup;
     bool tablesChanged = false;
-    bool printAllMode = false;
-    bool editorShown = false;  // the table editor's frame is on the screen
-    int glitterStep = 10;
 };

@@ -29,17 +29,21 @@ const MainMenuEntry kMainMenu[] = {
 };
 constexpr int kQuit = std::size(kMainMenu);
 
+constexpr int kMenuGlitterStep = 10;
+
 }  // namespace
+
+void startMenuGlitter(Toolkit& tk) {
+    startGlitter(tk, GlitterId::A, 1, 1, 25, 39, Colour::Black, kMenuGlitterStep, 1);
+    startGlitter(tk, GlitterId::B, 1, 40, 25, 80, Colour::Black, kMenuGlitterStep, 1);
+}
 
 void runMainMenu(Program& p) {
     Toolkit& tk = p.tools;
     int selection = 1;
     for (;;) {
         bool glittering = isOn(p.settings.glittering);
-        if (glittering) {
-            startGlitter(tk, GlitterId::A, 1, 1, 25, 39, Colour::Black, p.glitterStep, 1);
-            startGlitter(tk, GlitterId::B, 1, 40, 25, 80, Colour::Black, p.glitterStep, 1);
-        }
+        if (glittering) startMenuGlitter(tk);
         showEmblemPanel(tk, 2, 41, glittering);
         MenuResult choice = runMenu(tk, {"MAIN MENU"}, entryTexts(kMainMenu), 7, 10, selection, ":1:");
         if (choice.exitKey == Scan::Esc) {

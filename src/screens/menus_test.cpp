@@ -1,10 +1,12 @@
 // The main menu and the settings menu on the headless console: what Esc
-// does, the four flips with their texts and stored words, the printer set-up
-// rebuilt at once, glittering switched on the spot, and their screens.
+// does, the four flips with their texts and stored words, the printer's
+// set-up in effect at once, glittering switched on the spot, and their screens.
 #include <gtest/gtest.h>
 
+#include "capture_printer.h"
 #include "golden.h"
 #include "headless_console.h"
+#include "printer_channel.h"
 #include "printer_setup.h"
 #include "program_flow.h"
 #include "screen_text.h"
@@ -17,7 +19,6 @@ struct MainMenus : ::testing::Test {
 
     void SetUp() override {
         program.settings = {-1, 0, 0x5903, -1};
-        program.printerSetup = buildPrinterSetup(program.settings.linePrinter);
         blankScreen(program.tools);
     }
     std::string text(int r, int c, int n) { return screenText(h.console, r, c, n); }
@@ -25,6 +26,14 @@ struct MainMenus : ::testing::Test {
     void key(uint8_t scan) { h.backend.type(scan == Scan::Esc ? 27 : scan == Scan::Enter ? 13 : 0, scan); }
     // Runs the settings menu from the main menu's screen until the script ends.
     void runSettings() { EXPECT_THROW(runSettingsMenu(program), ScriptExhausted); }
+    // The set-up string the next print run begins with.
+    std::string nextSetup() {
+        CapturePrinter printer;
+        program.printer = &printer;
+        PrinterChannel(program).sendSetup();
+        program.printer = nullptr;
+        return printer.bytes();
+    }
 };
 
 constexpr uint8_t kHighlight = 0x1E;  // yellow on blue
@@ -111,7 +120,7 @@ TEST_F(MainMenus, EachItemFlipsItsSettingAndStoresMinusOneForOn) {
     EXPECT_EQ(program.settings.modifiedTables, 0);
     EXPECT_EQ(program.settings.linePrinter, 0);
     EXPECT_EQ(program.settings.awardMusic, 0);
-    EXPECT_EQ(program.printerSetup, buildPrinterSetup(0));  // rebuilt at once
+    EXPECT_EQ(nextSetup(), buildPrinterSetup(0));  // in effect at once
     EXPECT_EQ(text(8, 5, 25), "NOT USING Modified Tables");
     EXPECT_EQ(text(9, 5, 21), "Printer: Lazer       ");
     EXPECT_EQ(text(10, 5, 23), "Award Music: Not Played");
@@ -126,7 +135,7 @@ TEST_F(MainMenus, ChoosingThePrinterTwiceStoresMinusOne) {
     key(Scan::Enter);
     runSettings();
     EXPECT_EQ(program.settings.linePrinter, -1);  // 03 59 comes back as FF FF
-    EXPECT_EQ(program.printerSetup, buildPrinterSetup(-1));
+    EXPECT_EQ(nextSetup(), buildPrinterSetup(-1));
     EXPECT_EQ(text(9, 5, 21), "Printer: Line Printer");
 }
 

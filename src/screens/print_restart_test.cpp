@@ -5,6 +5,7 @@
 
 #include "capture_printer.h"
 #include "headless_console.h"
+#include "printer_setup.h"
 #include "program_file_fixture.h"
 #include "program_flow.h"
 #include "tail_layout.h"
@@ -61,11 +62,11 @@ TEST_F(PrintRestart, MainMenuInTheProblemBoxStartsTheMenuAfreshOnItsFirstItem) {
     EXPECT_THROW(runProgram(program, locateFixture), ScriptExhausted);
     EXPECT_EQ(h.console.cellAt(7, 10).attr, kHighlight);   // "Compute Scores"
     EXPECT_NE(h.console.cellAt(10, 10).attr, kHighlight);  // "Printing Menu", chosen last, is not
-    EXPECT_FALSE(program.printAllMode);
     EXPECT_TRUE(program.tools.glitterA.active);
     ASSERT_EQ(printer.runs.size(), 1u);
     EXPECT_TRUE(printer.runs[0].ended);  // the job ended as it stood, no form feed
-    EXPECT_EQ(printer.bytes(), program.printerSetup + program.texts.entryFormText[0] + "\r\n");
+    EXPECT_EQ(printer.bytes(),
+              buildPrinterSetup(program.settings.linePrinter) + program.texts.entryFormText[0] + "\r\n");
 }
 
 TEST_F(PrintRestart, TheQuitAfterTheRestartStillWritesTheSettings) {

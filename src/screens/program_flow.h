@@ -18,4 +18,6 @@ void runStartup(Program& program, ProgramLocator locate);
 [[noreturn]] void errorTrap(Program& program, const Failure& failure);
 
 void runMainMenu(Program& program);
+// Glitter fields A and B over the main menu's two halves of the screen.
+void startMenuGlitter(Toolkit& tk);
 void runSettingsMenu(Program& program);

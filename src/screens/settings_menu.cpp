@@ -1,7 +1,6 @@
 // The settings menu: each item shows its setting and flips it at once.
 #include <iterator>
 
-#include "printer_setup.h"
 #include "program_flow.h"
 
 namespace {
@@ -17,16 +16,9 @@ void flipGlittering(Program& p) {
         s.glittering = 0;
     } else {
         s.glittering = -1;
-        startGlitter(tk, GlitterId::A, 1, 1, 25, 39, Colour::Black, p.glitterStep, 1);
-        startGlitter(tk, GlitterId::B, 1, 40, 25, 80, Colour::Black, p.glitterStep, 1);
+        startMenuGlitter(tk);
     }
     showEmblemPanel(tk, 2, 41, isOn(s.glittering));
-}
-
-// The next print run sends the new printer's set-up string.
-void flipPrinter(Program& p) {
-    flip(p.settings.linePrinter);
-    p.printerSetup = buildPrinterSetup(p.settings.linePrinter);
 }
 
 struct SettingsEntry {
@@ -40,7 +32,8 @@ const SettingsEntry kSettingsMenu[] = {
     {"Glittering ON ", "Glittering OFF", &Settings::glittering, flipGlittering},
     {"USING Modified Tables", "NOT USING Modified Tables", &Settings::modifiedTables,
      [](Program& p) { flip(p.settings.modifiedTables); }},
-    {"Printer: Line Printer", "Printer: Lazer", &Settings::linePrinter, flipPrinter},
+    {"Printer: Line Printer", "Printer: Lazer", &Settings::linePrinter,
+     [](Program& p) { flip(p.settings.linePrinter); }},
     {"Award Music: Played", "Award Music: Not Played", &Settings::awardMusic,
      [](Program& p) { flip(p.settings.awardMusic); }},
     {"Main Menu", "Main Menu", nullptr, nullptr},

@@ -4,7 +4,6 @@
 
 #include "data_tail.h"
 #include "images.h"
-#include "printer_setup.h"
 #include "program_file.h"
 #include "program_flow.h"
 
@@ -12,8 +11,6 @@ void runStartup(Program& p, ProgramLocator locate) {
     Console& c = p.console;
     Toolkit& tk = p.tools;
     c.setTextViewport(1, kScreenRows);
-    p.glitterStep = 10;
-    p.printAllMode = false;
     p.programPath = locate();
     blankScreen(tk);
     drawPackedImage(tk, titleImage, 0, 0);
@@ -23,7 +20,6 @@ void runStartup(Program& p, ProgramLocator locate) {
     c.waitTicks(9);
     loadDataTail(p);
     p.tablesChanged = false;
-    p.printerSetup = buildPrinterSetup(p.settings.linePrinter);
     c.setColour(Colour::Yellow, Colour::Red);
     printCentred(tk, 20, "PLEASE PRESS ANY KEY TO BEGIN PROGRAM");
     {
@@ -47,7 +43,6 @@ void runProgram(Program& p, ProgramLocator locate) {
                 // and saved windows it had; the menu starts afresh.
                 stopAllEffects(p.tools);
                 p.tools.windows.used = 0;
-                p.printAllMode = false;
                 blankScreen(p.tools);
                 p.tools.menuHelpAttribute = makeAttribute(Colour::Yellow, Colour::Red);
             }

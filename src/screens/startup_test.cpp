@@ -54,8 +54,8 @@ TEST_F(StartupTest, WaitsForANewKeyUnderTheTitleWithTheSettingsLoaded) {
     EXPECT_THROW(runStartup(program, locateFixture), ScriptExhausted);
     EXPECT_TRUE(h.backend.scriptDone());
     EXPECT_EQ(screenText(h.console, 20, 22, 37), "PLEASE PRESS ANY KEY TO BEGIN PROGRAM");
-    EXPECT_EQ(h.console.cellAt(20, 22).attr, 78);            // steady yellow on red
-    EXPECT_EQ(program.printerSetup, buildPrinterSetup(-1));  // 03 59 counts as on
+    EXPECT_EQ(h.console.cellAt(20, 22).attr, 78);                                       // steady yellow on red
+    EXPECT_EQ(buildPrinterSetup(program.settings.linePrinter), buildPrinterSetup(-1));  // 03 59 counts as on
     EXPECT_EQ(program.programPath, fixturePath);
     EXPECT_TRUE(matchesGolden(h.console, "startup_press_any_key.txt"));
 }

@@ -31,12 +31,13 @@ struct Visit {
     Program& program;
     int row = kMenuRow, column = kMenuColumn;
     int table = kLeaveTable, gender = kLeaveGender;
+    bool editorShown = false;  // the editor's frame is on the screen
 };
 
 // Inside the editor's frame its protection of field B already covers the
 // menus.
 MenuStyle menuStyle(const Visit& v, std::string_view title) {
-    return {.title = title, .protectFromFieldA = !v.program.editorShown};
+    return {.title = title, .protectFromFieldA = !v.editorShown};
 }
 
 // The table and gender of the next editor, or false to leave.
@@ -44,7 +45,7 @@ bool chooseEditor(Visit& v) {
     Toolkit& tk = v.program.tools;
     const int previousTable = v.table;
     MenuResult chosen = runMenu(tk, menuStyle(v, "TABLE MENU"), tableItems(), v.row, v.column, v.table, kEscOnly);
-    if (chosen.exitKey == Scan::Esc) return v.program.editorShown;  // back into the editor just left
+    if (chosen.exitKey == Scan::Esc) return v.editorShown;  // back into the editor just left
     v.table = chosen.selection;
     if (v.table == kLeaveTable) return false;
     if (!tableShape(static_cast<TableId>(v.table - 1)).gendered) return true;
@@ -53,7 +54,7 @@ bool chooseEditor(Visit& v) {
     chosen = runMenu(tk, menuStyle(v, "GENDER MENU"), kGenderItems, v.row, v.column, v.gender, kEscOnly);
     if (chosen.exitKey == Scan::Esc) {
         v.table = previousTable, v.gender = previousGender;
-        return v.program.editorShown;
+        return v.editorShown;
     }
     v.gender = chosen.selection;
     return v.gender != kLeaveGender;
@@ -73,7 +74,7 @@ void openEditor(Visit& v) {
     }
     drawTableFrame(p);
     v.row = kFrameMenuRow, v.column = kFrameMenuColumn;
-    p.editorShown = true;
+    v.editorShown = true;
     editScoreTable(p, static_cast<TableId>(v.table - 1), v.gender);
 }
 
@@ -89,7 +90,6 @@ void runTableMaintenance(Program& p) {
         saveScoreTables(p);
         p.tablesChanged = false;
     }
-    p.editorShown = false;
     if (isOn(p.settings.glittering)) stopGlitter(tk, GlitterId::B);
     blankScreen(tk);
 }

@@ -67,7 +67,6 @@ TEST_F(TableMaintenanceTest, EscAtOnceReturnsAndSavesNothing) {
     makeReadOnly();
     EXPECT_TRUE(run(KeyScript{}(Esc)));
     EXPECT_TRUE(screenBlank());
-    EXPECT_FALSE(program.editorShown);
 }
 
 TEST_F(TableMaintenanceTest, TheTableMenuFirstStandsWhereTheMainMenuStands) {
@@ -92,7 +91,6 @@ TEST_F(TableMaintenanceTest, AGenderedTableOpensItsEditorForTheChosenGender) {
     EXPECT_EQ(editorTitle(), "     SIT-UPS TABLE  ");
     EXPECT_EQ(editorGender(), "Boy ");
     EXPECT_EQ(screenText(hc.console, 14, 41, 3), "11 ");
-    EXPECT_TRUE(program.editorShown);
 }
 
 TEST_F(TableMaintenanceTest, TheModifiedTablesOpenWithoutAGenderMenu) {
@@ -141,7 +139,6 @@ TEST_F(TableMaintenanceTest, OnlyMainMenuLeavesOnceAnEditorWasShown) {
     makeReadOnly();
     EXPECT_TRUE(run(kSitUps + kBoys + KeyScript{}(Esc)(Down, 7)(Enter)));  // "Main Menu"
     EXPECT_TRUE(screenBlank());
-    EXPECT_FALSE(program.editorShown);
     EXPECT_TRUE(run(kSitUps + kBoys + KeyScript{}(Esc)(Enter)(Down)(Enter)));  // "Main Menu  "
     EXPECT_TRUE(screenBlank());
 }

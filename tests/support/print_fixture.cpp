@@ -9,9 +9,11 @@
 
 void CapturedPrintTest::SetUp() {
     program.printer = &printer;
-    program.printerSetup = buildPrinterSetup(-1);
+    program.settings.linePrinter = -1;
     blankScreen(program.tools);
 }
+
+std::string CapturedPrintTest::setup() const { return buildPrinterSetup(program.settings.linePrinter); }
 
 std::string CapturedPrintTest::text(int row, int column, int length) const {
     return screenText(h.console, row, column, length);
@@ -22,7 +24,7 @@ void PrintFixture::SetUp() {
     program.programPath = std::string(KSM_BINARY_DIR) + "/ksm";
     loadDataTail(program);
     program.settings.glittering = 0;
-    program.settings.linePrinter = -1;  // as the set-up string already is
+    program.settings.linePrinter = -1;  // the line printer's set-up, whatever the file says
 }
 
 void PrintFixture::up(int times) {

@@ -44,6 +44,8 @@ struct CapturedPrintTest : ::testing::Test {
     void SetUp() override;
 
     std::string text(int row, int column, int length) const;
+    // The set-up string a run begins with, for the printer the settings name.
+    std::string setup() const;
     void esc() { h.backend.type(27, Scan::Esc); }
 };
 

@@ -43,70 +43,7 @@ private:
     struct sigaction before_[2]{};
 };
 
-struct Options {
-    bool classTemplate = false;
-    std::string input, output = std::string(kStandardStream), printTo, school;
-    bool print = false;
-    Season season = Season::None;
-    std::optional<int16_t> modifiedTables;
-    bool printing() const { return print || !printTo.empty(); }
-};
-
-struct Wrong {
-    std::string reason;
-};
-
-// "--name VALUE" or "--name=VALUE" at args[i]; moves i past the value.
-bool valueOf(const std::vector<std::string>& args, std::size_t& i, const std::string& name, std::string& value) {
-    const std::string& arg = args[i];
-    if (arg.starts_with(name + "=")) {
-        value = arg.substr(name.size() + 1);
-    } else if (arg == name) {
-        if (i + 1 >= args.size()) throw Wrong{name + " needs a value"};
-        value = args[++i];
-    } else {
-        return false;
-    }
-    if (value.empty()) throw Wrong{name + " needs a value"};
-    return true;
-}
-
-Options parse(const std::vector<std::string>& args) {
-    Options o;
-    o.classTemplate = args[0] == "--class-template";
-    std::size_t i = o.classTemplate ? 1 : 0;
-    if (!o.classTemplate && !valueOf(args, i, "--score-class", o.input)) throw Wrong{"unknown option"};
-    if (!o.classTemplate) ++i;
-    for (std::string value; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (valueOf(args, i, "--output", o.output)) continue;
-        if (o.classTemplate) throw Wrong{"--class-template takes only --output"};
-        if (arg == "--print") {
-            o.print = true;
-        } else if (valueOf(args, i, "--print-to", o.printTo)) {
-        } else if (valueOf(args, i, "--school", o.school)) {
-        } else if (valueOf(args, i, "--season", value)) {
-            const Season seasons[] = {Season::Fall, Season::Winter, Season::Final};
-            const std::string names[] = {"fall", "winter", "final"};
-            for (int s = 0; s < 3; ++s)
-                if (value == names[s]) o.season = seasons[s];
-            if (o.season == Season::None)
-                throw Wrong{"--season is fall, winter or final, not '" + shownText(value) + "'"};
-        } else if (valueOf(args, i, "--modified-tables", value)) {
-            if (value != "on" && value != "off")
-                throw Wrong{"--modified-tables is on or off, not '" + shownText(value) + "'"};
-            o.modifiedTables = static_cast<int16_t>(value == "on" ? -1 : 0);
-        } else {
-            throw Wrong{"unknown option '" + shownText(arg) + "' for --score-class"};
-        }
-    }
-    if (o.print && !o.printTo.empty()) throw Wrong{"--print and --print-to go one at a time"};
-    if (!o.printing() && (!o.school.empty() || o.season != Season::None))
-        throw Wrong{"--school and --season go with --print or --print-to"};
-    return o;
-}
-
-bool writeOutput(const Options& o, const std::string& bytes, ClassCommandIo& io) {
+bool writeOutput(const ClassOptions& o, const std::string& bytes, ClassCommandIo& io) {
     std::string why;
     if (o.output == kStandardStream) {
         io.out << bytes << std::flush;
@@ -138,7 +75,7 @@ std::string printerProblem(const Failure& f) {
 
 // The sheets through the printer channel, to the printer or into a file; 0,
 // or the exit status with the reason said when they could not be.
-int printClass(const Options& o, Program& p, const std::vector<SheetPupil>& rows, ClassCommandIo& io) {
+int printClass(const ClassOptions& o, Program& p, const std::vector<SheetPupil>& rows, ClassCommandIo& io) {
     const std::string school = printableText(o.school);
     CapturePrinter file;
     if (!o.printTo.empty()) p.printer = &file;
@@ -208,7 +145,7 @@ struct ShellProgram {
     Program program{console};
 };
 
-int scoreClass(const Options& o, ClassCommandIo& io) {
+int scoreClass(const ClassOptions& o, ClassCommandIo& io) {
     std::vector<int> badColumns;
     printableText(o.school, &badColumns);
     if (!badColumns.empty()) {
@@ -273,19 +210,14 @@ int scoreClass(const Options& o, ClassCommandIo& io) {
 
 bool classPrintStopped() { return stopSignal != 0; }
 
-bool isClassCommand(const std::vector<std::string>& args) {
-    return !args.empty() &&
-           (args[0] == "--score-class" || args[0].starts_with("--score-class=") || args[0] == "--class-template");
+std::string wrongClassOptions(const ClassOptions& o) {
+    if (o.print && !o.printTo.empty()) return "--print and --print-to go one at a time";
+    if (!o.printing() && (!o.school.empty() || o.season != Season::None))
+        return "--school and --season go with --print or --print-to";
+    return "";
 }
 
-int runClassCommand(const std::vector<std::string>& args, ClassCommandIo io) {
-    Options o;
-    try {
-        o = parse(args);
-    } catch (const Wrong& w) {
-        io.err << "ksm: " << w.reason << "\nTry 'ksm --help'.\n";
-        return 2;
-    }
+int runClassCommand(const ClassOptions& o, ClassCommandIo io) {
     if (o.classTemplate) return writeOutput(o, classTemplate(), io) ? 0 : 1;
     return scoreClass(o, io);
 }
@@ -301,7 +233,7 @@ std::string classUsageText() {
            "                        1:05 or seconds (65, 65.3), a time kept as a day\n"
            "                        fraction is that time, 1.10 is refused (write 1:10);\n"
            "                        UTF-8, or Windows-1252 when not valid UTF-8\n"
-           "      --output FILE     write the scored list to FILE instead\n"
+           "  -o, --output FILE     write the scored list to FILE instead\n"
            "      --modified-tables on|off   use the girls' modified tables or not\n"
            "                        for this run, whatever the setting is\n"
            "      --print           print the class on the Student Scoring Sheet\n"

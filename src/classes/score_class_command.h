@@ -5,15 +5,31 @@
 // about the pupils goes anywhere but the output the user names.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
-#include <vector>
 
+#include "class_sheet.h"
+#include "csv_file.h"
 #include "printer_port.h"
 #include "program_file.h"
 
-// Whether the arguments are a class-list command (its option comes first).
-bool isClassCommand(const std::vector<std::string>& arguments);
+// What the class options ask for; the command line fills it in.
+struct ClassOptions {
+    bool classTemplate = false;  // --class-template rather than --score-class
+    std::string input;           // the class list, "-" for the standard input
+    std::string output = std::string(kStandardStream);
+    std::string printTo, school;
+    bool print = false;
+    Season season = Season::None;
+    std::optional<int16_t> modifiedTables;  // the setting's word for this run
+    bool printing() const { return print || !printTo.empty(); }
+};
+
+// What is wrong with options that each make sense alone but not together;
+// empty when nothing is.
+std::string wrongClassOptions(const ClassOptions& options);
 
 struct ClassCommandIo {
     std::istream& in;  // the class list for "-"
@@ -25,9 +41,10 @@ struct ClassCommandIo {
 
 // Carries the command out; the exit status: 0 every pupil scored, 1 a row
 // refused, a printer problem or a file that could not be read or written,
-// 2 a wrong command line or a file that is not a class list, 128 + the
-// signal's number when SIGINT or SIGTERM stopped the print run.
-int runClassCommand(const std::vector<std::string>& arguments, ClassCommandIo io);
+// 2 a school name the printer cannot print or a file that is not a class
+// list, 128 + the signal's number when SIGINT or SIGTERM stopped the print
+// run.
+int runClassCommand(const ClassOptions& options, ClassCommandIo io);
 
 // Whether SIGINT or SIGTERM came while the class printed: the printer port's
 // waits stop the run then, as Esc does on the screen.

@@ -1,4 +1,4 @@
-// Reading the command line and carrying out its options.
+// Carrying out the command line's options, and the usage text.
 #include "command_line.h"
 
 #include <chrono>
@@ -9,80 +9,24 @@
 #include "cups_library.h"
 #include "program_file.h"
 #include "score_class_command.h"
-#include "shown_text.h"
 #include "table_transfer.h"
 #include "version.h"
 
 namespace {
 
-// "--option FILE" or "--option=FILE", alone on the command line.
-bool takesFile(const std::vector<std::string>& args, const std::string& option, CommandLine& command) {
-    const std::string& first = args[0];
-    std::size_t words = 1;
-    if (first == option) {
-        words = 2;
-        if (args.size() > 1) command.file = args[1];
-    } else if (first.starts_with(option + "=")) {
-        command.file = first.substr(option.size() + 1);
-    } else {
-        return false;
-    }
-    if (command.file.empty()) {
-        command.reason = option + " needs a file name";
-    } else if (args.size() > words) {
-        command.reason = "one option at a time";
-    }
-    return true;
-}
-
-int transferTables(const CommandLine& command, const Streams& streams, const ProgramLocator& locate) {
+int transferTables(const CommandLine& command, const CommandIo& io) {
     std::string programPath;
     try {
-        programPath = locate();
+        programPath = io.locate();
     } catch (const Failure& f) {
-        streams.err << "ksm: " << failureReason(f) << "\n";  // it names what could not be found
+        io.err << "ksm: " << failureReason(f) << "\n";  // it names what could not be found
         return 1;
     }
-    return command.action == CommandLine::ExportTables
-               ? exportTables(programPath, command.file, streams.out, streams.err)
-               : importTables(programPath, command.file, streams.in, streams.err);
+    return command.action == CommandLine::ExportTables ? exportTables(programPath, command.file, io.out, io.err)
+                                                       : importTables(programPath, command.file, io.in, io.err);
 }
 
 }  // namespace
-
-CommandLine parseCommandLine(const std::vector<std::string>& args) {
-    CommandLine command;
-    if (args.empty()) return command;
-    const std::string& first = args[0];
-    for (auto [option, action] : {std::pair{"--export-tables", CommandLine::ExportTables},
-                                  std::pair{"--import-tables", CommandLine::ImportTables}}) {
-        if (takesFile(args, option, command)) {
-            command.action = command.reason.empty() ? action : CommandLine::Wrong;
-            return command;
-        }
-    }
-    command.action = CommandLine::Wrong;
-    if (first == "--no-mouse") {
-        if (args.size() > 1) {
-            command.reason = "one option at a time";
-        } else {
-            command.action = CommandLine::RunProgram;
-            command.mouse = false;
-        }
-        return command;
-    }
-    const bool help = first == "--help" || first == "-h", version = first == "--version" || first == "-V";
-    if (help || version) {
-        if (args.size() > 1) {
-            command.reason = "one option at a time";
-        } else {
-            command.action = help ? CommandLine::Help : CommandLine::Version;
-        }
-    } else {
-        command.reason = "unknown option '" + shownText(first) + "'";
-    }
-    return command;
-}
 
 bool mouseWanted(const CommandLine& command, const char* ksmMouse) {
     if (!command.mouse) return false;
@@ -94,10 +38,10 @@ std::string usageText() {
     return "Usage: ksm [--no-mouse]\n"
            "       ksm --export-tables FILE\n"
            "       ksm --import-tables FILE\n"
-           "       ksm --score-class FILE [--output FILE] [--modified-tables on|off]\n"
+           "       ksm --score-class FILE [-o FILE] [--modified-tables on|off]\n"
            "           [--print | --print-to FILE] [--school NAME]\n"
            "           [--season fall|winter|final]\n"
-           "       ksm --class-template [--output FILE]\n"
+           "       ksm --class-template [-o FILE]\n"
            "       ksm --help | -h | --version | -V\n"
            "\n"
            "Scores pupils of the Orvane Program, the school fitness programme, on its\n"
@@ -125,7 +69,8 @@ std::string usageText() {
            "Printing goes through CUPS: to the destination that LPDEST or PRINTER names,\n"
            "otherwise the lpoptions or server default; CUPS_SERVER names the scheduler.\n"
            "\n"
-           "Options:\n"
+           "Options, in any order; a long one may be shortened to any beginning that\n"
+           "names it alone, and takes its value after it or after '='; -- ends them:\n"
            "  --no-mouse            run on the terminal without taking the mouse\n"
            "  --export-tables FILE  write the seven point tables to FILE as CSV: a header\n"
            "                        row, then one row per table, gender and measurement\n"
@@ -138,40 +83,38 @@ std::string usageText() {
            "  -V, --version         show the version\n";
 }
 
-int runCommandLine(const CommandLine& command, const Streams& streams, ProgramLocator locate) {
+int runCommandLine(const CommandLine& command, CommandIo io) {
     switch (command.action) {
         case CommandLine::Help:
-            streams.out << usageText();
+            io.out << usageText();
             return 0;
         case CommandLine::Version:
-            streams.out << "ksm " << programVersion() << "\n";
+            io.out << "ksm " << programVersion() << "\n";
             return 0;
         case CommandLine::ExportTables:
         case CommandLine::ImportTables:
-            return transferTables(command, streams, locate);
+            return transferTables(command, io);
+        case CommandLine::ScoreClass:
+        case CommandLine::ClassTemplate:
+            return runClassCommand(command.classOptions, {io.in, io.out, io.err, io.locate, io.printer});
         default:
             break;
     }
-    streams.err << "ksm: " << (command.reason.empty() ? "nothing to do" : command.reason) << "\n"
-                << "Try 'ksm --help'.\n";
+    io.err << "ksm: " << (command.reason.empty() ? "nothing to do" : command.reason) << "\n"
+           << "Try 'ksm --help'.\n";
     return 2;
 }
 
-int runOptions(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+int runOptions(const CommandLine& command) {
     int status = 0;
     try {
-        if (isClassCommand(arguments)) {
-            // No screen to keep alive while the scheduler answers: a short
-            // sleep, and a stop signal stops the run.
-            CupsPort printer([] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                return classPrintStopped();
-            });
-            status = runClassCommand(arguments, {std::cin, std::cout, std::cerr, locateProgramFile, printer});
-        } else {
-            status = runCommandLine(parseCommandLine(arguments), {std::cin, std::cout, std::cerr}, locateProgramFile);
-        }
+        // No screen to keep alive while the scheduler answers a class's
+        // print run: a short sleep, and a stop signal stops the run.
+        CupsPort printer([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return classPrintStopped();
+        });
+        status = runCommandLine(command, {std::cin, std::cout, std::cerr, locateProgramFile, printer});
     } catch (const std::bad_alloc&) {
         // A file far larger than any class or table file; whatever was to be
         // written is written through a copy that is not renamed into place.

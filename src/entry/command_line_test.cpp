@@ -1,5 +1,5 @@
-// The command line as a table: what each argument list asks for, what it
-// prints where, and the exit status.
+// The command line as tables: what each argument list asks for, and what a
+// wrong one says; help, version and where the mouse goes.
 #include "command_line.h"
 
 #include <gtest/gtest.h>
@@ -7,50 +7,135 @@
 #include <filesystem>
 #include <sstream>
 
+#include "capture_printer.h"
 #include "version.h"
 
 namespace {
 
 std::string neverLocated() { throw std::logic_error("the program file is not needed"); }
 
-struct Case {
-    std::vector<std::string> arguments;
-    CommandLine::Action action;
+struct Ran {
+    CapturePrinter printer;
+    std::istringstream in;
+    std::ostringstream out, err;
     int status;
-    bool usageOnOut;
-    std::string errorLine;  // the one line on standard error before where help is
+    Ran(const std::vector<std::string>& arguments, ProgramLocator locate = neverLocated)
+        : status(runCommandLine(parseCommandLine(arguments), {in, out, err, std::move(locate), printer})) {}
 };
 
-TEST(CommandLine, EachArgumentListAsATable) {
-    const Case cases[] = {
-        {{}, CommandLine::RunProgram, -1, false, ""},
-        {{"--no-mouse"}, CommandLine::RunProgram, -1, false, ""},
-        {{"--no-mouse", "--help"}, CommandLine::Wrong, 2, false, "ksm: one option at a time"},
-        {{"--help"}, CommandLine::Help, 0, true, ""},
-        {{"-h"}, CommandLine::Help, 0, true, ""},
-        {{"--version"}, CommandLine::Version, 0, false, ""},
-        {{"-V"}, CommandLine::Version, 0, false, ""},
-        {{"--frobnicate"}, CommandLine::Wrong, 2, false, "ksm: unknown option '--frobnicate'"},
-        {{"-v"}, CommandLine::Wrong, 2, false, "ksm: unknown option '-v'"},
-        {{""}, CommandLine::Wrong, 2, false, "ksm: unknown option ''"},
-        {{"--help", "--version"}, CommandLine::Wrong, 2, false, "ksm: one option at a time"},
-        {{"-V", "--version"}, CommandLine::Wrong, 2, false, "ksm: one option at a time"},
-        {{"--export-tables"}, CommandLine::Wrong, 2, false, "ksm: --export-tables needs a file name"},
-        {{"--import-tables="}, CommandLine::Wrong, 2, false, "ksm: --import-tables needs a file name"},
-        {{"--import-tables", "a.csv", "b.csv"}, CommandLine::Wrong, 2, false, "ksm: one option at a time"},
-        {{"--export-tables=a.csv", "--help"}, CommandLine::Wrong, 2, false, "ksm: one option at a time"},
-        {{"\x1b]0;owned\x07"}, CommandLine::Wrong, 2, false, "ksm: unknown option '\\x1b]0;owned\\x07'"},
+// What a command line asks for, in a line: the action and whatever differs
+// from what it is without options.
+std::string asked(const CommandLine& c) {
+    const char* actions[] = {"run", "help", "version", "export", "import", "score", "template", "wrong"};
+    const ClassOptions& o = c.classOptions;
+    std::string line = actions[c.action];
+    auto add = [&line](bool given, const std::string& what) { line += given ? " " + what : ""; };
+    add(!c.file.empty(), "file=" + c.file);
+    add(!c.classFile.empty(), "class=" + c.classFile);
+    add(!c.mouse, "no-mouse");
+    add(!o.input.empty(), "input=" + o.input);
+    add(o.output != "-", "output=" + o.output);
+    add(o.print, "print");
+    add(!o.printTo.empty(), "print-to=" + o.printTo);
+    add(!o.school.empty(), "school=" + o.school);
+    add(o.season != Season::None, "season=" + std::to_string(static_cast<int>(o.season)));
+    add(o.modifiedTables.has_value(), "modified=" + std::to_string(o.modifiedTables.value_or(0)));
+    return line;
+}
+
+// Options in any order, short forms, values after "=" or as the next
+// argument, unique prefixes of the long names, and "--" ending the options.
+TEST(CommandLine, WhatEachArgumentListAsksFor) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{}, "run"},
+        {{"--no-mouse"}, "run no-mouse"},
+        {{"class.csv", "--no-mouse"}, "run class=class.csv no-mouse"},
+        {{"--no-mouse", "class.csv"}, "run class=class.csv no-mouse"},
+        {{"--no-mouse", "--", "--help"}, "run class=--help no-mouse"},
+        {{"--no"}, "run no-mouse"},
+        {{"-"}, "run class=-"},
+        {{"--help"}, "help"},
+        {{"-h"}, "help"},
+        {{"--version"}, "version"},
+        {{"-V"}, "version"},
+        {{"--vers"}, "version"},
+        {{"--export-tables", "out.csv"}, "export file=out.csv"},
+        {{"--export-tables=out.csv"}, "export file=out.csv"},
+        {{"--ex", "out.csv"}, "export file=out.csv"},
+        {{"--import-tables", "--help"}, "import file=--help"},  // a file may have any name
+        {{"--output", "out.csv", "--score-class", "in.csv"}, "score input=in.csv output=out.csv"},
+        {{"--score-class", "in.csv", "-o", "out.csv"}, "score input=in.csv output=out.csv"},
+        {{"-oout.csv", "--sco=in.csv"}, "score input=in.csv output=out.csv"},
+        {{"--score-class", "-", "--output", "a", "--output=b"}, "score input=- output=b"},  // the last one holds
+        {{"--score-class", "in.csv", "--print", "--school", "Elm", "--season", "winter", "--mod=off"},
+         "score input=in.csv print school=Elm season=2 modified=0"},
+        {{"--score-class", "in.csv", "--print-to", "p.prn", "--season=final", "--modified-tables", "on"},
+         "score input=in.csv print-to=p.prn season=3 modified=-1"},
+        {{"--class-template", "-o", "t.csv"}, "template output=t.csv"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.arguments));
-        CommandLine command = parseCommandLine(c.arguments);
-        EXPECT_EQ(command.action, c.action);
-        if (c.action == CommandLine::RunProgram) continue;
-        std::istringstream in;
-        std::ostringstream out, err;
-        EXPECT_EQ(runCommandLine(command, {in, out, err}, neverLocated), c.status);
-        EXPECT_EQ(out.str() == usageText(), c.usageOnOut);
-        EXPECT_EQ(err.str(), c.errorLine.empty() ? "" : c.errorLine + "\nTry 'ksm --help'.\n");
+    for (const auto& [arguments, expected] : cases)
+        EXPECT_EQ(asked(parseCommandLine(arguments)), expected) << testing::PrintToString(arguments);
+}
+
+// Options after the class file are options even when POSIXLY_CORRECT asks
+// getopt_long to stop at the first argument that is not one.
+TEST(CommandLine, OptionsAfterTheClassFileWhateverTheEnvironment) {
+    setenv("POSIXLY_CORRECT", "1", 1);
+    const CommandLine command = parseCommandLine({"class.csv", "--no-mouse"});
+    unsetenv("POSIXLY_CORRECT");
+    EXPECT_EQ(asked(command), "run class=class.csv no-mouse");
+}
+
+// A wrong command line says what is wrong in one line, where help is in a
+// second, writes nothing else and exits 2.
+TEST(CommandLine, EachWrongCommandLineInOneLine) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"--frobnicate=3"}, "unknown option '--frobnicate=3'"},
+        {{"-v"}, "unknown option '-v'"},
+        {{"-hv"}, "unknown option '-v'"},
+        {{"--\x1b]0;owned\x07"}, "unknown option '--\\x1b]0;owned\\x07'"},
+        {{"--pri"}, "option '--pri' is ambiguous: --print or --print-to"},
+        {{"--s=x"}, "option '--s' is ambiguous: --score-class, --school or --season"},
+        {{"--help=yes"}, "--help takes no value"},
+        {{"--no-m=1"}, "--no-mouse takes no value"},
+        {{"--help", "--version"}, "--help and --version go one at a time"},
+        {{"-V", "--version"}, "--version is given twice"},
+        {{"--export-tables=a.csv", "--help"}, "--export-tables and --help go one at a time"},
+        {{"--score-class", "a.csv", "--class-template"}, "--score-class and --class-template go one at a time"},
+        {{"--no-mouse", "--help"}, "--no-mouse does not go with --help"},
+        {{"--class-template", "--print"}, "--print does not go with --class-template"},
+        {{"--output", "out.csv"}, "--output goes with --score-class or --class-template"},
+        {{"class.csv", "--print"}, "--print goes with --score-class"},
+        {{"--export-tables"}, "--export-tables needs a file name"},
+        {{"--import-tables="}, "--import-tables needs a file name"},
+        {{"--score-class"}, "--score-class needs a value"},
+        {{"--score-class", "a.csv", "-o"}, "--output needs a value"},
+        {{"--import-tables", "a.csv", "b.csv"}, "unexpected argument 'b.csv'"},
+        {{"--score-class", "a.csv", "b.csv"}, "unexpected argument 'b.csv'"},
+        {{"a.csv", "b.csv"}, "unexpected argument 'b.csv'"},
+        {{""}, "the class file's name is empty"},
+        {{"--score-class", "a.csv", "--modified-tables", "maybe"}, "--modified-tables is on or off, not 'maybe'"},
+        {{"--score-class", "a.csv", "--season", "spring", "--print"},
+         "--season is fall, winter or final, not 'spring'"},
+        {{"--score-class", "a.csv", "--school", "X"}, "--school and --season go with --print or --print-to"},
+        {{"--score-class", "a.csv", "--print", "--print-to", "p"}, "--print and --print-to go one at a time"},
+    };
+    for (const auto& [arguments, reason] : cases) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        const Ran run(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.str(), "ksm: " + reason + "\nTry 'ksm --help'.\n");
+        EXPECT_EQ(run.out.str(), "");
+    }
+}
+
+TEST(CommandLine, HelpAndVersionGoToTheStandardOutput) {
+    for (const char* option : {"--help", "-h", "--he"}) {
+        const Ran run({option});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out.str(), usageText());
+        EXPECT_EQ(run.err.str(), "");
     }
 }
 
@@ -65,36 +150,24 @@ TEST(CommandLine, TheMouseIsTakenUnlessTheOptionOrTheEnvironmentSaysNo) {
     for (const char* on : {"1", "", "on", "yes"}) EXPECT_TRUE(mouseWanted(plain, on)) << on;
 }
 
-TEST(CommandLine, TheTableOptionsNameTheirFile) {
-    const std::pair<std::vector<std::string>, CommandLine::Action> cases[] = {
-        {{"--export-tables", "out.csv"}, CommandLine::ExportTables},
-        {{"--export-tables=out.csv"}, CommandLine::ExportTables},
-        {{"--import-tables", "--help"}, CommandLine::ImportTables},  // a file may have any name
-    };
-    for (const auto& [arguments, action] : cases) {
-        CommandLine command = parseCommandLine(arguments);
-        EXPECT_EQ(command.action, action);
-        EXPECT_EQ(command.file, arguments.size() == 2 ? arguments[1] : "out.csv");
-    }
-    std::istringstream in;
-    std::ostringstream out, err;
-    auto lost = []() -> std::string {
+TEST(CommandLine, AProgramFileThatCannotBeFoundIsSaid) {
+    const Ran run({"--export-tables", "x.csv"}, []() -> std::string {
         throw Failure(ErrorCode::FileNotFound, "cannot find the program file: No such file or directory");
-    };
-    EXPECT_EQ(runCommandLine(parseCommandLine({"--export-tables", "x.csv"}), {in, out, err}, lost), 1);
-    EXPECT_EQ(err.str(), "ksm: cannot find the program file: No such file or directory\n");
+    });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.str(), "ksm: cannot find the program file: No such file or directory\n");
 }
 
 TEST(CommandLine, VersionNamesTheReleaseAndTheCommitItWasBuiltFrom) {
-    std::istringstream in;
-    std::ostringstream out, err;
-    ASSERT_EQ(runCommandLine(parseCommandLine({"--version"}), {in, out, err}, neverLocated), 0);
+    const Ran run({"--version"});
+    const std::ostringstream& out = run.out;
+    ASSERT_EQ(run.status, 0);
     EXPECT_EQ(out.str(), std::string("ksm ") + programVersion() + "\n");
     EXPECT_TRUE(out.str().starts_with("ksm 1.0.0")) << out.str();
     // Built from a git checkout, the commit is known; from bare sources it is not.
     const bool checkout = std::filesystem::exists(std::string(KSM_SOURCE_DIR) + "/.git");
     EXPECT_EQ(out.str().find("(commit ") != std::string::npos, checkout) << out.str();
-    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(run.err.str(), "");
 }
 
 TEST(CommandLine, UsageSaysWhatTheProgramIsAndHowItIsUsed) {

@@ -14,6 +14,14 @@ status=0
 out=$(env -u TERM "$E2E_PROGRAM" --bogus 2>&1 >/dev/null </dev/null) || status=$?
 [ $status = 2 ] || fail "an unknown option exited $status"
 [ "$out" = "ksm: unknown option '--bogus'"$'\n'"Try 'ksm --help'." ] || fail "an unknown option printed: $out"
+# Read as the system's tools read theirs: any order, short forms, prefixes,
+# values after "=".
+[ "$("$E2E_PROGRAM" --vers)" = "$("$E2E_PROGRAM" --version)" ] || fail "--vers is not --version"
+"$E2E_PROGRAM" -o "$E2E_WORK/template.csv" --class-t </dev/null || fail "-o before --class-t exited $?"
+"$E2E_PROGRAM" --score-class "$E2E_WORK/template.csv" -o "$E2E_WORK/first.csv" </dev/null || fail "scoring exited $?"
+"$E2E_PROGRAM" --output="$E2E_WORK/second.csv" --sco "$E2E_WORK/template.csv" </dev/null || fail "scoring exited $?"
+cmp -s "$E2E_WORK/first.csv" "$E2E_WORK/second.csv" || fail "the options' order changed the scored list"
+grep -qx "Example Boy,.*,279,YES," "$E2E_WORK/first.csv" || fail "scored: $(cat "$E2E_WORK/first.csv")"
 status=0
 "$E2E_PROGRAM" --help >/dev/full 2>/dev/null || status=$?
 [ $status = 1 ] || fail "help that could not be written exited $status"

@@ -12,6 +12,7 @@
 
 #include "capture_printer.h"
 #include "class_list.h"
+#include "command_line.h"
 #include "data_tail.h"
 #include "golden.h"
 #include "headless_console.h"
@@ -41,7 +42,7 @@ struct ScoreClass : ::testing::Test {
     int run(const std::vector<std::string>& arguments) {
         out.str(""), err.str("");
         const std::string path = programPath;
-        return runClassCommand(arguments, {in, out, err, [path] { return path; }, printer});
+        return runCommandLine(parseCommandLine(arguments), {in, out, err, [path] { return path; }, printer});
     }
 };
 
@@ -201,7 +202,7 @@ TEST_F(ScoreClass, AProgramFileThatCannotBeFoundIsSaidInTheLocatorsWords) {
     auto lost = []() -> std::string {
         throw Failure(ErrorCode::FileNotFound, "cannot find the program file: No such file or directory");
     };
-    EXPECT_EQ(runClassCommand({"--score-class", good}, {in, out, err, lost, printer}), 1);
+    EXPECT_EQ(runCommandLine(parseCommandLine({"--score-class", good}), {in, out, err, lost, printer}), 1);
     EXPECT_EQ(err.str(), "ksm: cannot find the program file: No such file or directory\n");
     EXPECT_EQ(out.str(), "");
 }
@@ -214,24 +215,6 @@ TEST_F(ScoreClass, TheModifiedTablesSettingAndItsOverride) {
     EXPECT_EQ(run({"--score-class", girl, "--modified-tables", "off"}), 1);
     EXPECT_NE(err.str().find("limits: 1-60 Reps"), std::string::npos) << err.str();
     EXPECT_EQ(run({"--score-class", girl, "--modified-tables=on"}), 0);
-}
-
-TEST_F(ScoreClass, AWrongCommandLineSaysSoInOneLine) {
-    const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"--score-class"}, "--score-class needs a value"},
-        {{"--score-class", "a.csv", "--modified-tables", "maybe"}, "--modified-tables is on or off, not 'maybe'"},
-        {{"--score-class", "a.csv", "--season", "spring", "--print"},
-         "--season is fall, winter or final, not 'spring'"},
-        {{"--score-class", "a.csv", "--school", "X"}, "--school and --season go with --print or --print-to"},
-        {{"--score-class", "a.csv", "--print", "--print-to", "p"}, "--print and --print-to go one at a time"},
-        {{"--score-class", "a.csv", "--frobnicate"}, "unknown option '--frobnicate' for --score-class"},
-        {{"--class-template", "--print"}, "--class-template takes only --output"},
-    };
-    for (const auto& [arguments, reason] : cases) {
-        EXPECT_EQ(run(arguments), 2) << reason;
-        EXPECT_EQ(err.str(), "ksm: " + reason + "\nTry 'ksm --help'.\n");
-        EXPECT_EQ(out.str(), "");
-    }
 }
 
 TEST_F(ScoreClass, APrinterProblemIsToldWithItsReasonAndNothingWaitsForAKey) {

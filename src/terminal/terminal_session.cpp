@@ -60,6 +60,11 @@ public:
         return session_.keyboard_->next(deadline);
     }
     bool keyBegun() override { return !session_.closed_ && session_.keyboard_->keyBegun(); }
+    // The last frame drawn again whole, at once: knowing nothing of what the
+    // terminal shows now, as after a suspension.
+    void repaint() override {
+        if (!session_.closed_) session_.presenter_->retake();
+    }
     void present(const Frame& frame) override {
         if (session_.closed_) return;
         session_.handleSignals();

@@ -125,9 +125,13 @@ ConsoleHandle Console::setWheelKeys(Key up, Key down) {
     return ConsoleHandle(*this, id);
 }
 
-std::optional<Key> Console::arrived(const Key& key) const {
+std::optional<Key> Console::arrived(const Key& key) {
     switch (key.mouse) {
         case Mouse::None:
+            if (key.ch == KeyChar::CtrlL) {
+                backend_.repaint();
+                return std::nullopt;
+            }
             return key;
         case Mouse::Press:
             for (auto t = clickTargets_.rbegin(); t != clickTargets_.rend(); ++t) {

@@ -105,6 +105,9 @@ public:
     // Whether a key has begun to arrive and is not whole yet (an Esc that
     // may start a longer key).
     virtual bool keyBegun() { return false; }
+    // The display may show what others wrote over it (Ctrl-L was typed):
+    // the next frame, or this moment's, is drawn whole.
+    virtual void repaint() {}
 };
 
 // The tone generator. Calls return at once; the console waits out tone
@@ -223,8 +226,9 @@ public:
 private:
     friend class ConsoleHandle;
     void removeRegistration(int id);
-    // The key a report from the backend stands for, if any.
-    std::optional<Key> arrived(const Key& key) const;
+    // The key a report from the backend stands for, if any. Ctrl-L is no
+    // screen's key: it has the display drawn whole, wherever it is typed.
+    std::optional<Key> arrived(const Key& key);
     static int index(int row, int column) { return (row - 1) * kScreenColumns + (column - 1); }
     void putChar(uint8_t ch);
     void lineEnd();

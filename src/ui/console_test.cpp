@@ -132,6 +132,27 @@ TEST(ConsoleSound, AToneTakesItsTicksAndKeepsTypedKeys) {
     EXPECT_EQ(h.console.pollKey(), "k");
 }
 
+// Ctrl-L has the display drawn whole in every kind of wait, and no screen
+// ever reads it: not a key read, nor one typed during a tone and kept, nor
+// a poll.
+TEST(ConsoleKeys, CtrlLRepaintsTheDisplayAndIsNoKey) {
+    HeadlessConsole h;
+    const Key ctrlL{KeyChar::CtrlL, scanCodeOf('l')};
+    h.backend.type(ctrlL);
+    h.backend.typeText("a");
+    EXPECT_EQ(h.console.readKey().ch, 'a');
+    EXPECT_EQ(h.backend.repaints, 1);
+    h.backend.type(ctrlL);
+    h.backend.typeText("b");
+    h.console.playTone(500, 3);
+    EXPECT_EQ(h.backend.repaints, 2);
+    EXPECT_EQ(h.console.pollKey(), "b");
+    h.backend.type(ctrlL);
+    EXPECT_EQ(h.console.pollKey(), "");
+    EXPECT_EQ(h.backend.repaints, 3);
+    EXPECT_TRUE(h.backend.scriptDone());
+}
+
 // A paste of thousands of keys while the program is busy leaves as many as a
 // PC's keyboard buffer held, so that a key typed afterwards acts at once.
 TEST(ConsoleKeys, AtMostFifteenKeysWaitAndTheRestAreDropped) {

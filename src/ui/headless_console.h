@@ -20,6 +20,7 @@ public:
     double now() override { return clock_; }
     std::optional<Key> nextKey(double deadline) override;
     void present(const Frame& frame) override;
+    void repaint() override { ++repaints; }
 
     // The next key arrives once the previous one has been taken.
     void type(Key key) {
@@ -43,6 +44,7 @@ public:
     // wait throws ScriptExhausted.
     double idleLimit = 30.0;
     int presents = 0;
+    int repaints = 0;  // times the display was to be drawn whole
     // The cells as the terminal would last have shown them.
     CellArray presented{};
 

@@ -1,6 +1,7 @@
 // The information page viewers: one page at a time, full-screen, built off
-// the screen and brought on through a transition: PgDn opens the next page
-// from the centre, PgUp closes the previous one in from the edges.
+// the screen and brought on through a transition: a page further on (PgDn,
+// Space, Down, End) opens from the centre, one further back (PgUp, Up, Home)
+// closes in from the edges.
 #include <algorithm>
 
 #include "images.h"
@@ -23,10 +24,38 @@ void pauseStep(Toolkit& tk) { tk.console.pause(kPauseSteps * kPauseLength); }
 // The key for the page on the screen: the wheel turns the page as PgUp and
 // PgDn do, and a click on a legend of the page's footer acts as its key.
 // Neither is heard during a transition, whose clicks and turns are dropped.
-int readPageKey(Toolkit& tk) {
+Key readPageKey(Toolkit& tk) {
     const ClickTargets legends = clickableBox(tk, kWholeScreen);
     const ConsoleHandle wheel = tk.console.setWheelKeys(Key{0, Scan::PgUp}, Key{0, Scan::PgDn});
-    return tk.console.readKey().scan;
+    return tk.console.readKey();
+}
+
+// What a key on a page does: turn to a page (kept within the list, so
+// perhaps the one shown), leave (Esc, and q as in other pagers) or nothing
+// but the beep.
+struct PageKey {
+    enum { Turn, Leave, Refuse } action;
+    int page = 0;
+};
+
+PageKey pageKey(Key key, int page, int lastPage) {
+    if (key.scan == Scan::Esc || key.ch == 'q' || key.ch == 'Q') return {PageKey::Leave};
+    if (key.ch == ' ') return {PageKey::Turn, std::min(page + 1, lastPage)};
+    if (key.ch != 0) return {PageKey::Refuse};
+    switch (key.scan) {
+        case Scan::PgUp:
+        case Scan::Up:
+            return {PageKey::Turn, std::max(page - 1, 1)};
+        case Scan::PgDn:
+        case Scan::Down:
+            return {PageKey::Turn, std::min(page + 1, lastPage)};
+        case Scan::Home:
+            return {PageKey::Turn, 1};
+        case Scan::End:
+            return {PageKey::Turn, lastPage};
+        default:
+            return {PageKey::Refuse};
+    }
 }
 
 }  // namespace
@@ -67,23 +96,21 @@ void showPages(Toolkit& tk, std::span<const PackedImage> pages) {
     CellBuffer buffer;
     stopAllEffects(tk);
     const int lastPage = static_cast<int>(pages.size());
-    int page = 1, previousPage = 0, lastKey = 0;
+    int page = 1, previousPage = 0;
     for (;;) {
-        // Page 1 goes straight to the screen; later pages into the buffer.
+        // Page 1 goes straight to the screen; later pages into the buffer,
+        // and onto the screen only when the key turned to another page.
         drawPackedImage(tk, pages[page - 1], 0, 0);
         setImageTarget(tk, nullptr);
-        if (lastKey == Scan::PgUp && previousPage > 1) closePageFromEdges(tk, buffer);
-        if (lastKey == Scan::PgDn && previousPage < lastPage) openPageFromCentre(tk, buffer);
-        lastKey = readPageKey(tk);
+        if (previousPage != 0 && page < previousPage) closePageFromEdges(tk, buffer);
+        if (previousPage != 0 && page > previousPage) openPageFromCentre(tk, buffer);
+        const Key key = readPageKey(tk);
         previousPage = page;
         setImageTarget(tk, &buffer);
-        if (lastKey == Scan::Esc) break;
-        if (lastKey == Scan::PgUp)
-            page = std::max(page - 1, 1);
-        else if (lastKey == Scan::PgDn)
-            page = std::min(page + 1, lastPage);
-        else
-            beep(tk);
+        const PageKey what = pageKey(key, page, lastPage);
+        if (what.action == PageKey::Leave) break;
+        if (what.action == PageKey::Refuse) beep(tk);
+        if (what.action == PageKey::Turn) page = what.page;
     }
     blankScreen(tk);
     setImageTarget(tk, nullptr);

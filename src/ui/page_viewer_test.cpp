@@ -122,10 +122,10 @@ TEST(PageViewer, PagesForwardAndBackThroughTheirTransitions) {
 TEST(PageViewer, TheEndsOfThePageListAndOtherKeysChangeNothing) {
     Viewer v;
     // PgUp on page 1, PgDn twice to the last page and once more past it,
-    // then a letter, an arrow and F1, which beep.
+    // then a letter, the Left arrow and F1, which beep.
     for (uint8_t scan : {Scan::PgUp, Scan::PgDn, Scan::PgDn, Scan::PgDn}) v.key(scan);
     v.backend.typeText("a");
-    v.key(Scan::Down);
+    v.key(Scan::Left);
     v.key(Scan::F1);
     v.key(Scan::Esc);
     showPages(v.tk, kPageList);
@@ -135,6 +135,43 @@ TEST(PageViewer, TheEndsOfThePageListAndOtherKeysChangeNothing) {
     EXPECT_EQ(pageOn(f[22]), '3');
     EXPECT_EQ(v.beeps(), 3);
     for (const SoundEvent& e : v.sound.events) EXPECT_NEAR(e.seconds, 1 / kTicksPerSecond, 1e-9);
+}
+
+// The keys people try on pages: Home and End to either end, Space and Down
+// forward, Up back, each through the transition of its direction, nothing
+// at the end it is already at, and q leaving as Esc does.
+TEST(PageViewer, HomeEndSpaceTheArrowsAndQTurnAndLeaveAsThePageKeysDo) {
+    const Key home{0, Scan::Home}, end{0, Scan::End}, up{0, Scan::Up}, down{0, Scan::Down};
+    const Key space{' ', Scan::Space}, q{'q', 16}, shiftQ{'Q', 16}, esc{KeyChar::Esc, Scan::Esc};
+    constexpr int kOpening = 11, kClosing = 13;
+    struct Case {
+        const char* what;
+        std::vector<Key> keys;
+        std::vector<std::pair<char, int>> pages;  // each page shown and the steps that brought it
+    };
+    const Case cases[] = {
+        {"End, then Home", {end, home, q}, {{'1', 1}, {'3', kOpening}, {'1', kClosing}}},
+        {"Space and Down forward, Up back",
+         {space, down, up, shiftQ},
+         {{'1', 1}, {'2', kOpening}, {'3', kOpening}, {'2', kClosing}}},
+        {"at either end", {home, up, end, end, down, space, esc}, {{'1', 1}, {'3', kOpening}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Viewer v;
+        for (const Key& key : c.keys) v.backend.type(key);
+        showPages(v.tk, kPageList);
+        EXPECT_TRUE(v.backend.scriptDone());
+        const auto& f = v.backend.frames;
+        std::size_t at = 0;
+        for (auto [letter, steps] : c.pages) {
+            at += steps;
+            ASSERT_LE(at, f.size());
+            EXPECT_EQ(pageOn(f[at - 1]), letter);
+        }
+        EXPECT_EQ(at, f.size());
+        EXPECT_EQ(v.beeps(), 0);
+    }
 }
 
 TEST(PageViewer, EscLeavesABlankScreenAndTheStandardColour) {

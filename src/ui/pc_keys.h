@@ -16,7 +16,7 @@ constexpr uint8_t Insert = 82, Delete = 83;
 
 // The characters of the keys that type a control code.
 namespace KeyChar {
-constexpr uint8_t Backspace = 8, Tab = 9, Enter = 13, Esc = 27, Del = 127;
+constexpr uint8_t Backspace = 8, Tab = 9, CtrlL = 12, Enter = 13, Esc = 27, Del = 127;
 }  // namespace KeyChar
 
 // Is this key, as the console's pollKey gives it, Esc?

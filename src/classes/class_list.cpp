@@ -29,9 +29,11 @@ const std::string kGenderWords = panelWords(kGenderLimits[0], kGenderLimits[1]) 
 const std::string kAgeWords = "5-17, " + panelWords(kAgeLimits[0], kAgeLimits[1]) + " (or Coll, Meet)";
 
 // What a limits panel's hint leaves out: the lookup takes every
-// measurement from the table's first cell to its last.
+// measurement from the table's first cell to its last, and a list no
+// shuttle run faster than the table's fastest time.
 std::string accepted(const TableShape& shape) {
-    return " (accepted " + measurementLabel(shape, shape.low) + "-" + measurementLabel(shape, shape.high) + ")";
+    const int low = shape.table == TableId::ShuttleRun ? fastestShuttleRunSeconds() : shape.low;
+    return " (accepted " + measurementLabel(shape, low) + "-" + measurementLabel(shape, shape.high) + ")";
 }
 
 bool blank(const CsvRow& row) {
@@ -131,10 +133,18 @@ private:
 
     static std::string refusal(std::size_t e, const CsvCell& result, EntryRead read, const std::string& hint,
                                const TableShape& shape) {
-        std::string why = read == EntryRead::NotAResult         ? " is not a result"
-                          : read != EntryRead::MinutesWithPoint ? " is refused"
-                          : hint.empty() ? " is refused: write minutes and seconds with a colon, 1:05, or the seconds"
-                                         : " is refused: write " + hint + " for minutes and seconds";
+        std::string why;
+        if (read == EntryRead::NotAResult)
+            why = " is not a result";
+        else if (read == EntryRead::TooFast)
+            why = " is refused: faster than the table's fastest time, " +
+                  measurementLabel(shape, fastestShuttleRunSeconds()) + ", so no 300-yard shuttle run";
+        else if (read != EntryRead::MinutesWithPoint)
+            why = " is refused";
+        else if (hint.empty())
+            why = " is refused: write minutes and seconds with a colon, 1:05, or the seconds";
+        else
+            why = " is refused: write " + hint + " for minutes and seconds";
         return std::string(kEventNames[e]) + " " + quoted(result.text) + why +
                "; limits: " + panelWords(shape.limits[0], shape.limits[1]) + accepted(shape);
     }

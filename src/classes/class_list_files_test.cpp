@@ -82,7 +82,7 @@ TEST_F(ClassListFiles, TimesKeptAsNumbersAreReadAsTheTimeOrRefused) {
     EXPECT_EQ(list.refusals[0].line, 4);
     EXPECT_EQ(list.refusals[0].message,
               "shuttle run \"1.1\" is refused: write 1:10 for minutes and seconds; limits: 0:44-2:00Boy, "
-              "0:50-2:00Girl (accepted 0:00-2:59)");
+              "0:50-2:00Girl (accepted 0:44-2:59)");
     EXPECT_EQ(list.pupils[2].award(), "?");
     // Seconds with tenths stay seconds.
     const ClassList tenths = scored(kHeader + "Cy Egan,Girl,13,45,20,5-1,8,1:05.3\n", *tables);
@@ -91,32 +91,83 @@ TEST_F(ClassListFiles, TimesKeptAsNumbersAreReadAsTheTimeOrRefused) {
 
 TEST(ClassListTimes, TheRuleForNumbersWithAPoint) {
     const std::tuple<std::string, EntryRead, std::string> cases[] = {
-        {"0.0451388888888889", EntryRead::Entry, "1:5"},    // 1:05 taken for 1 hour 5 minutes
-        {"0,0451388888888889", EntryRead::Entry, "1:5"},    // with a decimal comma
-        {"0.0402777777777778", EntryRead::Entry, "0:58"},   // 0:58
-        {"0.000752314814814815", EntryRead::Entry, "1:5"},  // 0:01:05, a time of 65 seconds
-        {"0.000758101851851852", EntryRead::Entry, "1:5.5"},
+        {"0.0451388888888889", EntryRead::Entry, "1:05"},         // 1:05 taken for 1 hour 5 minutes
+        {"0,0451388888888889", EntryRead::Entry, "1:05"},         // with a decimal comma
+        {"0.0402777777777778", EntryRead::Entry, "0:58"},         // 0:58
+        {"0.000752314814814815", EntryRead::Entry, "1:05"},       // 0:01:05, a time of 65 seconds
+        {"0.000758101851851852", EntryRead::Entry, "1:06"},       // 65.5 seconds, to the even second
+        {"0.00138888888888889", EntryRead::Entry, "2:00"},        // 0:02:00, not 2 seconds
+        {"0.0347222222222222", EntryRead::Entry, "0:50"},         // 0:50 taken for 50 minutes
+        {"0.0755208333333333", EntryRead::MinutesWithPoint, ""},  // 1:48:45: no time, no hint
         {"1.10", EntryRead::MinutesWithPoint, "1:10"},
         {"1.1", EntryRead::MinutesWithPoint, "1:10"},
         {"1,05", EntryRead::MinutesWithPoint, "1:05"},
         {"0.59", EntryRead::MinutesWithPoint, "0:59"},
-        {"9.5", EntryRead::MinutesWithPoint, "9:50"},
         {"1.055", EntryRead::MinutesWithPoint, "1:05.5"},
         {"1.75", EntryRead::MinutesWithPoint, ""},
-        {"1.10s", EntryRead::Entry, "0:1.1"},  // said to be seconds
-        {"10.5", EntryRead::Entry, "0:10.5"},
-        {"65.3", EntryRead::Entry, "1:5.3"},
-        {"65", EntryRead::Entry, "1:5"},
+        {"9.5", EntryRead::TooFast, ""},  // 9:50 is no time of the table, 9.5 seconds none of the 300 yards
+        {"1.10s", EntryRead::TooFast, ""},
+        {"10.5", EntryRead::TooFast, ""},
+        {"65.3", EntryRead::Entry, "1:05"},
+        {"65", EntryRead::Entry, "1:05"},
         {"1", EntryRead::MinutesWithPoint, "1:00"},  // minutes on the screen
-        {"9", EntryRead::MinutesWithPoint, "9:00"},
-        {"1 s", EntryRead::Entry, "0:1"},  // said to be seconds
-        {"10", EntryRead::Entry, "0:10"},
+        {"9", EntryRead::TooFast, ""},
+        {"1 s", EntryRead::TooFast, ""},
+        {"44", EntryRead::Entry, "0:44"},  // the table's fastest time
     };
     for (const auto& [text, read, entry] : cases) {
         std::string got;
         EXPECT_EQ(readEntry(ScoredEvent::ShuttleRun, text, got), read) << text;
         EXPECT_EQ(got, entry) << text;
     }
+}
+
+// A time of day is the time it is where that lies in the table, and the
+// typed m:ss a spreadsheet took for h:mm otherwise; a time with tenths is
+// tested whole and then rounded, so that near the minute it is not refused.
+TEST(ClassListTimes, TimesOfDayAndTenthsNearTheMinute) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"00:02:00", "2:00"},    {"00:01:05", "1:05"},    {"01:05:00", "1:05"},   {"00:50:00", "0:50"},
+        {"01:05:00 AM", "1:05"}, {"12:59:00 AM", "0:59"}, {"0:00:59.50", "1:00"}, {"02:30:00", "2:30"},
+        {"59.4", "0:59"},        {"59.5", "1:00"},        {"119.4", "1:59"},      {"0:59.5", "1:00"},
+        {"1:59.4", "1:59"},      {"2:58.5", "2:58"},      {"178.6", "2:59"},
+    };
+    for (const auto& [text, entry] : cases) {
+        std::string got;
+        EXPECT_EQ(readEntry(ScoredEvent::ShuttleRun, text, got), EntryRead::Entry) << text;
+        EXPECT_EQ(got, entry) << text;
+    }
+    const std::pair<std::string, EntryRead> refused[] = {
+        {"2:59.5", EntryRead::OutOfRange},      {"179.5", EntryRead::OutOfRange},
+        {"01:00:30", EntryRead::OutOfRange},    {"00:03:00", EntryRead::TooFast},  // 0:03 held as h:mm
+        {"13:05:00 AM", EntryRead::NotAResult},
+    };
+    for (const auto& [text, read] : refused) {
+        std::string got;
+        EXPECT_EQ(readEntry(ScoredEvent::ShuttleRun, text, got), read) << text;
+    }
+    // The long jump is taken whole the same way.
+    std::string got;
+    EXPECT_EQ(readEntry(ScoredEvent::LongJump, "5'11.6", got), EntryRead::Entry);
+    EXPECT_EQ(got, "6'0");
+}
+
+TEST_F(ClassListFiles, ATimeNearTheMinuteScoresAsTheWholeSecondAndTooFastIsSaid) {
+    const ClassList list = scored(kHeader +
+                                      "A,Boy,12,,,,,59.5\n"
+                                      "B,Boy,12,,,,,1:00\n"
+                                      "C,Boy,8,,,,,00:02:00\n"
+                                      "D,Boy,8,,,,,2:00\n"
+                                      "E,Boy,12,,,,,9.5 s\n",
+                                  *tables);
+    ASSERT_EQ(list.pupils.size(), 5u);
+    EXPECT_EQ(list.pupils[0].points[4], list.pupils[1].points[4]);
+    EXPECT_EQ(list.pupils[2].points[4], list.pupils[3].points[4]);
+    EXPECT_EQ(list.pupils[2].results[4], "2:00");
+    ASSERT_EQ(list.refusals.size(), 1u);
+    EXPECT_EQ(list.refusals[0].message,
+              "shuttle run \"9.5 s\" is refused: faster than the table's fastest time, 0:44, so no 300-yard shuttle "
+              "run; limits: 0:44-2:00Boy, 0:50-2:00Girl (accepted 0:44-2:59)");
 }
 
 TEST_F(ClassListFiles, EventsAreFoundUnderTheNamesAndUnitsPeopleHeadThemWith) {
@@ -189,7 +240,7 @@ TEST_F(ClassListFiles, RefusalsSayWhatIsAcceptedAfterTheScreensHint) {
         "push-ups \"0\" is refused; limits: 1-60 Reps (accepted 1-60)",
         "long jump \"10'0\" is refused; limits: 3'0\"-9'10\" (accepted 3'0\"-9'11\")",
         "pull-ups \"37\" is refused; limits: 1-36 Reps (accepted 1-36)",
-        "shuttle run \"3:00\" is refused; limits: 0:44-2:00Boy, 0:50-2:00Girl (accepted 0:00-2:59)",
+        "shuttle run \"3:00\" is refused; limits: 0:44-2:00Boy, 0:50-2:00Girl (accepted 0:44-2:59)",
     };
     ASSERT_EQ(list.refusals.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(list.refusals[i].message, expected[i]);

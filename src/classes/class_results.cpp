@@ -1,12 +1,15 @@
 // Reading the forms of a typed result.
 #include "class_results.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 
 #include "csv_reader.h"
 #include "numbers.h"
+#include "published_rows.h"
+#include "table_shape.h"
 
 namespace {
 
@@ -61,28 +64,39 @@ std::optional<std::string> wholeNumber(std::string_view text) {
     return n;
 }
 
-// The two parts as the screen's field holds them ("5'10", "1:05"); the first
-// part is one digit there.
-EntryRead twoParts(double first, const std::string& second, char separator, std::string& entry) {
-    // Compared before any conversion: a long run of digits is no int.
-    if (first > 9) return EntryRead::OutOfRange;
-    if (first != std::floor(first)) return EntryRead::NotAResult;
-    entry = std::to_string(static_cast<int>(first)) + separator + second;
+// Whether a number's digits after its point are few enough to be typed
+// minutes.seconds (1.10, 1.055) rather than a value a spreadsheet worked out.
+bool shortFraction(const std::string& number) {
+    const std::size_t point = number.find('.');
+    return point == std::string::npos || number.size() - point - 1 <= 3;
+}
+
+// A two-part result as a whole in its smaller unit (inches, seconds): tested
+// against the table's range as a whole, then rounded to the whole unit the
+// table holds, so that 0:59.5 is 1:00 and 5'11.6 is 6'0, as both lie
+// inside the table.
+EntryRead wholeMeasurement(double value, TableId table, std::string& entry) {
+    const TableShape& shape = tableShape(table);
+    if (!(value >= shape.low && value <= shape.high)) return EntryRead::OutOfRange;
+    if (table == TableId::ShuttleRun && value < fastestShuttleRunSeconds()) return EntryRead::TooFast;
+    const long whole = roundHalfEven(value);
+    const int per = shape.unitsPerMajor();
+    const long second = whole % per;
+    entry = std::to_string(whole / per) + (table == TableId::ShuttleRun ? ":" : "'") +
+            (table == TableId::ShuttleRun && second < 10 ? "0" : "") + std::to_string(second);
     return EntryRead::Entry;
 }
 
-// A count of the smaller unit alone (70 inches, 65 seconds) as the two parts.
-EntryRead fromSmallerUnit(const std::string& count, int per, char separator, std::string& entry) {
-    const double value = readLeadingNumber(count);
-    if (value / per >= 10) return EntryRead::OutOfRange;
-    const int first = static_cast<int>(value / per);
-    const double rest = value - first * per;
-    // Six places, as the field would be typed, without the zeros after them.
-    char digits[32];
-    std::string second(digits, std::to_chars(digits, digits + sizeof digits, rest, std::chars_format::fixed, 6).ptr);
-    second.erase(second.find_last_not_of('0') + 1);
-    if (second.ends_with('.')) second.pop_back();
-    return twoParts(first, second, separator, entry);
+// The two parts as typed (5'10, 1:05.5): the first a whole number, the
+// second less than one of the first.
+EntryRead twoParts(const std::string& first, const std::string& second, TableId table, std::string& entry) {
+    const double major = readLeadingNumber(first), minor = readLeadingNumber(second);
+    const int per = tableShape(table).unitsPerMajor();
+    // Compared before any conversion: a long run of digits is no int.
+    if (major > 9) return EntryRead::OutOfRange;
+    if (major != std::floor(major)) return EntryRead::NotAResult;
+    if (minor >= per) return EntryRead::OutOfRange;
+    return wholeMeasurement(major * per + minor, table, entry);
 }
 
 EntryRead longJump(const std::string& text, std::string& entry) {
@@ -94,7 +108,7 @@ EntryRead longJump(const std::string& text, std::string& entry) {
     skipBlanks(text, pos);
     if (takes(text, pos, kInches)) {
         if (pos != text.size()) return EntryRead::NotAResult;
-        return fromSmallerUnit(*first, kInchesPerFoot, '\'', entry);
+        return wholeMeasurement(readLeadingNumber(*first), TableId::LongJump, entry);
     }
     const bool feetMark = takes(text, pos, kFeet);
     skipBlanks(text, pos);
@@ -107,22 +121,59 @@ EntryRead longJump(const std::string& text, std::string& entry) {
     skipBlanks(text, pos);
     if (second) takes(text, pos, kInches);
     if (pos != text.size()) return EntryRead::NotAResult;
-    return twoParts(readLeadingNumber(*first), second.value_or("0"), '\'', entry);
+    return twoParts(*first, second.value_or("0"), TableId::LongJump, entry);
 }
 
-// Seconds, from a number under 1 that is the time of day a spreadsheet keeps
-// for a time, as a fraction of the day: a typed 1:05 taken for 1 hour 5
-// minutes (0.04513...) is 65 seconds, as its "01:05:00 AM" is; a time under
-// 3 minutes (0:01:05, 0.000752...) is the time it is.
-std::optional<std::string> dayFractionSeconds(double day) {
-    if (!(day > 0 && day < 1)) return std::nullopt;
-    const double typed = day * 24 * 60, real = day * 24 * 60 * 60;
-    if (std::fabs(typed - std::round(typed)) < 1e-6) return std::to_string(static_cast<long>(std::round(typed)));
-    if (real < 3 * 60 && std::fabs(real * 10 - std::round(real * 10)) < 1e-4) {
-        std::string out = std::to_string(std::round(real * 10) / 10);
-        return out.substr(0, out.find('.') + 2);
+// The seconds of a time a spreadsheet keeps as a time of day, from its
+// seconds since midnight: the time it is when it lies within the table
+// (00:02:00 is 2:00, 00:01:05 is 1:05), otherwise a typed m:ss that the
+// spreadsheet took for h:mm (01:05:00 is 1:05, 00:50:00 is 0:50); nothing
+// when it is neither.
+std::optional<double> spreadsheetTime(double seconds) {
+    // A day fraction carries fifteen digits: the time it was, to the millisecond.
+    const double millis = std::round(seconds * 1000);
+    if (std::fabs(seconds * 1000 - millis) < 1e-3) seconds = millis / 1000;
+    if (seconds >= 0 && seconds <= tableShape(TableId::ShuttleRun).high) return seconds;
+    const double minutes = seconds / 60;
+    if (std::fabs(minutes - std::round(minutes)) > 1e-6) return std::nullopt;
+    const long typed = std::lround(minutes);
+    return static_cast<double>(typed / 60 * kSecondsPerMinute + typed % 60);
+}
+
+// A time of day as a spreadsheet writes it, h:mm:ss with hundredths or not
+// and AM or PM or not ("00:01:05", "01:05:00 AM", "0:00:59.50"), as seconds
+// since midnight; nothing for any other text.
+std::optional<double> clockSeconds(std::string_view text) {
+    std::size_t pos = 0;
+    auto digits = [&](std::size_t least, std::size_t most) -> std::optional<int> {
+        int value = 0;
+        std::size_t n = 0;
+        for (; pos < text.size() && n < most && text[pos] >= '0' && text[pos] <= '9'; ++pos, ++n)
+            value = value * 10 + (text[pos] - '0');
+        if (n < least) return std::nullopt;
+        return value;
+    };
+    std::optional<int> hours = digits(1, 3);
+    if (!hours || pos >= text.size() || text[pos++] != ':') return std::nullopt;
+    std::optional<int> minutes = digits(2, 2);
+    if (!minutes || *minutes > 59 || pos >= text.size() || text[pos++] != ':') return std::nullopt;
+    std::optional<int> seconds = digits(2, 2);
+    if (!seconds || *seconds > 59) return std::nullopt;
+    double fraction = 0;
+    if (pos < text.size() && (text[pos] == '.' || text[pos] == ',')) {
+        const std::size_t from = ++pos;
+        if (!digits(1, 9)) return std::nullopt;
+        fraction = readLeadingNumber("0." + std::string(text.substr(from, pos - from)));
     }
-    return std::nullopt;
+    std::string_view rest = text.substr(pos);
+    if (rest.starts_with(' ')) rest.remove_prefix(1);
+    if (rest == "am" || rest == "pm") {
+        if (*hours < 1 || *hours > 12) return std::nullopt;
+        *hours = *hours % 12 + (rest == "pm" ? 12 : 0);
+    } else if (!rest.empty()) {
+        return std::nullopt;
+    }
+    return (*hours * 60.0 + *minutes) * 60 + *seconds + fraction;
 }
 
 // What minutes.seconds ("1.10", "1.1" as a spreadsheet shortens it, "1.055")
@@ -137,9 +188,28 @@ std::string minutesSecondsOf(const std::string& number) {
     return minutes + ":" + seconds;
 }
 
+// A time under 10 written with a point (1.10) or as a lone digit (1): the
+// m:ss it would be where that is a time in the table, to be written so;
+// otherwise the seconds it says, which no one runs the 300 yards in.
+EntryRead minutesWithPoint(const std::string& number, std::string& entry) {
+    const std::string asMinutes = number.find('.') == std::string::npos ? number + ":00" : minutesSecondsOf(number);
+    if (asMinutes.empty() || !shortFraction(number)) return EntryRead::MinutesWithPoint;
+    std::string inTable;
+    const std::size_t colon = asMinutes.find(':');
+    if (twoParts(asMinutes.substr(0, colon), asMinutes.substr(colon + 1), TableId::ShuttleRun, inTable) !=
+        EntryRead::Entry)
+        return wholeMeasurement(readLeadingNumber(number), TableId::ShuttleRun, entry);
+    entry = asMinutes;
+    return EntryRead::MinutesWithPoint;
+}
+
 EntryRead shuttleRun(std::string_view cell, std::string& entry) {
-    std::optional<std::string> typed = typedMinutesSeconds(cell);
-    const std::string text = typed ? *typed : lowered(cell);
+    const std::string text = lowered(cell);
+    if (std::optional<double> clock = clockSeconds(text)) {
+        std::optional<double> seconds = spreadsheetTime(*clock);
+        if (!seconds) return EntryRead::OutOfRange;
+        return wholeMeasurement(*seconds, TableId::ShuttleRun, entry);
+    }
     std::size_t pos = 0;
     std::optional<std::string> first = number(text, pos);
     if (!first) return EntryRead::NotAResult;
@@ -147,30 +217,38 @@ EntryRead shuttleRun(std::string_view cell, std::string& entry) {
         ++pos;
         std::optional<std::string> second = number(text, pos);  // "1:" is 1:00, as on the screen
         if (pos != text.size() || first->find('.') != std::string::npos) return EntryRead::NotAResult;
-        return twoParts(readLeadingNumber(*first), second.value_or("0"), ':', entry);
+        return twoParts(*first, second.value_or("0"), TableId::ShuttleRun, entry);
     }
     skipBlanks(text, pos);
     const bool seconds = takes(text, pos, {"seconds", "secs", "sec", "s"});
     if (pos != text.size()) return EntryRead::NotAResult;
+    const double value = readLeadingNumber(*first);
     if (!seconds && first->find('.') != std::string::npos) {
-        const double value = readLeadingNumber(*first);
-        if (std::optional<std::string> day = dayFractionSeconds(value))
-            return fromSmallerUnit(*day, kSecondsPerMinute, ':', entry);
-        if (value < 10) {
-            entry = minutesSecondsOf(*first);
-            return EntryRead::MinutesWithPoint;
-        }
+        // A column formatted as numbers shows a time as its fraction of the day.
+        if (value > 0 && value < 1 && !shortFraction(*first))
+            if (std::optional<double> day = spreadsheetTime(value * 24 * 60 * 60))
+                return wholeMeasurement(*day, TableId::ShuttleRun, entry);
+        if (value < 10) return minutesWithPoint(*first, entry);
     }
-    // A lone digit is minutes on the screen (1 is 1:00) and no one runs the
-    // 300 yards in 9 seconds: say what to write rather than guess.
-    if (!seconds && first->size() == 1) {
-        entry = *first + ":00";
-        return EntryRead::MinutesWithPoint;
-    }
-    return fromSmallerUnit(*first, kSecondsPerMinute, ':', entry);
+    // A lone digit is minutes on the screen (1 is 1:00), a spreadsheet's
+    // reader might take it for seconds: say what to write rather than guess.
+    if (!seconds && first->size() == 1) return minutesWithPoint(*first, entry);
+    return wholeMeasurement(value, TableId::ShuttleRun, entry);
 }
 
 }  // namespace
+
+// Faster than any time listed for either gender is no 300-yard shuttle run
+// (another distance, a slip).
+int fastestShuttleRunSeconds() {
+    static const int fastest = [] {
+        int low = tableShape(TableId::ShuttleRun).high;
+        for (int gender : {kGirl, kBoy})
+            for (int m : publishedRows(TableId::ShuttleRun, gender)) low = std::min(low, m);
+        return low;
+    }();
+    return fastest;
+}
 
 int genderOf(std::string_view text) {
     const std::string word = lowered(text);

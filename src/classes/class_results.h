@@ -28,5 +28,9 @@ enum class EntryRead {
     // minutes (and seconds) more likely than seconds; `entry` holds the m:ss
     // it reads as ("1:10", "1:00"), or nothing.
     MinutesWithPoint,
+    // A shuttle run faster than any time the printed table lists.
+    TooFast,
 };
+// The fastest shuttle run the printed table lists, in seconds.
+int fastestShuttleRunSeconds();
 EntryRead readEntry(ScoredEvent event, std::string_view text, std::string& entry);

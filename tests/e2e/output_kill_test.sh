@@ -10,10 +10,13 @@ make_class() {
     awk -v n="$1" -v seed="$2" 'BEGIN {
         srand(seed)
         print "Name,Gender,Age,Sit-Ups,Push-Ups,Long Jump,Pull-Ups,Shuttle Run"
-        for (i = 1; i <= n; i++)
-            printf "Pupil %d,%s,%d,%d,%d,%d-%d,%d,%d:%02d\n", i, rand() < 0.5 ? "Girl" : "Boy", 5 + int(rand() * 13),
+        for (i = 1; i <= n; i++) {
+            printf "Pupil %d,%s,%d,%d,%d,%d-%d,%d,", i, rand() < 0.5 ? "Girl" : "Boy", 5 + int(rand() * 13),
                 2 + int(rand() * 90), 4 + int(rand() * 50), 3 + int(rand() * 6), int(rand() * 12),
-                1 + int(rand() * 30), int(rand() * 2), int(rand() * 60)
+                1 + int(rand() * 30)
+            t = 44 + int(rand() * 76)  # 0:44, the table'"'"'s fastest time, to 1:59
+            printf "%d:%02d\n", int(t / 60), t % 60
+        }
     }'
 }
 

@@ -4,12 +4,15 @@
 # make bench  builds and measures the program's standing cost (not a test)
 # make fuzz [FUZZ_SECONDS=60]   builds the fuzz targets with clang and runs
 #              each that long on its corpus (not part of make test)
+# make deb    builds the Debian package ksm_VERSION_ARCH.deb here, in a
+#              build of its own (build-deb/), and checks it with lintian
 # make install [PREFIX=/usr/local] [DESTDIR=]   installs the program and its
 #              manual page; make uninstall removes them again
 # Each target first makes sure of what its purpose needs (as root it
 # installs what is missing): tools/check_deps.sh.
 BUILD := build
 FUZZ_BUILD := build-fuzz
+DEB_BUILD := build-deb
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
@@ -17,7 +20,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Uni
 # configures the program alone; make test turns the tests on.
 TESTS := $(shell pkg-config --exists gtest vterm 2>/dev/null && echo ON || echo OFF)
 
-.PHONY: all run test bench fuzz configure configure-tests clean install uninstall
+.PHONY: all run test bench fuzz deb configure configure-tests clean install uninstall
 
 all: configure
 	cmake --build "$(BUILD)" --parallel --target program_file
@@ -52,6 +55,13 @@ fuzz:
 	cmake --build "$(FUZZ_BUILD)" --parallel 8 --target fuzz_targets
 	tools/fuzz/run_fuzz.sh "$(FUZZ_BUILD)" $(FUZZ_SECONDS)
 
+# The package is built with the distribution's tools (dpkg-buildpackage and
+# debhelper, debian/), from a copy of the checkout; lintian's errors fail it.
+deb:
+	@tools/check_deps.sh build deb
+	@package=$$(tools/deb/make_deb.sh . "$(DEB_BUILD)") && cp "$$package" . && \
+		lintian --fail-on error "$${package##*/}" && echo "Built $${package##*/}"
+
 # What is installed and where is said once, in CMakeLists.txt.
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install "$(BUILD)" --prefix "$(PREFIX)"
@@ -60,4 +70,4 @@ uninstall:
 	tools/uninstall.sh "$(BUILD)" "$(PREFIX)" "$(DESTDIR)"
 
 clean:
-	rm -rf "$(BUILD)" "$(FUZZ_BUILD)"
+	rm -rf "$(BUILD)" "$(FUZZ_BUILD)" "$(DEB_BUILD)"

@@ -3,7 +3,7 @@
 # (a command, a pkg-config module, a header the compiler finds) rather than
 # for a package. What is missing is installed with apt-get when run as root
 # on a system that has it, and otherwise named.
-#   check_deps.sh PURPOSE...   (build, test, bench, fuzz)
+#   check_deps.sh PURPOSE...   (build, test, bench, fuzz, deb)
 set -euo pipefail
 
 # Each need is CHECK:WHAT:DEBIAN-PACKAGE; a need starting with ? is only
@@ -13,9 +13,10 @@ needs_build=(cmd:c++:g++ cmd:cmake:cmake cmd:pkg-config:pkg-config pc:tinfo:libn
 needs_test=(pc:gtest:libgtest-dev pc:vterm:libvterm-dev cmd:tmux:tmux cmd:pgrep:procps cmd:strace:strace cmd:mandoc:mandoc
     cmd:cupsd:cups cmd:lpstat:cups-client cmd:clang-format:clang-format ?cmd:soffice:libreoffice-calc-nogui
     ?cmd:Xvfb:xvfb ?cmd:xterm:xterm ?cmd:xdotool:xdotool ?cmd:xrefresh:x11-xserver-utils ?cmd:compare:imagemagick
-    "?font:DejaVu Sans Mono:fonts-dejavu-core")
+    "?font:DejaVu Sans Mono:fonts-dejavu-core" ?cmd:dpkg-buildpackage:dpkg-dev ?cmd:dh:debhelper)
 needs_bench=(cmd:cmatrix:cmatrix pc:vterm:libvterm-dev cmd:tmux:tmux cmd:pgrep:procps cmd:python3:python3 ?cmd:vim:vim)
 needs_fuzz=(cmd:clang++:clang)
+needs_deb=(cmd:dpkg-buildpackage:dpkg-dev cmd:dh:debhelper cmd:lintian:lintian)
 
 present() {
     local check=$1 what=$2

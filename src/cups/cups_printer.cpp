@@ -322,7 +322,13 @@ CupsPrinter::CupsPrinter(std::function<bool()> pause) : s_(std::make_unique<Sess
     s_->pause = std::move(pause);
 }
 
-CupsPrinter::~CupsPrinter() { s_->cancels.unconfirmed(kAnswerSeconds); }
+CupsPrinter::~CupsPrinter() {
+    s_->cancels.unconfirmed(kAnswerSeconds);
+    s_.reset();
+    // A document left to finish after the run ended gets the time a request
+    // has; no line outlives the port.
+    finishSchedulerLines(kAnswerSeconds);
+}
 
 void CupsPrinter::beginRun() {
     s_->close();

@@ -1,12 +1,15 @@
 // The line's thread: waits for tasks, connects on the first, runs them in
 // order. Signals stay with the program's own thread, so that no wait here is
 // cut short by one, and none of the program's waits is held by this one.
+// Every thread is joined: a line let go hands its thread to the threads
+// still ending, which the next line and the program's end join.
 #include "scheduler_line.h"
 
 #include <linux/sockios.h>
 #include <pthread.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -14,10 +17,12 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
 constexpr int kConnectMilliseconds = 5000;
+constexpr double kExitSeconds = 5.0;  // what lines left at exit may still finish
 
 }  // namespace
 
@@ -34,15 +39,35 @@ struct SchedulerLine::State {
     double busySince = 0;   // when the task now running began, 0 for none
     double progressAt = 0;  // when its connection last sent bytes on
     int queuedBytes = 0;    // in the connection's send queue when last seen
-    http_t* http = nullptr;
-    bool closing = false, abandoned = false;
+    // A duplicate of the connection's socket, -1 for none. libcups may close
+    // and reopen its own descriptor (a reconnect); this one stays the same
+    // socket until the thread, which alone opens and closes it, replaces it.
+    int watchFd = -1;
+    bool closing = false, abandoned = false, ended = false;
+
+    void shutWatched() {
+        if (watchFd >= 0) shutdown(watchFd, SHUT_RDWR);
+    }
 };
 
 namespace {
 
-void work(const std::shared_ptr<SchedulerLine::State>& shared) {
-    SchedulerLine::State& s = *shared;
+using State = SchedulerLine::State;
+
+// Keeps the duplicate on the connection libcups now uses; under the lock.
+void watch(State& s, http_t* http, int& watchedFd) {
+    const int fd = http ? httpGetFd(http) : -1;
+    if (fd == watchedFd) return;
+    watchedFd = fd;
+    if (s.watchFd >= 0) close(s.watchFd);
+    s.watchFd = fd >= 0 ? dup(fd) : -1;
+    if (s.abandoned) s.shutWatched();
+}
+
+void work(const std::shared_ptr<State>& shared) {
+    State& s = *shared;
     http_t* http = nullptr;
+    int watchedFd = -1;
     bool tried = false;
     std::unique_lock lock(s.mutex);
     for (;;) {
@@ -58,24 +83,89 @@ void work(const std::shared_ptr<SchedulerLine::State>& shared) {
             http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMilliseconds,
                                 nullptr);
             lock.lock();
-            s.http = http;
-            if (s.abandoned && http) shutdown(httpGetFd(http), SHUT_RDWR);
+            watch(s, http, watchedFd);
             lock.unlock();
         }
         task(http);
         lock.lock();
+        watch(s, http, watchedFd);
         s.busySince = 0;
         --s.unfinished;
         s.settled.notify_all();
     }
-    s.http = nullptr;
+    if (s.watchFd >= 0) close(s.watchFd);
+    s.watchFd = -1;
     lock.unlock();
     if (http) httpClose(http);
+    lock.lock();
+    s.ended = true;
+    s.settled.notify_all();
+}
+
+void abandonState(State& s) {
+    std::lock_guard lock(s.mutex);
+    s.abandoned = true;
+    s.closing = true;
+    s.unfinished -= static_cast<int>(s.tasks.size());
+    s.tasks.clear();
+    s.settled.notify_all();
+    s.shutWatched();
+    s.wake.notify_all();
+}
+
+bool endedBy(State& s, double until) {
+    std::unique_lock lock(s.mutex);
+    return s.settled.wait_for(lock, std::chrono::duration<double>(std::max(0.0, until - schedulerClock())),
+                              [&] { return s.ended; });
+}
+
+struct Ending {
+    std::thread thread;
+    std::shared_ptr<State> state;
+};
+
+// The threads of the lines let go, until joined.
+class EndingLines {
+public:
+    ~EndingLines() { finish(kExitSeconds); }
+
+    void add(std::thread thread, std::shared_ptr<State> state) {
+        std::lock_guard lock(mutex_);
+        std::erase_if(lines_, [](Ending& e) {
+            if (!endedBy(*e.state, 0)) return false;
+            e.thread.join();
+            return true;
+        });
+        lines_.push_back({std::move(thread), std::move(state)});
+    }
+
+    void finish(double seconds) {
+        std::vector<Ending> lines;
+        {
+            std::lock_guard lock(mutex_);
+            lines.swap(lines_);
+        }
+        const double until = schedulerClock() + seconds;
+        for (Ending& e : lines) {
+            if (!endedBy(*e.state, until)) abandonState(*e.state);
+            e.thread.join();
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<Ending> lines_;
+};
+
+EndingLines& endingLines() {
+    static EndingLines lines;
+    return lines;
 }
 
 }  // namespace
 
 SchedulerLine::SchedulerLine() : state_(std::make_shared<State>()) {
+    endingLines();  // made before any thread, so that it outlives them all
     // The thread starts with every signal blocked but those of a crash, which
     // a blocked mask would turn into a death without the program's handler
     // (and so without the terminal given back); the program's thread keeps
@@ -84,14 +174,17 @@ SchedulerLine::SchedulerLine() : state_(std::make_shared<State>()) {
     sigfillset(&all);
     for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP}) sigdelset(&all, crash);
     pthread_sigmask(SIG_SETMASK, &all, &before);
-    std::thread(work, state_).detach();
+    thread_ = std::thread(work, state_);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 SchedulerLine::~SchedulerLine() {
-    std::lock_guard lock(state_->mutex);
-    state_->closing = true;
-    state_->wake.notify_all();
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->closing = true;
+        state_->wake.notify_all();
+    }
+    endingLines().add(std::move(thread_), state_);
 }
 
 void SchedulerLine::post(Task task) {
@@ -121,20 +214,13 @@ double SchedulerLine::stalledFor() const {
     // Bytes that left the send queue reached the scheduler (or the wire to
     // it): the request is moving. The queue only grows while the task writes.
     int queued = 0;
-    if (s.http && ioctl(httpGetFd(s.http), SIOCOUTQ, &queued) == 0) {
+    if (s.watchFd >= 0 && ioctl(s.watchFd, SIOCOUTQ, &queued) == 0) {
         if (queued < s.queuedBytes) s.progressAt = now;
         s.queuedBytes = queued;
     }
     return now - s.progressAt;
 }
 
-void SchedulerLine::abandon() {
-    std::lock_guard lock(state_->mutex);
-    state_->abandoned = true;
-    state_->closing = true;
-    state_->unfinished -= static_cast<int>(state_->tasks.size());
-    state_->tasks.clear();
-    state_->settled.notify_all();
-    if (state_->http) shutdown(httpGetFd(state_->http), SHUT_RDWR);
-    state_->wake.notify_all();
-}
+void SchedulerLine::abandon() { abandonState(*state_); }
+
+void finishSchedulerLines(double seconds) { endingLines().finish(seconds); }

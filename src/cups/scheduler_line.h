@@ -1,15 +1,18 @@
 // One connection to the CUPS scheduler, worked by a thread of its own, so
 // that no request holds the screen: the program hands it tasks and looks
 // later whether they have run. A task that makes no progress for too long is
-// the caller's to judge (stalledFor); abandoning the line shuts its connection, so that a
-// task waiting on a silent scheduler ends at once. The thread never touches
-// anything but the connection and what its tasks share with their callers.
+// the caller's to judge (stalledFor); abandoning the line shuts its
+// connection, so that a task waiting on a silent scheduler ends at once.
+// The connection belongs to the line's thread alone: the program's thread
+// sees only a duplicate of its socket, kept under the line's lock, to watch
+// its send queue and to shut it.
 #pragma once
 
 #include <cups/cups.h>
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 class SchedulerLine {
 public:
@@ -18,7 +21,8 @@ public:
     using Task = std::function<void(http_t*)>;
 
     SchedulerLine();
-    // Lets the thread finish the tasks it has and end; never waits for it.
+    // Lets the thread finish the tasks it has and end, without waiting for
+    // it: finishSchedulerLines joins it.
     ~SchedulerLine();
     SchedulerLine(const SchedulerLine&) = delete;
     SchedulerLine& operator=(const SchedulerLine&) = delete;
@@ -42,7 +46,14 @@ public:
 
 private:
     std::shared_ptr<State> state_;
+    std::thread thread_;
 };
+
+// Joins the threads of every line let go: each may finish what it was
+// given until `seconds` from now; a line still busy then is abandoned and
+// joined once its connection is shut. Called before the program ends, so
+// that no thread is inside libcups while the process goes.
+void finishSchedulerLines(double seconds);
 
 // Monotonic seconds, the clock the lines and the port measure deadlines on.
 double schedulerClock();

@@ -1,12 +1,18 @@
 // The scheduler line's thread: the signals it leaves to the program's thread,
-// and those it must not hold back.
+// and those it must not hold back; a stuck line abandoned, and every thread
+// joined.
 #include "scheduler_line.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <future>
+#include <string>
 
 #include "print_fixture.h"
 
@@ -36,4 +42,75 @@ TEST(SchedulerLine, SettlesOnceNoMoreThanTheTasksAllowedAreUnfinished) {
     EXPECT_FALSE(line.settle(0.05, 0));  // and holds the line
     release.set_value();
     EXPECT_TRUE(line.settle(10));
+}
+
+namespace {
+
+// A socket that takes connections and never reads or answers them, as a
+// scheduler that hangs does; CUPS_SERVER names it while it lives.
+class SilentServer {
+public:
+    SilentServer() {
+        path_ = "/tmp/ksm-silent-" + std::to_string(getpid()) + ".sock";
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path_.copy(address.sun_path, sizeof address.sun_path - 1);
+        unlink(path_.c_str());
+        fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        EXPECT_EQ(bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(listen(fd_, 8), 0);
+        setenv("CUPS_SERVER", path_.c_str(), 1);
+    }
+    ~SilentServer() {
+        close(fd_);
+        unlink(path_.c_str());
+    }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+private:
+    NoCupsServer restored_;  // CUPS_SERVER as it was, afterwards
+    std::string path_;
+    int fd_ = -1;
+};
+
+}  // namespace
+
+TEST(SchedulerLine, AbandoningALineStuckOnASilentSchedulerEndsItsTaskAndThread) {
+    SilentServer server;
+    std::promise<void> ended;
+    std::future<void> taskEnded = ended.get_future();
+    {
+        SchedulerLine line;
+        // The request goes out and its answer never comes.
+        line.post([&ended](http_t* http) {
+            if (http) ippDelete(cupsDoRequest(http, ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES), "/"));
+            ended.set_value();
+        });
+        const double start = schedulerClock();
+        while (line.stalledFor() < 0.3 && schedulerClock() - start < 10) usleep(10'000);
+        ASSERT_GE(line.stalledFor(), 0.3) << "the task never got stuck";
+        EXPECT_EQ(taskEnded.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+        line.abandon();
+        EXPECT_EQ(line.waiting(), 1);  // the running task counts until it returns
+        EXPECT_EQ(taskEnded.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    }
+    const double before = schedulerClock();
+    finishSchedulerLines(5);
+    EXPECT_LT(schedulerClock() - before, 1.0);
+}
+
+TEST(SchedulerLine, ALineLetGoFinishesItsTasksBeforeItIsJoined) {
+    NoCupsServer noServer;
+    std::atomic<int> ran{0};
+    {
+        SchedulerLine line;
+        for (int i = 0; i < 3; ++i)
+            line.post([&ran](http_t*) {
+                usleep(20'000);
+                ++ran;
+            });
+    }
+    finishSchedulerLines(5);
+    EXPECT_EQ(ran, 3);
 }

@@ -65,8 +65,32 @@ std::string leftToPrint(PrinterPort& printer) {
            "to stop it: cancel " + id;
 }
 
-std::string printerProblem(const Failure& f) {
-    std::string text = failureReason(Failure(f.code)) + " (error " + std::to_string(f.code) + ")";
+// The failure's category in words: that of its code, unless the printer
+// said what it is (a cancel, a refusal or a hold is no fault of the paper).
+std::string troubleWords(PrintTrouble trouble, int code) {
+    switch (trouble) {
+        case PrintTrouble::Cancelled:
+            return "the print job was cancelled at the print server";
+        case PrintTrouble::Refused:
+            return "the printer refuses jobs";
+        case PrintTrouble::Held:
+        case PrintTrouble::HeldByChoice:
+            return "the print job is held";
+        case PrintTrouble::ByCode:
+            break;
+    }
+    return failureReason(Failure(code));
+}
+
+// A job left queued, held as the user's settings asked.
+std::string heldJobText(int jobId) {
+    const std::string id = std::to_string(jobId);
+    return "print job " + id + " stays queued, held as your printer settings (lpoptions) ask; to print it: lp -i " +
+           id + " -H resume";
+}
+
+std::string printerProblem(const Failure& f, PrintTrouble trouble) {
+    std::string text = troubleWords(trouble, f.code) + " (error " + std::to_string(f.code) + ")";
     std::string reason = f.reason;
     if (reason.ends_with('.')) reason.pop_back();  // the box's sentence; here the line goes on
     if (!reason.empty()) text += ": " + shownText(reason, 200);
@@ -82,21 +106,30 @@ int printClass(const ClassOptions& o, Program& p, const std::vector<SheetPupil>&
     const std::vector<std::vector<std::string>> sheets = classSheets(p.texts.scoringSheetText, rows, school, o.season);
     stopSignal = 0;  // before the handlers, so that no signal in between is lost
     const StopSignals signals;
+    int heldJob = 0;
     try {
         PrinterChannel channel(p, PrinterProblems::GoToCaller);
         try {
             printClassSheets(channel, sheets);
             channel.finishRun();
         } catch (const Failure& f) {
-            // Said to have failed, the run must not print later on its own.
-            if (isPrinterFailure(f.code)) p.printer->cancelRun();
+            // Said to have failed, the run must not print later on its own,
+            // unless the user's own settings hold it: theirs to release.
+            if (isPrinterFailure(f.code)) {
+                heldJob = p.printer->trouble() == PrintTrouble::HeldByChoice ? p.printer->jobId() : 0;
+                if (heldJob)
+                    p.printer->endRun();
+                else
+                    p.printer->cancelRun();
+            }
             throw;
         }
     } catch (const Failure& f) {
         if (!isPrinterFailure(f.code)) throw;
         const std::string inFull = p.printer->problemInFull();
-        io.err << "ksm: the class was not printed: " << (inFull.empty() ? printerProblem(f) : shownText(inFull, 300))
-               << "; " << leftToPrint(*p.printer) << "\n";
+        io.err << "ksm: the class was not printed: "
+               << (inFull.empty() ? printerProblem(f, p.printer->trouble()) : shownText(inFull, 300)) << "; "
+               << (heldJob ? heldJobText(heldJob) : leftToPrint(*p.printer)) << "\n";
         return 1;
     } catch (const PrintRunCancelled&) {
         const int signo = stopSignal;

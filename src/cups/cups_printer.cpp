@@ -65,6 +65,7 @@ struct CupsPrinter::Session {
     JobOptions options;
     std::string sent;  // every byte the job was given
     std::string problem, problemInFull;
+    PrintTrouble trouble = PrintTrouble::ByCode;
 
     ~Session() { close(); }
 
@@ -73,11 +74,14 @@ struct CupsPrinter::Session {
         return *status;
     }
 
-    [[noreturn]] void fail(int code, std::string why, std::string sentence = {}) {
+    [[noreturn]] void fail(int code, std::string why, std::string sentence = {},
+                           PrintTrouble kind = PrintTrouble::ByCode) {
         problem = std::move(why);
         problemInFull = std::move(sentence);
+        trouble = kind;
         throw Failure(code);
     }
+    [[noreturn]] void fail(const Verdict& v) { fail(v.code, v.reason, {}, v.trouble); }
 
     // A line past its deadline is shut; the failure is a time-out.
     void checkDeadline(std::unique_ptr<SchedulerLine>& line) {
@@ -128,7 +132,7 @@ struct CupsPrinter::Session {
         statusLine().post([found](http_t* http) { findDestination(http, *found); });
         await(status);
         if (found->code) fail(found->code, found->why, found->inFull);
-        if (Verdict v = queueVerdict(found->printer); v.code) fail(v.code, v.reason);
+        if (Verdict v = queueVerdict(found->printer); v.code) fail(v);
         name = found->name;
         uri = found->uri;
         rendered = found->rendered;
@@ -156,7 +160,8 @@ struct CupsPrinter::Session {
             dropJob();
             if (id) cancelJob(id);
             lost = true;
-            fail(code, code == ErrorCode::DeviceTimeout ? PrintReason::NoServer : PrintReason::Refused);
+            if (code == ErrorCode::DeviceTimeout) fail(code, PrintReason::NoServer);
+            fail(code, PrintReason::Refused, {}, PrintTrouble::Refused);
         }
         lost = false;
         heldState = 0;
@@ -273,7 +278,7 @@ struct CupsPrinter::Session {
             if (job) job->abandon();
             job.reset();
         }
-        fail(v.code, v.reason);
+        fail(v);
     }
 
     // Retry after a lost job: the old one, if its document was complete and
@@ -334,6 +339,7 @@ void CupsPrinter::beginRun() {
     s_->close();
     s_->sent.clear();
     s_->problem.clear();
+    s_->trouble = PrintTrouble::ByCode;
     s_->runOpen = true;
     s_->openJob();
 }
@@ -413,3 +419,7 @@ void CupsPrinter::endRun() noexcept {
 std::string CupsPrinter::problem() const { return s_->problem; }
 
 std::string CupsPrinter::problemInFull() const { return s_->problemInFull; }
+
+PrintTrouble CupsPrinter::trouble() const { return s_->trouble; }
+
+int CupsPrinter::jobId() const { return s_->jobId(); }

@@ -35,6 +35,8 @@ public:
     std::string problemInFull() const override;
     bool cleared() override;
     std::vector<int> uncancelled() override;
+    PrintTrouble trouble() const override;
+    int jobId() const override;
 
 private:
     struct Session;

@@ -106,6 +106,19 @@ TEST(CupsState, TheJobsOwnStateFirst) {
     }
 }
 
+TEST(CupsState, ACancelARefusalAndAHoldAreToldFromTheCodesOwnKind) {
+    using namespace IppState;
+    const PrinterReport idle{Idle, {"none"}, true};
+    EXPECT_EQ(queueVerdict({Idle, {}, false}).trouble, PrintTrouble::Refused);
+    EXPECT_EQ(jobVerdict({true, JobCanceled, {}, {}}, idle, false).trouble, PrintTrouble::Cancelled);
+    EXPECT_EQ(jobVerdict({true, JobHeld, {"job-hold-until-specified"}, {}}, idle, false).trouble,
+              PrintTrouble::HeldByChoice);
+    EXPECT_EQ(jobVerdict({true, JobHeld, {}, {}}, idle, false).trouble, PrintTrouble::Held);
+    // Held after a try that met no paper: that is what it is.
+    EXPECT_EQ(jobVerdict({true, JobHeld, {"resources-are-not-ready"}, {"media-empty-error"}}, idle, false).trouble,
+              PrintTrouble::ByCode);
+}
+
 TEST(CupsState, AReasonKeptFromAJobThatIsOverCountsOnlyOnceItHasComeBack) {
     using namespace IppState;
     // An idle queue's reasons were left by jobs that are over.

@@ -37,7 +37,9 @@ bool has(const std::vector<std::string>& list, std::string_view word) {
     return std::find(list.begin(), list.end(), word) != list.end();
 }
 
-Verdict failure(int code, const char* reason, bool lost = false) { return {code, reason, lost, false}; }
+Verdict failure(int code, const char* reason, bool lost = false, PrintTrouble trouble = PrintTrouble::ByCode) {
+    return {code, reason, lost, false, trouble};
+}
 
 }  // namespace
 
@@ -59,7 +61,8 @@ Verdict reasonVerdict(const std::vector<std::string>& reasons) {
 
 Verdict queueVerdict(const PrinterReport& printer) {
     if (printer.state == IppState::Stopped) return failure(ErrorCode::DeviceFault, "The printer is stopped.");
-    if (!printer.accepting) return failure(ErrorCode::DeviceIo, "The printer refuses jobs.");
+    if (!printer.accepting)
+        return failure(ErrorCode::DeviceIo, "The printer refuses jobs.", false, PrintTrouble::Refused);
     return {};
 }
 
@@ -72,7 +75,7 @@ Verdict jobVerdict(const JobReport& job, const PrinterReport& printer, bool send
         case JobCompleted:
             return {0, "", false, true};
         case JobCanceled:
-            return failure(ErrorCode::DeviceFault, "The job was cancelled.", true);
+            return failure(ErrorCode::DeviceFault, "The job was cancelled.", true, PrintTrouble::Cancelled);
         case JobAborted:
             if (met.code) return {met.code, met.reason, true, false};
             return failure(ErrorCode::DeviceFault, "The print job was aborted.", true);
@@ -91,7 +94,9 @@ Verdict jobVerdict(const JobReport& job, const PrinterReport& printer, bool send
         if (Verdict now = reasonVerdict(printer.reasons); now.code) return now;
         if (has(job.reasons, "resources-are-not-ready"))
             return failure(ErrorCode::DeviceFault, "The printer is not ready.");
-        return failure(ErrorCode::DeviceFault, "The print job is held.");
+        const bool chosen = has(job.reasons, "job-hold-until-specified");
+        return failure(ErrorCode::DeviceFault, "The print job is held.", false,
+                       chosen ? PrintTrouble::HeldByChoice : PrintTrouble::Held);
     }
     // Printing, or waiting behind the job that is.
     if (job.state == JobProcessing || (job.state == JobPending && printer.state == Processing))

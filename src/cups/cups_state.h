@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "printer_port.h"
+
 // IPP printer-state and job-state values.
 namespace IppState {
 constexpr int Idle = 3, Processing = 4, Stopped = 5;
@@ -33,6 +35,7 @@ struct Verdict {
     std::string reason;
     bool lost = false;
     bool printed = false;  // the job is completed
+    PrintTrouble trouble = PrintTrouble::ByCode;
 };
 
 // Before the run creates its job: only a queue that is stopped or refuses

@@ -13,6 +13,12 @@
 // a port that renders text for the printer itself leaves it out.
 enum class PrintPart { Setup, Text };
 
+// What stops a run, where the words of its code alone would not be true of
+// it: the job cancelled or held at the print server, the printer refusing
+// jobs. A job held by the user's own choice (a hold in their lpoptions) is
+// theirs to release: it is left queued where there is no screen to ask.
+enum class PrintTrouble { ByCode, Cancelled, Refused, Held, HeldByChoice };
+
 // Thrown by a port operation that was waiting for the printer when the user
 // asked to stop (Esc): the caller cancels the run where it stands.
 struct PrintStopped {};
@@ -48,6 +54,10 @@ public:
     // last operation: true once the trouble has cleared by itself and the
     // run is printed after all. Never throws.
     virtual bool cleared() { return false; }
+    // What the last failure is, beside its code.
+    virtual PrintTrouble trouble() const { return PrintTrouble::ByCode; }
+    // The run's job at the printer, 0 when it has none.
+    virtual int jobId() const { return 0; }
     // Waits for the cancels still on their way, each until its deadline, and
     // names the jobs whose cancel the printer did not confirm: they may still
     // print. Each job is named once.

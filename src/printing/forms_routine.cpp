@@ -11,7 +11,6 @@ namespace {
 constexpr int kPrintAllForms = 1, kFirstForm = 2, kLastForm = 5, kBack = 6;
 constexpr Rect kCopiesBox{7, 10, 14, 26};
 constexpr int kCopiesWidth = 3;
-constexpr int kSolidFrame = 0, kBlank = 3;
 
 struct Form {
     std::string_view menuText;
@@ -38,14 +37,14 @@ std::vector<std::string> formsMenuItems() {
 // The copies prompt; 0 when Esc ended it. A typed count is rounded half to
 // even, and a text without digits counts as 0.
 int askCopies(Toolkit& tk) {
-    drawBox(tk, kCopiesBox.top, kCopiesBox.left, kCopiesBox.bottom, kCopiesBox.right, kSolidFrame);
+    drawBox(tk, kCopiesBox.top, kCopiesBox.left, kCopiesBox.bottom, kCopiesBox.right, BoxStyle::SolidFrame);
     printAt(tk, 9, 14, "HOW MANY?");
     printAt(tk, 13, 12, "<ESC>=Cancel");
     ClickTargets legends = clickableBox(tk, kCopiesBox);
     tk.console.moveCursor(11, 17);
-    FieldResult field = editField(tk, "", kCopiesWidth, FieldKind::Number, ":1:");
+    FieldResult field = editField(tk, "", kCopiesWidth, FieldKind::Number, kEscOnly);
     legends.clear();
-    drawBox(tk, kCopiesBox.top, kCopiesBox.left, kCopiesBox.bottom, kCopiesBox.right, kBlank);
+    drawBox(tk, kCopiesBox.top, kCopiesBox.left, kCopiesBox.bottom, kCopiesBox.right, BoxStyle::Blank);
     if (field.exitKey == Scan::Esc) return 0;
     return static_cast<int>(roundHalfEven(readLeadingNumber(field.value)));
 }
@@ -84,7 +83,7 @@ void runFormsRoutine(Program& p, PrinterChannel& out) {
     int choice = kPrintAllForms;
     int copies = 1;
     if (!out.printAllMode()) {
-        MenuResult menu = runMenu(tk, {"PRINT FORMS MENU"}, formsMenuItems(), 7, 5, 1, ":1:");
+        MenuResult menu = runMenu(tk, {.title = "PRINT FORMS MENU", .row = 7, .column = 5}, formsMenuItems(), 1);
         if (menu.exitKey == Scan::Esc || menu.selection == kBack) return;
         choice = menu.selection;
         copies = askCopies(tk);

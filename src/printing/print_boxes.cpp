@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int kSolidFrame = 0, kBlank = 3;
 constexpr int kBoxTop = 8, kBoxBottom = 13, kBoxLeft = 10;
 
 struct BoxTexts {
@@ -38,7 +37,7 @@ void drawPrintBox(Program& p, PrintBox box) {
     const int right = textsOf(box).right;
     if (isOn(p.settings.glittering)) protectFromGlitter(p.tools, GlitterId::A, kBoxTop, kBoxLeft, kBoxBottom, right);
     p.console.setColour(Colour::Yellow, Colour::Red);
-    drawBox(p.tools, kBoxTop, kBoxLeft, kBoxBottom, right, kSolidFrame);
+    drawBox(p.tools, kBoxTop, kBoxLeft, kBoxBottom, right, BoxStyle::SolidFrame);
 }
 
 PrintChoice askToBeginPrint(Program& p, PrintBox box) {
@@ -79,7 +78,7 @@ ClickTargets showPrintingBox(Program& p, PrintBox box, std::string_view formTitl
             printAt(tk, 10, 12, "  PLEASE WAIT  ");
             break;
         case PrintBox::Tables:
-            drawBox(tk, kBoxTop, kBoxLeft, kBoxBottom, textsOf(box).right, kSolidFrame);
+            drawBox(tk, kBoxTop, kBoxLeft, kBoxBottom, textsOf(box).right, BoxStyle::SolidFrame);
             printAt(tk, 9, 12, "PRINTING TABLES NOW");
             printAt(tk, 10, 12, "    PLEASE WAIT    ");
             printAt(tk, 12, 12, "   <ESC>=Cancel");
@@ -94,7 +93,7 @@ void showPrintingCopy(Program& p, int copy, int copies) {
 }
 
 void erasePrintBox(Program& p, PrintBox box) {
-    drawBox(p.tools, kBoxTop, kBoxLeft, kBoxBottom, textsOf(box).right, kBlank);
+    drawBox(p.tools, kBoxTop, kBoxLeft, kBoxBottom, textsOf(box).right, BoxStyle::Blank);
 }
 
 ProblemChoice printerProblemBox(Program& p, std::string_view why, const std::function<bool()>& cleared) {
@@ -103,7 +102,7 @@ ProblemChoice printerProblemBox(Program& p, std::string_view why, const std::fun
     const int foreground = c.foreground(), background = c.background();
     if (isOn(p.settings.glittering))
         protectFromGlitter(tk, GlitterId::A, kProblemTop, kProblemLeft, kProblemBottom, kProblemRight);
-    openBox(tk, kProblemTop, kProblemLeft, kProblemBottom, kProblemRight, /*framed=*/1);
+    openBox(tk, kProblemTop, kProblemLeft, kProblemBottom, kProblemRight, BoxFrame::Solid);
     printAt(tk, 7, 12, "         PROBLEM");
     printAt(tk, 8, 11, std::string(27, static_cast<char>(cp("─").bytes[0])));
     printAt(tk, 9, 12, "A problem accured while  ");

@@ -36,7 +36,8 @@ constexpr int kMainMenu = std::size(kPrintMenu);
 void runPrintMenu(Program& p) {
     int selection = kMainMenu;
     for (;;) {
-        MenuResult choice = runMenu(p.tools, {kPrintMenuTitle}, entryTexts(kPrintMenu), 7, 10, selection, ":1:");
+        MenuResult choice =
+            runMenu(p.tools, {.title = kPrintMenuTitle, .row = 7, .column = 10}, entryTexts(kPrintMenu), selection);
         selection = choice.selection;
         const PrintMenuEntry& entry = kPrintMenu[selection - 1];
         if (choice.exitKey == Scan::Esc || !entry.print) return;

@@ -25,7 +25,7 @@ void runTablesRoutine(Program& p, PrinterChannel& out) {
     if (!out.printAllMode()) {
         if (isOn(p.settings.glittering))
             protectFromGlitter(tk, GlitterId::A, kTablesBox.top, kTablesBox.left, kTablesBox.bottom, kTablesBox.right);
-        MenuResult menu = runMenu(tk, {kPrintMenuTitle}, tablesMenuItems(), 7, 10, kBack, ":1:");
+        MenuResult menu = runMenu(tk, {.title = kPrintMenuTitle, .row = 7, .column = 10}, tablesMenuItems(), kBack);
         if (menu.exitKey == Scan::Esc || menu.selection == kBack) return;
         choice = menu.selection;
         if (askToBeginPrint(p, PrintBox::Tables) == PrintChoice::Cancel) return;

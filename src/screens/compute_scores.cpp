@@ -13,7 +13,6 @@
 namespace {
 
 constexpr std::string_view kAwardTune = "MBT180O2C8E8MNG4G4G4G4G4.>C8MN<G4";
-constexpr std::string_view kExitKeys = ":1:";  // Esc only
 
 constexpr int kFrameRow = 4, kFrameColumn = 20;
 constexpr int kPanelRow = 7, kPanelColumn = 22;
@@ -30,7 +29,8 @@ constexpr Rect kGlitterProtected{2, 19, 25, 65};
 constexpr int kGlitterBackground = 0, kGlitterStep = 111, kGlitterTicks = 3;
 
 struct StepField {
-    int row, column, width, kind;
+    int row, column, width;
+    FieldKind kind;
 };
 
 constexpr StepField kFields[] = {
@@ -139,7 +139,7 @@ bool enterPupil(Visit& v) {
         // on the other fields, nothing.
         ClickTargets legends;
         addLegendTargets(v.tk, kWholeScreen, legends);
-        FieldResult result = editField(v.tk, "", field.width, field.kind, kExitKeys);
+        FieldResult result = editField(v.tk, "", field.width, field.kind, kEscOnly);
         legends.clear();
         if (result.exitKey == Scan::Esc) {
             leaveScreen(v);

@@ -8,7 +8,7 @@ void errorTrap(Program& p, const Failure& failure) {
     const int code = failure.code;
     Toolkit& tk = p.tools;
     stopAllEffects(tk);
-    drawBox(tk, 7, 20, 13, 60, 0);  // in the colours current at the failure
+    drawBox(tk, 7, 20, 13, 60, BoxStyle::SolidFrame);  // in the colours current at the failure
     std::string line = "Error: " + (" " + std::to_string(code)) + " Happened.";
     printCentred(tk, 9, line);
     printCentred(tk, 11, "Press any key to end the program.");

@@ -45,7 +45,8 @@ void runMainMenu(Program& p) {
         bool glittering = isOn(p.settings.glittering);
         if (glittering) startMenuGlitter(tk);
         showEmblemPanel(tk, 2, 41, glittering);
-        MenuResult choice = runMenu(tk, {"MAIN MENU"}, entryTexts(kMainMenu), 7, 10, selection, ":1:");
+        MenuResult choice =
+            runMenu(tk, {.title = "MAIN MENU", .row = 7, .column = 10}, entryTexts(kMainMenu), selection);
         if (choice.exitKey == Scan::Esc) {
             selection = kQuit;  // Esc only moves the highlight to the quit item
             continue;

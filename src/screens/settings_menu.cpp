@@ -53,7 +53,8 @@ void runSettingsMenu(Program& p) {
     Toolkit& tk = p.tools;
     int selection = kMainMenu;
     for (;;) {
-        MenuResult choice = runMenu(tk, {"SETTINGS MENU"}, settingsItems(p.settings), 7, 5, selection, ":1:");
+        MenuResult choice =
+            runMenu(tk, {.title = "SETTINGS MENU", .row = 7, .column = 5}, settingsItems(p.settings), selection);
         selection = choice.selection;
         const SettingsEntry& entry = kSettingsMenu[selection - 1];
         if (choice.exitKey == Scan::Esc || !entry.choose) {

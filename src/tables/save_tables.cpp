@@ -18,13 +18,13 @@ constexpr std::string_view kFailureLines[] = {"The tables are not able to be ", 
                                               "error.  Please check your disk", "or drive.                     "};
 constexpr std::string_view kFailureKeys = "<R>=Retry Save  <Esc>=Abort Save";
 
-constexpr int kFrameStyle = 0, kBlankStyle = 3;
-
 void protectBox(Program& p, const Rect& r) {
     if (isOn(p.settings.glittering)) protectFromGlitter(p.tools, GlitterId::B, r.top, r.left, r.bottom, r.right);
 }
 
-void drawFramedBox(Program& p, const Rect& r) { drawBox(p.tools, r.top, r.left, r.bottom, r.right, kFrameStyle); }
+void drawFramedBox(Program& p, const Rect& r) {
+    drawBox(p.tools, r.top, r.left, r.bottom, r.right, BoxStyle::SolidFrame);
+}
 
 void showWaitBox(Program& p) {
     protectBox(p, kWaitBox);
@@ -50,7 +50,7 @@ bool askToRetry(Program& p) {
         key = p.console.readKey();
     } while (key.ch != 'R' && key.ch != 'r' && key.ch != KeyChar::Esc);
     const Rect& r = kFailureBox;
-    drawBox(tk, r.top, r.left, r.bottom, r.right, kBlankStyle);
+    drawBox(tk, r.top, r.left, r.bottom, r.right, BoxStyle::Blank);
     return key.ch != KeyChar::Esc;
 }
 

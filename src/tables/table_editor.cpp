@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::string_view kExitKeys = ":1:73:72:77:80:81:61:";  // Esc PgUp Up Right Down PgDn F3
+constexpr ExitKeys kExitKeys{Scan::Esc, Scan::PgUp, Scan::Up, Scan::Right, Scan::Down, Scan::PgDn, Scan::F3};
 constexpr int kFrameRow = 5, kFrameColumn = 25;
 constexpr Rect kTableFrame{kFrameRow, kFrameColumn, 21, 51};
 constexpr int kLegendRow = 20, kLegendColumn = 37;

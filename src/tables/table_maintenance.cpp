@@ -13,7 +13,6 @@ constexpr int kMenuRow = 7, kMenuColumn = 10;            // where the main menu 
 constexpr int kFrameMenuRow = 9, kFrameMenuColumn = 32;  // inside the editor's frame
 constexpr int kLeaveTable = kTableCount + 1;             // "Main Menu"
 constexpr int kLeaveGender = 3;                          // "Main Menu  "
-constexpr std::string_view kEscOnly = ":1:";
 
 constexpr Rect kWholeScreen{1, 1, kScreenRows, kScreenColumns};
 constexpr int kGlitterBackground = 0, kGlitterStep = 111, kGlitterTicks = 3;
@@ -37,21 +36,21 @@ struct Visit {
 // Inside the editor's frame its protection of field B already covers the
 // menus.
 MenuStyle menuStyle(const Visit& v, std::string_view title) {
-    return {.title = title, .protectFromFieldA = !v.editorShown};
+    return {.title = title, .row = v.row, .column = v.column, .protectFromFieldA = !v.editorShown};
 }
 
 // The table and gender of the next editor, or false to leave.
 bool chooseEditor(Visit& v) {
     Toolkit& tk = v.program.tools;
     const int previousTable = v.table;
-    MenuResult chosen = runMenu(tk, menuStyle(v, "TABLE MENU"), tableItems(), v.row, v.column, v.table, kEscOnly);
+    MenuResult chosen = runMenu(tk, menuStyle(v, "TABLE MENU"), tableItems(), v.table);
     if (chosen.exitKey == Scan::Esc) return v.editorShown;  // back into the editor just left
     v.table = chosen.selection;
     if (v.table == kLeaveTable) return false;
     if (!tableShape(static_cast<TableId>(v.table - 1)).gendered) return true;
 
     const int previousGender = v.gender;
-    chosen = runMenu(tk, menuStyle(v, "GENDER MENU"), kGenderItems, v.row, v.column, v.gender, kEscOnly);
+    chosen = runMenu(tk, menuStyle(v, "GENDER MENU"), kGenderItems, v.gender);
     if (chosen.exitKey == Scan::Esc) {
         v.table = previousTable, v.gender = previousGender;
         return v.editorShown;

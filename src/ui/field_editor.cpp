@@ -11,7 +11,7 @@ namespace {
 constexpr int kCursorFirstLine = 1, kCursorLastLine = 13;
 constexpr std::string_view kNumberCharacters = "+-.0123456789";
 
-std::string pictureOf(int kind, int width) {
+std::string pictureOf(FieldKind kind, int width) {
     if (kind == FieldKind::MinutesSeconds) return " :  ";
     if (kind == FieldKind::FeetInches) return " '  ";
     return std::string(static_cast<std::size_t>(std::max(width, 0)), ' ');
@@ -27,7 +27,7 @@ void trim(std::string& text) {
     text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
 }
 
-bool refused(uint8_t ch, int kind, int position, const std::string& value) {
+bool refused(uint8_t ch, FieldKind kind, int position, const std::string& value) {
     if (kNumberCharacters.find(static_cast<char>(ch)) == std::string_view::npos) return true;
     bool sign = ch == '+' || ch == '-';
     if (sign && position != 0) return true;
@@ -38,7 +38,7 @@ bool refused(uint8_t ch, int kind, int position, const std::string& value) {
 
 }  // namespace
 
-FieldResult editField(Toolkit& tk, std::string value, int width, int kind, std::string_view exitKeys) {
+FieldResult editField(Toolkit& tk, std::string value, int width, FieldKind kind, const ExitKeys& exitKeys) {
     Console& con = tk.console;
     const std::string picture = pictureOf(kind, width);
     width = static_cast<int>(picture.size());
@@ -63,7 +63,7 @@ FieldResult editField(Toolkit& tk, std::string value, int width, int kind, std::
             ++p;
         }
         key = con.readKey();
-        if (exitKeyListHas(exitKeys, key.scan)) {
+        if (exitKeys.has(key.scan)) {
             exitKey = key.scan;
             break;
         }

@@ -18,13 +18,13 @@ struct FieldEditorTest : testing::Test {
     HeadlessConsole hc;
     Toolkit tk{hc.console};
 
-    FieldResult edit(std::string value, int width, int kind, std::string_view exitKeys = ":1:") {
+    FieldResult edit(std::string value, int width, FieldKind kind, const ExitKeys& exitKeys = kEscOnly) {
         hc.console.moveCursor(kRow, kColumn);
         return editField(tk, std::move(value), width, kind, exitKeys);
     }
     // Edits until the script runs out, leaving the editor's screen as it
     // stands while it waits for the next key.
-    void editUntilExhausted(std::string value, int width, int kind) {
+    void editUntilExhausted(std::string value, int width, FieldKind kind) {
         EXPECT_THROW(edit(std::move(value), width, kind), ScriptExhausted);
     }
     int beeps() const {
@@ -43,7 +43,8 @@ struct FieldEditorTest : testing::Test {
 
 TEST_F(FieldEditorTest, AcceptsAndRefusesTypedCharacters) {
     struct Case {
-        int kind, width;
+        FieldKind kind;
+        int width;
         const char* keys;
         const char* value;
         int beeps;
@@ -66,7 +67,8 @@ TEST_F(FieldEditorTest, AcceptsAndRefusesTypedCharacters) {
         {FieldKind::MinutesSeconds, 4, "130\b\b\b\b5\r", "5:", 1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " keys " << testing::PrintToString(c.keys));
+        SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << " keys "
+                                        << testing::PrintToString(c.keys));
         hc.sound.events.clear();
         hc.backend.typeText(c.keys);
         FieldResult result = edit("", c.width, c.kind);
@@ -107,7 +109,8 @@ TEST_F(FieldEditorTest, ExitKeyEndsAtOnceWithTheTextSoFar) {
     // An extended exit key, in a field holding a fixed character.
     hc.backend.typeText("5");
     hc.backend.type(0, Scan::PgUp);
-    result = edit("", 4, FieldKind::FeetInches, ":1:73:72:77:80:81:61:");
+    result = edit("", 4, FieldKind::FeetInches,
+                  {Scan::Esc, Scan::PgUp, Scan::Up, Scan::Right, Scan::Down, Scan::PgDn, Scan::F3});
     EXPECT_EQ(result.value, "5'");
     EXPECT_EQ(result.exitKey, Scan::PgUp);
     EXPECT_EQ(beeps(), 0);
@@ -117,7 +120,7 @@ TEST_F(FieldEditorTest, KeysOutsideTheListBeepOrDoNothing) {
     hc.backend.type(0, Scan::Left);  // extended, not in the list: beeps
     hc.backend.type(kEsc);           // Esc when not an exit key: nothing
     hc.backend.typeText("\t4\r");
-    FieldResult result = edit("", 3, FieldKind::Number, ":72:80:");
+    FieldResult result = edit("", 3, FieldKind::Number, {Scan::Up, Scan::Down});
     EXPECT_EQ(result.value, "4");
     EXPECT_EQ(result.exitKey, 0);
     EXPECT_EQ(beeps(), 1);
@@ -127,7 +130,7 @@ TEST_F(FieldEditorTest, NumericPadDigitsAreNeverCursorKeys) {
     hc.backend.type('8', Scan::Up);
     hc.backend.type('2', Scan::Down);
     hc.backend.typeText("\r");
-    FieldResult result = edit("", 3, FieldKind::Number, ":1:72:80:");
+    FieldResult result = edit("", 3, FieldKind::Number, {Scan::Esc, Scan::Up, Scan::Down});
     EXPECT_EQ(result.value, "82");
     EXPECT_EQ(result.exitKey, 0);
 }

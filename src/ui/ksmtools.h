@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -63,11 +64,17 @@ struct Toolkit {
     CellBuffer* imageTarget = nullptr;  // where packed images draw; null = the screen
 };
 
-// Boxes and the window stack.
-void drawBox(Toolkit& tk, int top, int left, int bottom, int right, int style);
+// Boxes and the window stack. A box in the current colour: a frame of full
+// and half blocks round a blank inside, or all blank on black (the colour
+// then yellow on red).
+enum class BoxStyle { SolidFrame, Blank };
+void drawBox(Toolkit& tk, int top, int left, int bottom, int right, BoxStyle style);
 void saveWindow(Toolkit& tk, int top, int left, int bottom, int right);
 void restoreWindow(Toolkit& tk);
-void openBox(Toolkit& tk, int top, int left, int bottom, int right, int framed);
+// The rectangle saved, yellow on red, and a solid frame one column inside
+// its sides when framed.
+enum class BoxFrame { None, Solid };
+void openBox(Toolkit& tk, int top, int left, int bottom, int right, BoxFrame frame);
 
 // Glitter fields.
 GlitterField& glitterField(Toolkit& tk, GlitterId id);
@@ -82,20 +89,38 @@ void startHelpLine(Toolkit& tk, int width, std::string_view text, int row, int c
                    int ticksPerStep);
 void stopHelpLine(Toolkit& tk);
 
+// The keys besides Enter that end a menu or a field, by their scan codes
+// (`{Scan::Esc, Scan::F3}`).
+class ExitKeys {
+public:
+    constexpr ExitKeys(std::initializer_list<uint8_t> scanCodes) {
+        for (uint8_t scan : scanCodes) bits_[scan / 64] |= uint64_t{1} << (scan % 64);
+    }
+    constexpr bool has(int scanCode) const {
+        return scanCode >= 0 && scanCode < 256 && (bits_[scanCode / 64] >> (scanCode % 64) & 1) != 0;
+    }
+
+private:
+    std::array<uint64_t, 4> bits_{};
+};
+inline constexpr ExitKeys kEscOnly{Scan::Esc};
+
 // The menu selector. exitKey is 0 for Enter, else the scan code that ended it.
 struct MenuResult {
     int selection = 1;
     int exitKey = 0;
 };
-// What a menu box shows besides its items, given by each call: the title
-// on its top line, and whether the box becomes glitter field A's protected
-// rectangle (not where another field's protection already covers it).
+// How a menu box stands, given by each call: the title on its top line, the
+// row and column of its first item, whether the box becomes glitter field
+// A's protected rectangle (not where another field's protection already
+// covers it), and the keys that end it besides Enter.
 struct MenuStyle {
     std::string_view title;
+    int row = 0, column = 0;
     bool protectFromFieldA = true;
+    ExitKeys exitKeys = kEscOnly;
 };
-MenuResult runMenu(Toolkit& tk, const MenuStyle& style, const std::vector<std::string>& items, int row, int column,
-                   int selection, std::string_view exitKeys);
+MenuResult runMenu(Toolkit& tk, const MenuStyle& style, const std::vector<std::string>& items, int selection);
 // The texts of a menu's entries in their order, from any table of entries
 // that each have a text.
 template <class Entries>
@@ -105,19 +130,15 @@ std::vector<std::string> entryTexts(const Entries& entries) {
     return texts;
 }
 
-// The input field editor. Kinds: 21 number, 31 minutes:seconds, 32 feet'inches.
-namespace FieldKind {
-constexpr int Number = 21, MinutesSeconds = 31, FeetInches = 32;
-}
+// The input field editor. A number of the field's width, or one of the two
+// four-place pictures whose separator is typed for the user (1:05, 5'10).
+enum class FieldKind { Number, MinutesSeconds, FeetInches };
 struct FieldResult {
     std::string value;
     int width = 0;
     int exitKey = 0;
 };
-FieldResult editField(Toolkit& tk, std::string value, int width, int kind, std::string_view exitKeys);
-
-// Does the exit-key list (":1:73:") hold this scan code?
-bool exitKeyListHas(std::string_view exitKeys, int scanCode);
+FieldResult editField(Toolkit& tk, std::string value, int width, FieldKind kind, const ExitKeys& exitKeys);
 
 // The mouse: clicks on a box's key legends act as their keys.
 using ClickTargets = std::vector<ConsoleHandle>;

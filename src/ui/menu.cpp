@@ -20,13 +20,9 @@ std::string barText(const std::string& item, int barWidth) {
 
 }  // namespace
 
-bool exitKeyListHas(std::string_view exitKeys, int scanCode) {
-    return exitKeys.find(":" + std::to_string(scanCode) + ":") != std::string_view::npos;
-}
-
-MenuResult runMenu(Toolkit& tk, const MenuStyle& style, const std::vector<std::string>& items, int row, int column,
-                   int selection, std::string_view exitKeys) {
+MenuResult runMenu(Toolkit& tk, const MenuStyle& style, const std::vector<std::string>& items, int selection) {
     Console& con = tk.console;
+    const int row = style.row, column = style.column;
     MenuResult result;
     const int n = static_cast<int>(items.size());
     int longest = 0;
@@ -34,7 +30,7 @@ MenuResult runMenu(Toolkit& tk, const MenuStyle& style, const std::vector<std::s
     const int top = row - 3, left = column - 3, bottom = row + n + 2, right = column + longest + 2;
 
     if (style.protectFromFieldA) protectFromGlitter(tk, GlitterId::A, top, left, bottom, right);
-    openBox(tk, top, left, bottom, right, 1);
+    openBox(tk, top, left, bottom, right, BoxFrame::Solid);
 
     std::string separator;
     for (int i = 0; i < longest + 2; ++i) separator += cp("─");
@@ -73,7 +69,7 @@ MenuResult runMenu(Toolkit& tk, const MenuStyle& style, const std::vector<std::s
         if (key.scan == Scan::Up) --selection;
         if (key.scan == Scan::Down) ++selection;
         if (key.scan == Scan::Esc) key.ch = 0;
-        if (key.ch == 0 && exitKeyListHas(exitKeys, key.scan)) {
+        if (key.ch == 0 && style.exitKeys.has(key.scan)) {
             result.exitKey = key.scan;
             break;
         }

@@ -16,6 +16,7 @@ const std::vector<std::string> kMainItems = {"Compute Scores", "About the ORV Pr
 constexpr ScreenCell kPattern{'x', 0x2F};
 constexpr uint8_t kBar = 0x1E;  // yellow on blue
 constexpr uint8_t kYellowOnRed = 78;
+constexpr MenuStyle kMainMenuStyle{.title = "MAIN MENU", .row = 7, .column = 10};
 
 struct MenuTest : ::testing::Test {
     HeadlessConsole h;
@@ -28,8 +29,8 @@ struct MenuTest : ::testing::Test {
             if (h.console.tickCount() == tick) snapshot = h.console.cells();
         });
     }
-    MenuResult runMain(int selection, std::string_view exitKeys = ":1:", MenuStyle style = {"MAIN MENU"}) {
-        return runMenu(tk, style, kMainItems, 7, 10, selection, exitKeys);
+    MenuResult runMain(int selection, MenuStyle style = kMainMenuStyle) {
+        return runMenu(tk, style, kMainItems, selection);
     }
     std::string row(int r, int first, int last) const { return screenText(snapshot, r, first, last - first + 1); }
     uint8_t attr(int r, int c) const { return snapshot[(r - 1) * 80 + c - 1].attr; }
@@ -83,7 +84,7 @@ TEST_F(MenuTest, MainMenuBoxGeometry) {
 
 TEST_F(MenuTest, TheEditorFrameLeavesFieldAProtectionAlone) {
     h.backend.typeText("\r");
-    runMain(1, ":1:", {.title = "MAIN MENU", .protectFromFieldA = false});
+    runMain(1, {.title = "MAIN MENU", .row = 7, .column = 10, .protectFromFieldA = false});
     EXPECT_LT(tk.glitterA.protectedRect.bottom, tk.glitterA.protectedRect.top);
 }
 
@@ -91,7 +92,7 @@ struct KeyCase {
     const char* name;
     int selection;
     std::vector<Key> keys;
-    const char* exitKeys;
+    ExitKeys exitKeys;
     MenuResult expected;
 };
 
@@ -104,7 +105,7 @@ void expectMenuCase(const KeyCase& c, After after) {
     HeadlessConsole fresh;
     Toolkit t{fresh.console};
     for (const Key& k : c.keys) fresh.backend.type(k);
-    const MenuResult r = runMenu(t, {}, kMainItems, 7, 10, c.selection, c.exitKeys);
+    const MenuResult r = runMenu(t, {.row = 7, .column = 10, .exitKeys = c.exitKeys}, kMainItems, c.selection);
     EXPECT_EQ(r.selection, c.expected.selection) << c.name;
     EXPECT_EQ(r.exitKey, c.expected.exitKey) << c.name;
     EXPECT_TRUE(fresh.backend.scriptDone()) << c.name;
@@ -113,17 +114,17 @@ void expectMenuCase(const KeyCase& c, After after) {
 
 TEST_F(MenuTest, KeysMoveWrapAndEndTheSelector) {
     const KeyCase cases[] = {
-        {"up from the first wraps to the last", 1, {kUp, kEnter}, ":1:", {7, 0}},
-        {"down from the last wraps to the first", 7, {kDown, kEnter}, ":1:", {1, 0}},
-        {"down twice", 2, {kDown, kDown, kEnter}, ":1:", {4, 0}},
-        {"esc in the list ends it", 3, {kDown, kEsc}, ":1:", {4, 1}},
-        {"esc not in the list only redraws", 3, {kEsc, kDown, kEnter}, ":59:", {4, 0}},
-        {"an extended key outside the list only redraws", 3, {Key{0, Scan::F1}, kEnter}, ":1:", {3, 0}},
-        {"numeric pad 8 is a digit, not Up", 3, {Key{'8', Scan::Up}, kEnter}, ":1:", {3, 0}},
-        {"a letter only redraws", 3, {Key{'q', 16}, kEnter}, ":1:", {3, 0}},
-        {"up in the list moves before it ends", 3, {kUp}, ":1:72:", {2, 72}},
-        {"selection 0 counts as 1", 0, {kEnter}, ":1:", {1, 0}},
-        {"a selection above n counts as n", 12, {kEnter}, ":1:", {7, 0}},
+        {"up from the first wraps to the last", 1, {kUp, kEnter}, kEscOnly, {7, 0}},
+        {"down from the last wraps to the first", 7, {kDown, kEnter}, kEscOnly, {1, 0}},
+        {"down twice", 2, {kDown, kDown, kEnter}, kEscOnly, {4, 0}},
+        {"esc in the list ends it", 3, {kDown, kEsc}, kEscOnly, {4, 1}},
+        {"esc not in the list only redraws", 3, {kEsc, kDown, kEnter}, {Scan::F1}, {4, 0}},
+        {"an extended key outside the list only redraws", 3, {Key{0, Scan::F1}, kEnter}, kEscOnly, {3, 0}},
+        {"numeric pad 8 is a digit, not Up", 3, {Key{'8', Scan::Up}, kEnter}, kEscOnly, {3, 0}},
+        {"a letter only redraws", 3, {Key{'q', 16}, kEnter}, kEscOnly, {3, 0}},
+        {"up in the list moves before it ends", 3, {kUp}, {Scan::Esc, Scan::Up}, {2, 72}},
+        {"selection 0 counts as 1", 0, {kEnter}, kEscOnly, {1, 0}},
+        {"a selection above n counts as n", 12, {kEnter}, kEscOnly, {7, 0}},
     };
     for (const KeyCase& c : cases)
         expectMenuCase(c, [&](HeadlessConsole&, Toolkit& t) { EXPECT_EQ(t.windows.used, 0u) << c.name; });
@@ -137,20 +138,20 @@ const Key kWheelUp{0, 0, Mouse::WheelUp, 20, 60}, kWheelDown{0, 0, Mouse::WheelD
 // of rows 4 to 16, columns 7 to 33.
 TEST_F(MenuTest, AClickChoosesAnItemTheWheelMovesTheBarAndStrayClicksDoNothing) {
     const KeyCase cases[] = {
-        {"a click on an item chooses it", 1, {press(12, 15)}, ":1:", {6, 0}},
-        {"a click on the bar's left end", 1, {press(13, 9)}, ":1:", {7, 0}},
-        {"a click on the bar's right end", 1, {press(8, 31)}, ":1:", {2, 0}},
-        {"a click on the highlighted item", 4, {press(10, 20)}, ":1:", {4, 0}},
-        {"a release alone does nothing", 1, {release(12, 15), kEnter}, ":1:", {1, 0}},
-        {"a click on the frame", 3, {press(12, 32), release(12, 32), kEnter}, ":1:", {3, 0}},
-        {"a click on the black column beside it", 3, {press(12, 33), kEnter}, ":1:", {3, 0}},
-        {"a click on the title", 3, {press(5, 15), kEnter}, ":1:", {3, 0}},
-        {"a click on a rule", 3, {press(6, 15), kEnter}, ":1:", {3, 0}},
-        {"a click on the help line", 3, {press(15, 15), kEnter}, ":1:", {3, 0}},
-        {"a click outside the box", 3, {press(20, 50), press(1, 1), kEnter}, ":1:", {3, 0}},
-        {"the wheel down moves the bar down", 1, {kWheelDown, kWheelDown, kEnter}, ":1:", {3, 0}},
-        {"the wheel up from the first wraps", 1, {kWheelUp, kEnter}, ":1:", {7, 0}},
-        {"the wheel, then a click", 1, {kWheelDown, press(11, 12)}, ":1:", {5, 0}},
+        {"a click on an item chooses it", 1, {press(12, 15)}, kEscOnly, {6, 0}},
+        {"a click on the bar's left end", 1, {press(13, 9)}, kEscOnly, {7, 0}},
+        {"a click on the bar's right end", 1, {press(8, 31)}, kEscOnly, {2, 0}},
+        {"a click on the highlighted item", 4, {press(10, 20)}, kEscOnly, {4, 0}},
+        {"a release alone does nothing", 1, {release(12, 15), kEnter}, kEscOnly, {1, 0}},
+        {"a click on the frame", 3, {press(12, 32), release(12, 32), kEnter}, kEscOnly, {3, 0}},
+        {"a click on the black column beside it", 3, {press(12, 33), kEnter}, kEscOnly, {3, 0}},
+        {"a click on the title", 3, {press(5, 15), kEnter}, kEscOnly, {3, 0}},
+        {"a click on a rule", 3, {press(6, 15), kEnter}, kEscOnly, {3, 0}},
+        {"a click on the help line", 3, {press(15, 15), kEnter}, kEscOnly, {3, 0}},
+        {"a click outside the box", 3, {press(20, 50), press(1, 1), kEnter}, kEscOnly, {3, 0}},
+        {"the wheel down moves the bar down", 1, {kWheelDown, kWheelDown, kEnter}, kEscOnly, {3, 0}},
+        {"the wheel up from the first wraps", 1, {kWheelUp, kEnter}, kEscOnly, {7, 0}},
+        {"the wheel, then a click", 1, {kWheelDown, press(11, 12)}, kEscOnly, {5, 0}},
     };
     for (const KeyCase& c : cases)
         expectMenuCase(c, [&](HeadlessConsole& fresh, Toolkit&) {
@@ -184,7 +185,7 @@ TEST_F(MenuTest, AClickQueuedForAnotherScreenActsAsItsKeyAlone) {
             fresh.backend.click(c.row, c.column);
             fresh.console.waitTicks(1);
         }
-        const MenuResult r = runMenu(t, {}, kMainItems, 7, 10, 3, ":1:");
+        const MenuResult r = runMenu(t, {.row = 7, .column = 10}, kMainItems, 3);
         EXPECT_EQ(r.selection, c.expected.selection) << c.name;
         EXPECT_EQ(r.exitKey, c.expected.exitKey) << c.name;
     }

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kBlankBoxStyle = 3;
 constexpr std::size_t kEntryHeader = 6;   // two corners and the entry's end position
 constexpr uint8_t kClearedAttribute = 7;  // white on black
 
@@ -38,10 +37,10 @@ bool onScreen(int top, int left, int bottom, int right) {
 
 }  // namespace
 
-void drawBox(Toolkit& tk, int top, int left, int bottom, int right, int style) {
+void drawBox(Toolkit& tk, int top, int left, int bottom, int right, BoxStyle style) {
     Console& con = tk.console;
     const int inner = right - left - 1;
-    if (style == kBlankBoxStyle) {
+    if (style == BoxStyle::Blank) {
         con.setBackground(Colour::Black);
         const std::string blank(inner + 2, ' ');
         for (int row = top; row <= bottom; ++row) printAt(tk, row, left, blank);
@@ -104,8 +103,8 @@ void restoreWindow(Toolkit& tk) {
     ws.used = start;
 }
 
-void openBox(Toolkit& tk, int top, int left, int bottom, int right, int framed) {
+void openBox(Toolkit& tk, int top, int left, int bottom, int right, BoxFrame frame) {
     saveWindow(tk, top, left, bottom, right);
     tk.console.setColour(Colour::Yellow, Colour::Red);
-    if (framed == 1) drawBox(tk, top, left + 1, bottom, right - 1, 0);
+    if (frame == BoxFrame::Solid) drawBox(tk, top, left + 1, bottom, right - 1, BoxStyle::SolidFrame);
 }

@@ -20,7 +20,7 @@ struct WindowsTest : ::testing::Test {
 };
 
 TEST_F(WindowsTest, OpenBoxLeavesABlackColumnEachSideOfItsFrame) {
-    openBox(tk, 7, 7, 15, 30, 1);
+    openBox(tk, 7, 7, 15, 30, BoxFrame::Solid);
     for (int row = 7; row <= 15; ++row) {
         EXPECT_EQ(at(row, 7), kCleared) << row;
         EXPECT_EQ(at(row, 30), kCleared) << row;
@@ -46,7 +46,7 @@ TEST_F(WindowsTest, OpenBoxLeavesABlackColumnEachSideOfItsFrame) {
 
 TEST_F(WindowsTest, BlankBoxKeepsTheForegroundOnBlackThenLeavesYellowOnRed) {
     h.console.setColour(Colour::LightGreen, Colour::Blue);
-    drawBox(tk, 3, 5, 4, 10, 3);
+    drawBox(tk, 3, 5, 4, 10, BoxStyle::Blank);
     for (int row = 3; row <= 4; ++row)
         for (int column = 5; column <= 10; ++column)
             EXPECT_EQ(at(row, column), (ScreenCell{' ', Colour::LightGreen})) << row << "," << column;

@@ -24,6 +24,11 @@ for library in libtinfo6 libasound2 libstdc++6; do
     grep -q "$library" <<<"$depends" || fail "no dependency on $library: $depends"
 done
 dpkg-deb --field "$package" Recommends | grep -q '^libcups2' || fail "libcups is not recommended"
+# The README lists what lintian still says: nothing above its notes.
+if command -v lintian >/dev/null; then
+    lintian --fail-on error,warning "$package" >"$E2E_WORK/lintian.log" 2>&1 ||
+        fail "lintian: $(grep -v '^I:' "$E2E_WORK/lintian.log")"
+fi
 
 # The root: the machine's package database without any ksm of its own.
 root="$E2E_WORK/root"

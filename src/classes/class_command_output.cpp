@@ -51,9 +51,16 @@ void ClassCommandListener::say(int line, int column, std::string_view message) {
 
 void ClassCommandListener::noColumn(const std::string& message) { say(1, 1, message); }
 
-void ClassCommandListener::refused(const ClassRefusal& refusal) { say(refusal.line, refusal.column, refusal.message); }
+void ClassCommandListener::refused(const ClassRefusal& refusal) {
+    say(refusal.line, refusal.column, refusal.cell.empty() ? refusal.message : refusal.cell + ": " + refusal.message);
+}
+
+void ClassCommandListener::notice(const ClassRefusal& notice) {
+    err_ << shownInput_ << ":" << notice.line << ":" << notice.column << ": " << notice.message << "\n";
+}
 
 void ClassCommandListener::pupil(const ClassPupil& pupil, const std::vector<CsvCell>& nameCells) {
+    ++pupils_;
     if (!printing_) return;
     sheet_.push_back({printableText(pupil.name), pupil});
     for (const CsvCell& cell : nameCells) {

@@ -43,10 +43,12 @@ public:
     void write(std::string_view bytes) override { output_.write(bytes); }
     void noColumn(const std::string& message) override;
     void refused(const ClassRefusal& refusal) override;
+    void notice(const ClassRefusal& notice) override;
     void pupil(const ClassPupil& pupil, const std::vector<CsvCell>& nameCells) override;
 
     // Whether anything was refused or said to be missing.
     bool refusedAny() const { return refused_; }
+    int pupils() const { return pupils_; }
     const std::vector<SheetPupil>& sheet() const { return sheet_; }
 
 private:
@@ -57,6 +59,7 @@ private:
     ScoredListOutput& output_;
     const bool printing_;
     bool refused_ = false;
+    int pupils_ = 0;
     std::vector<SheetPupil> sheet_;
     std::vector<int> badColumns_;
 };

@@ -2,6 +2,7 @@
 // results, and writing each row back at once with the added columns.
 #include "class_list.h"
 
+#include <cctype>
 #include <charconv>
 
 #include "class_columns.h"
@@ -25,7 +26,8 @@ std::string panelWords(std::string_view first, std::string_view second) {
     return out;
 }
 
-const std::string kGenderWords = panelWords(kGenderLimits[0], kGenderLimits[1]) + " (or Girl or Boy, G or B, F or M)";
+const std::string kGenderWords =
+    panelWords(kGenderLimits[0], kGenderLimits[1]) + " (or Girl or Boy, G or B, F or M, Female or Male)";
 const std::string kAgeWords = "5-17, " + panelWords(kAgeLimits[0], kAgeLimits[1]) + " (or Coll, Meet)";
 
 // What a limits panel's hint leaves out: the lookup takes every
@@ -34,6 +36,24 @@ const std::string kAgeWords = "5-17, " + panelWords(kAgeLimits[0], kAgeLimits[1]
 std::string accepted(const TableShape& shape) {
     const int low = shape.table == TableId::ShuttleRun ? fastestShuttleRunSeconds() : shape.low;
     return " (accepted " + measurementLabel(shape, low) + "-" + measurementLabel(shape, shape.high) + ")";
+}
+
+// The rows a header may stand below: a title, a date, a blank line.
+constexpr int kHeaderSearchRows = 10;
+
+// A result that says the pupil did not take the event.
+bool absent(std::string_view text) {
+    std::string word(text);
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return word == "abs" || word == "absent" || word == "exempt" || word == "-";
+}
+
+// The column's letters as a spreadsheet names them: A to Z, AA, AB...
+std::string columnLetters(std::size_t index) {
+    std::string letters;
+    for (std::size_t n = index + 1; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return letters;
 }
 
 bool blank(const CsvRow& row) {
@@ -51,6 +71,7 @@ public:
 
     void writeHeader() {
         out_ = reader_.byteOrderMark() ? "\xef\xbb\xbf" : "";
+        out_ += above_;
         for (std::size_t i = 0; i < columns_.header.size(); ++i) {
             if (i) out_ += reader_.separator();
             appendCsvCell(out_, columns_.header[i], reader_.separator());
@@ -59,7 +80,13 @@ public:
         listener_.write(out_);
     }
 
+    // The rows above the header (a title, a blank line), written back first.
+    void writeAbove(std::string rows) { above_ = std::move(rows); }
+    // The spreadsheet's row of the header: the rows above it count.
+    void headerAt(int row) { spreadsheetRow_ = row; }
+
     void row(const CsvRow& row) {
+        ++spreadsheetRow_;
         const bool scored = !blank(row);
         if (scored) {
             score(row);
@@ -82,9 +109,24 @@ private:
         return scratch;
     }
 
-    void refuse(const CsvRow& row, const CsvCell* c, std::string message) {
-        listener_.refused(c ? ClassRefusal{c->line, c->column, std::move(message)}
-                            : ClassRefusal{row.endLine, row.endColumn, std::move(message)});
+    // The cell as the spreadsheet names it, with its column's header: "H2
+    // (Shuttle Run)".
+    std::string cellName(std::size_t index) const {
+        std::string name = columnLetters(index) + std::to_string(spreadsheetRow_);
+        if (index < columns_.width && !columns_.header[index].empty())
+            name += " (" + shownText(columns_.header[index], 40) + ")";
+        return name;
+    }
+
+    // At the cell `c`, or for a cell the row ends before, at the row's end
+    // in the column `column` names.
+    void refuse(const CsvRow& row, const CsvCell* c, std::string message, int column = -1) {
+        const std::size_t index = c ? static_cast<std::size_t>(c - row.cells.data())
+                                    : static_cast<std::size_t>(columns_.at[static_cast<std::size_t>(column)]);
+        ClassRefusal refusal = c ? ClassRefusal{c->line, c->column, std::move(message)}
+                                 : ClassRefusal{row.endLine, row.endColumn, std::move(message)};
+        refusal.cell = cellName(index);
+        listener_.refused(refusal);
     }
 
     // Gender and age; false when either is refused.
@@ -97,8 +139,15 @@ private:
             return !c || c->text.empty() ? "the " + std::string(name) + " is missing"
                                          : std::string(name) + " " + quoted(c->text) + " is refused";
         };
-        if (pupil_.gender == 0) refuse(row, g, what(g, "gender") + "; limits: " + kGenderWords);
-        if (pupil_.age == 0) refuse(row, a, what(a, "age") + "; limits: " + kAgeWords);
+        // Some registers number the genders the other way round: a code is
+        // refused with the program's own said.
+        const bool code = g && !g->text.empty() && g->text.find_first_not_of("0123456789") == std::string_view::npos;
+        if (pupil_.gender == 0)
+            refuse(row, g,
+                   what(g, "gender") + (code ? ": as a number, 1 is a girl and 2 a boy" : "") +
+                       "; limits: " + kGenderWords,
+                   Gender);
+        if (pupil_.age == 0) refuse(row, a, what(a, "age") + "; limits: " + kAgeWords, Age);
         return pupil_.gender != 0 && pupil_.age != 0;
     }
 
@@ -183,7 +232,7 @@ private:
             const ScoredEvent event = eventOf(c);
             const std::size_t e = static_cast<std::size_t>(event);
             const CsvCell* result = cell(row, c);
-            if (!result || result->text.empty()) {
+            if (!result || result->text.empty() || absent(result->text)) {
                 if (!pupil_.missing.empty()) pupil_.missing += ", ";
                 pupil_.missing += kEventNames[e];
                 continue;
@@ -256,7 +305,8 @@ private:
     ClassPupil pupil_;
     std::vector<CsvCell> nameCells_;
     std::vector<std::string> names_;
-    std::string entry_, out_;
+    std::string entry_, out_, above_;
+    int spreadsheetRow_ = 1;
 };
 
 // Everything told, kept.
@@ -269,6 +319,7 @@ public:
     }
     void noColumn(const std::string& message) override { list_.noColumn = message; }
     void refused(const ClassRefusal& refusal) override { list_.refusals.push_back(refusal); }
+    void notice(const ClassRefusal& notice) override { list_.notices.push_back(notice); }
     void pupil(const ClassPupil& pupil, const std::vector<CsvCell>&) override { list_.pupils.push_back(pupil); }
     int lines() const { return lines_; }
 
@@ -287,12 +338,37 @@ std::string_view ClassPupil::award() const {
 std::optional<CsvFault> scoreClassList(CsvReader& reader, const ScoreTables& tables, int16_t modifiedTables,
                                        ClassListListener& listener) {
     CsvRow row;
-    if (!reader.next(row))
-        return reader.fault().value_or(CsvFault{1, 1, "the file is empty; it should begin with the header row"});
     ClassColumns columns;
-    if (std::optional<CsvFault> fault = findClassColumns(row, columns)) return fault;
+    std::optional<CsvFault> notAList;
+    std::string above;  // the rows above the header, as they are written back
+    int rows = 0;
+    // The header is the first row that names a gender and an age column.
+    for (;;) {
+        if (!reader.next(row))
+            return reader.fault() ? reader.fault()
+                   : notAList     ? notAList
+                                  : CsvFault{1, 1, "the file is empty; it should begin with the header row"};
+        ++rows;
+        std::optional<CsvFault> fault = blank(row) ? std::nullopt : findClassColumns(row, columns);
+        if (!blank(row) && !fault) break;
+        if (fault && !notAList) notAList = fault;
+        if (rows == kHeaderSearchRows)
+            return notAList.value_or(CsvFault{1, 1, "the first rows are blank; the list begins with its header row"});
+        for (std::size_t i = 0; i < row.cells.size(); ++i) {
+            if (i) above += reader.separator();
+            appendCsvCell(above, row.cells[i].text, reader.separator());
+        }
+        above += reader.lineEnd();
+    }
+    if (rows > 1)
+        listener.notice({row.line, 1,
+                         "the header row is row " + std::to_string(rows) +
+                             "; the rows above it are written back as they are, unscored",
+                         columnLetters(0) + std::to_string(rows)});
     if (!columns.noColumn.empty()) listener.noColumn(columns.noColumn);
     RowScorer scorer(tables, modifiedTables, columns, reader, listener);
+    scorer.writeAbove(std::move(above));
+    scorer.headerAt(rows);
     scorer.writeHeader();
     while (reader.next(row)) scorer.row(row);
     return reader.fault();

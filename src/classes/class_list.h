@@ -21,6 +21,9 @@
 struct ClassRefusal {
     int line = 0, column = 0;
     std::string message;
+    // The cell as a spreadsheet names it, with its column's header: "H2
+    // (Shuttle Run)".
+    std::string cell;
 };
 
 struct ClassPupil {
@@ -48,6 +51,9 @@ public:
     // Once, before any row: the events that have no column.
     virtual void noColumn(const std::string& message) = 0;
     virtual void refused(const ClassRefusal& refusal) = 0;
+    // What is worth knowing about the list, that refuses nothing: where its
+    // header was found, how a gender code is read.
+    virtual void notice(const ClassRefusal&) {}
     // Each pupil as scored, and the cells of the name in UTF-8 (good until
     // the next row).
     virtual void pupil(const ClassPupil& pupil, const std::vector<CsvCell>& nameCells) = 0;
@@ -72,6 +78,7 @@ struct ClassList {
     int rows = 0;  // below the header
     std::vector<ClassPupil> pupils;
     std::vector<ClassRefusal> refusals;  // in file order
+    std::vector<ClassRefusal> notices;
     std::string noColumn;
     std::string csv;  // the list written back
 };

@@ -50,9 +50,9 @@ TEST(ClassList, EveryLookupCaseScoresAsOnTheScreen) {
 }
 
 TEST(ClassList, GendersAndAgesAsPeopleWriteThem) {
-    const std::pair<std::string, int> genders[] = {{"Girl", 1}, {"GIRL", 1}, {"g", 1},    {"F", 1}, {"1", 1},
-                                                   {"Boy", 2},  {"b", 2},    {"M", 2},    {"2", 2}, {"x", 0},
-                                                   {"3", 0},    {"", 0},     {"girls", 0}};
+    const std::pair<std::string, int> genders[] = {{"Girl", 1},   {"GIRL", 1}, {"g", 1},   {"F", 1}, {"1", 1},
+                                                   {"Female", 1}, {"MALE", 2}, {"Boy", 2}, {"b", 2}, {"M", 2},
+                                                   {"2", 2},      {"x", 0},    {"3", 0},   {"", 0},  {"girls", 0}};
     for (const auto& [text, gender] : genders) EXPECT_EQ(genderOf(text), gender) << text;
     const std::pair<std::string, std::optional<int>> ages[] = {
         {"5", 5},
@@ -164,9 +164,9 @@ TEST(ClassList, ARefusedRowIsToldWhereItStandsAndTheOthersAreScored) {
     const std::tuple<int, int, std::string> expected[] = {
         {2, 14, "sit-ups \"150\" is refused; limits: Boys=3-101, Girls=2-100 (accepted 2-101)"},
         {3, 14, "push-ups \"abc\" is not a result; limits: 1-60 Reps (accepted 1-60)"},
-        {4, 5, "gender \"x\" is refused; limits: <1>=GIRL, <2>=BOY (or Girl or Boy, G or B, F or M)"},
+        {4, 5, "gender \"x\" is refused; limits: <1>=GIRL, <2>=BOY (or Girl or Boy, G or B, F or M, Female or Male)"},
         {4, 3, "age \"4\" is refused; limits: 5-17, 18=College, 19=Meet (or Coll, Meet)"},
-        {7, 5, "the gender is missing; limits: <1>=GIRL, <2>=BOY (or Girl or Boy, G or B, F or M)"},
+        {7, 5, "the gender is missing; limits: <1>=GIRL, <2>=BOY (or Girl or Boy, G or B, F or M, Female or Male)"},
     };
     ASSERT_EQ(list.refusals.size(), std::size(expected));
     for (std::size_t i = 0; i < list.refusals.size(); ++i) {
@@ -179,6 +179,46 @@ TEST(ClassList, ARefusedRowIsToldWhereItStandsAndTheOthersAreScored) {
     EXPECT_EQ(list.pupils[3].total, 30);
     for (int refused : {0, 1, 2, 4}) EXPECT_EQ(list.pupils[static_cast<std::size_t>(refused)].award(), "?");
     EXPECT_EQ(list.pupils[1].points[0], 30);  // the other results of a refused row are still looked up
+}
+
+TEST(ClassList, TitleRowsAboveTheHeaderAreKeptAndTheHeaderRowIsSaid) {
+    ScoreTables tables;
+    sitUpsCell(tables, kBoy, 11, 30) = 40;
+    const std::string text = "Period 3 Fitness Test - Fall 2026,,\n,,\nName,Gender,Age,Sit-Ups\nA,Male,11,30\n";
+    const ClassList list = scored(text, tables);
+    ASSERT_EQ(list.pupils.size(), 1u);
+    EXPECT_EQ(list.pupils[0].total, 40);
+    ASSERT_EQ(list.notices.size(), 1u);
+    EXPECT_EQ(list.notices[0].line, 3);
+    EXPECT_EQ(list.notices[0].message,
+              "the header row is row 3; the rows above it are written back as they are, unscored");
+    EXPECT_TRUE(list.csv.starts_with("Period 3 Fitness Test - Fall 2026,,\n,,\nName,Gender,Age,Sit-Ups,Sit-Ups Points"))
+        << list.csv;
+    // Rows without a header below them are no class list.
+    ClassList none;
+    const std::optional<CsvFault> fault = scoreClassList("Period 3\n\nName,Score\n", tables, 0, none);
+    ASSERT_TRUE(fault);
+    EXPECT_TRUE(fault->message.starts_with("this is not a class list: no column is headed gender")) << fault->message;
+}
+
+// A refusal names the cell as the spreadsheet does, with its column's
+// header; the spreadsheet's row counts rows, not the lines a quoted line end
+// makes. An absence is a missing result, and a gender code is said.
+TEST(ClassList, RefusalsNameTheCellAndAbsencesAreMissing) {
+    std::string header = "Gender,Age,Notes";
+    for (int i = 0; i < 23; ++i) header += ",x" + std::to_string(i);
+    header += ",Sit-Ups,Push-Ups,Long Jump,Pull-Ups,Shuttle Run\n";
+    const std::string pad(23, ',');
+    const ClassList list =
+        scored(header + "Boy,11,\"two\nlines\"" + pad + ",999,ABS,Absent,exempt,-\n" + "3,11,\"\"" + pad + ",20,,,,\n",
+               ScoreTables{});
+    ASSERT_EQ(list.refusals.size(), 2u);
+    EXPECT_EQ(list.refusals[0].line, 3);
+    EXPECT_EQ(list.refusals[0].cell, "AA2 (Sit-Ups)");
+    EXPECT_EQ(list.refusals[1].cell, "A3 (Gender)");
+    EXPECT_TRUE(list.refusals[1].message.starts_with("gender \"3\" is refused: as a number, 1 is a girl and 2 a boy;"))
+        << list.refusals[1].message;
+    EXPECT_EQ(list.pupils[0].missing, "push-ups, long jump, pull-ups, shuttle run");
 }
 
 TEST(ClassList, WhatIsNotAClassListIsRefusedWhole) {

@@ -252,8 +252,8 @@ int fastestShuttleRunSeconds() {
 
 int genderOf(std::string_view text) {
     const std::string word = lowered(text);
-    if (word == "girl" || word == "g" || word == "f" || word == "1") return kGirl;
-    if (word == "boy" || word == "b" || word == "m" || word == "2") return kBoy;
+    if (word == "girl" || word == "g" || word == "f" || word == "female" || word == "1") return kGirl;
+    if (word == "boy" || word == "b" || word == "m" || word == "male" || word == "2") return kBoy;
     return 0;
 }
 

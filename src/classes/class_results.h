@@ -13,7 +13,8 @@
 
 #include "lookup.h"
 
-// 1 for Girl, G, F or 1; 2 for Boy, B, M or 2 (any case); 0 otherwise.
+// 1 for Girl, G, F, Female or 1; 2 for Boy, B, M, Male or 2 (any case); 0
+// otherwise.
 int genderOf(std::string_view text);
 
 // 5 to 17, Coll or 18, Meet or 19 (any case), a number rounded as the

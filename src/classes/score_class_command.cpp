@@ -234,6 +234,7 @@ int scoreClass(const ClassOptions& o, ClassCommandIo& io) {
         io.err << "ksm: cannot write " << shownText(o.output, 200) << ": " << why << "\n";
         return 1;
     }
+    if (listener.pupils() == 0) io.err << shownInput << ": the list holds no pupils: no row below its header\n";
     if (o.printing())
         if (const int status = printClass(o, p, listener.sheet(), io)) return status;
     return listener.refusedAny() ? 1 : 0;
@@ -256,7 +257,8 @@ int runClassCommand(const ClassOptions& o, ClassCommandIo io) {
 }
 
 std::string classUsageText() {
-    return "  --score-class FILE    score a class list (CSV, - for standard input) and\n"
+    return "  --score-class FILE    score a class list (CSV or tab-separated, - for\n"
+           "                        standard input) and\n"
            "                        write it to standard output with each event's\n"
            "                        points, the total and the award added to every row;\n"
            "                        columns are found by their header names (units in\n"
@@ -266,7 +268,8 @@ std::string classUsageText() {
            "                        1:05 or seconds (65, 65.3); a time of day or day\n"
            "                        fraction is that time within 0:00-2:59, else the\n"
            "                        m:ss typed as h:mm; 1.10 is refused (write 1:10);\n"
-           "                        UTF-8, or Windows-1252 when not valid UTF-8\n"
+           "                        UTF-8, or Windows-1252 when not valid UTF-8; the\n"
+           "                        header is the first row naming gender and age\n"
            "  -o, --output FILE     write the scored list to FILE instead\n"
            "      --modified-tables on|off   use the girls' modified tables or not\n"
            "                        for this run, whatever the setting is\n"

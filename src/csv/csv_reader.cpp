@@ -13,24 +13,40 @@ constexpr std::string_view kUtf8Mark = "\xef\xbb\xbf";
 // and its line end.
 constexpr std::size_t kFirstLineRoom = std::size_t{1} << 20;
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 // A byte that continues a UTF-8 character takes no column of its own.
 bool startsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }
 
-// The separator the first line uses more of, outside quotes; a comma on a tie.
-char separatorOf(std::string_view text) {
-    int commas = 0, semicolons = 0;
-    bool quoted = false;
+// How many lines are looked through for the first one with a separator:
+// a title and a blank line may stand above the header.
+constexpr int kSeparatorLines = 20;
+
+// The separator of the first line that has one, outside quotes: a comma or
+// a semicolon, whichever it has more of (a comma on a tie), or a tab on a
+// line that has neither, as a tab-separated export writes; nothing while
+// the text given holds no such whole line (unless it is `whole`).
+std::optional<char> separatorOf(std::string_view text, bool whole) {
+    int commas = 0, semicolons = 0, tabs = 0, lines = 0;
+    bool quoted = false, lineEnded = whole;
     for (char c : text) {
         if (c == '"') quoted = !quoted;
         if (quoted) continue;
-        if (isLineEnd(c)) break;
+        if (isLineEnd(c)) {
+            if (commas + semicolons + tabs > 0) {
+                lineEnded = true;
+                break;
+            }
+            if (++lines == kSeparatorLines) return ',';
+        }
         commas += c == ',';
         semicolons += c == ';';
+        tabs += c == '\t';
     }
-    return semicolons > commas ? ';' : ',';
+    if (commas + semicolons + tabs == 0 || !lineEnded) return std::nullopt;
+    if (semicolons > commas) return ';';
+    if (commas == 0 && semicolons == 0) return '\t';
+    return ',';
 }
 
 // Where the first line ends, outside quotes.
@@ -63,21 +79,22 @@ CsvReader::CsvReader(CsvSource& source, std::size_t piece) : source_(&source), p
     // The first line whole, for its separator and line end.
     while (more()) {
         const std::size_t end = firstLineEnd(text_);
-        if ((end != std::string_view::npos && end + 1 < text_.size()) || text_.size() >= kFirstLineRoom) break;
+        if (text_.size() >= kFirstLineRoom) break;
+        if (end != std::string_view::npos && end + 1 < text_.size() && separatorOf(text_, false)) break;
     }
     start();
 }
 
 void CsvReader::start() {
-    if (text_.starts_with("\xff\xfe") || text_.starts_with("\xfe\xff")) {
-        fail(1, 1, "the file is UTF-16 text; save it as CSV in UTF-8");
+    if (std::optional<std::string> kind = notCsv(text_)) {
+        fail(1, 1, *kind);
         return;
     }
     if (text_.starts_with(kUtf8Mark)) {
         bom_ = true;
         pos_ = lineStart_ = kUtf8Mark.size();
     }
-    separator_ = separatorOf(text_.substr(pos_));
+    separator_ = separatorOf(text_.substr(pos_), final_).value_or(',');
     lineEnd_ = lineEndOf(text_.substr(pos_));
 }
 
@@ -133,6 +150,8 @@ bool CsvReader::atLineEnd() const { return pos_ >= text_.size() || isLineEnd(tex
 std::size_t CsvReader::lineEndLength() const {
     return text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n' ? 2 : 1;
 }
+
+bool CsvReader::isBlank(char c) const { return c == ' ' || (c == '\t' && separator_ != '\t'); }
 
 void CsvReader::skipBlanks() {
     while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
@@ -267,6 +286,7 @@ CsvPlace placeInFile(const CsvCell& cell, int index) {
 void appendCsvCell(std::string& out, std::string_view text, char separator) {
     // A cell that begins with the byte-order mark's character is quoted too:
     // first in a file, a reader would take it for the mark and drop it.
+    auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
     bool plain = text.empty() || (!isBlank(text.front()) && !isBlank(text.back()) && !text.starts_with(kUtf8Mark));
     for (std::size_t i = 0; plain && i < text.size(); ++i)
         plain = text[i] != '"' && !isLineEnd(text[i]) && text[i] != separator;
@@ -286,6 +306,28 @@ std::string csvCell(std::string_view text, char separator) {
     std::string out;
     appendCsvCell(out, text, separator);
     return out;
+}
+
+std::optional<std::string> notCsv(std::string_view start) {
+    auto starts = [&](std::string_view magic) { return start.starts_with(magic); };
+    if (starts("\xff\xfe") || starts("\xfe\xff")) return "the file is UTF-16 text; save it as CSV in UTF-8";
+    if (starts("PK\x03\x04"))
+        return "the file is a zip file (a spreadsheet such as .xlsx or .ods?), not CSV; save it as CSV UTF-8";
+    if (starts("\x1f\x8b")) return "the file is a gzip file, not CSV; unpack it first (gunzip)";
+    if (starts("\xd0\xcf\x11\xe0"))
+        return "the file is an old binary spreadsheet or document (.xls, .doc), not CSV; save it as CSV UTF-8";
+    if (starts("%PDF")) return "the file is a PDF document, not CSV; save the list from its spreadsheet as CSV UTF-8";
+    // Text in UTF-16 has a zero byte beside every ASCII character.
+    const std::string_view head = start.substr(0, 64);
+    int evenZeros = 0, oddZeros = 0, zeros = 0;
+    for (std::size_t i = 0; i < head.size(); ++i)
+        if (head[i] == '\0') ++zeros, ++(i % 2 ? oddZeros : evenZeros);
+    if (head.size() >= 4 &&
+        (oddZeros * 4 >= static_cast<int>(head.size()) || evenZeros * 4 >= static_cast<int>(head.size())) &&
+        (oddZeros == 0 || evenZeros == 0))
+        return "the file is UTF-16 text without a byte-order mark: save it as CSV UTF-8";
+    if (zeros > 0) return "the file holds zero bytes, so it is no text file; save the list as CSV UTF-8";
+    return std::nullopt;
 }
 
 std::optional<std::string> typedMinutesSeconds(std::string_view text) {

@@ -1,6 +1,6 @@
 // CSV as spreadsheets write it, read one row at a time: a UTF-8 byte-order
-// mark at the start, a comma or a semicolon as the separator (whichever the
-// first line uses more of, outside quotes), lines ended by LF, CR LF or CR
+// mark at the start, a comma, a semicolon or a tab as the separator (found on
+// the first line that has one, outside quotes), lines ended by LF, CR LF or CR
 // alone (as Excel for Mac saves them), quoted cells as RFC 4180 has them
 // (separators, doubled quotes and line ends inside), and spaces around a
 // value dropped. Every cell knows the line and column where its value
@@ -105,6 +105,7 @@ private:
     std::size_t lineEndLength() const;  // of the line end at pos_
     // Whether what the window holds cannot yet tell what stands at `at`.
     bool cutAt(std::size_t at) const { return !final_ && at + 1 >= text_.size(); }
+    bool isBlank(char c) const;  // a blank around a value: a space, a tab unless it separates
     void skipBlanks();
     Parsed readQuoted(CsvCell& cell);
     void readPlain(CsvCell& cell);
@@ -132,6 +133,10 @@ private:
 std::string csvCell(std::string_view text, char separator = ',');
 // The same, added to `out`.
 void appendCsvCell(std::string& out, std::string_view text, char separator);
+
+// What a file is that is no CSV text, said for a person (a zip or gzip
+// file, UTF-16 text), from its first bytes; nothing for text.
+std::optional<std::string> notCsv(std::string_view start);
 
 // A result typed as m:ss ("1:05") that a spreadsheet took for a time of day
 // and saved as one ("01:05:00 AM", "12:59:00 AM", "1:05:00"): the m:ss that

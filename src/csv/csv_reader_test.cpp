@@ -77,6 +77,10 @@ TEST(CsvReader, ReadsWhatSpreadsheetsWriteWithTheLineAndColumnOfEachValue) {
         {"\xc3\xa9\xe9,x\n", "1:1=\xc3\xa9\xe9 1:5=x"},       // valid UTF-8 in it is no character of its own
         {"", ""},
         {"\xef\xbb\xbf", ""},
+        {"a\tb c\t\n1\t\t 2 \n", "1:1=a 1:3=b c 1:7= | 2:1=1 2:3= 2:5=2"},  // tab-separated
+        {"a\t,b\n", "1:1=a 1:4=b"},  // with a comma on the line, a tab is a blank
+        // The separator of the first line that has one: a title may stand above.
+        {"Period 3\n\nx;y\n1;2,5\n", "1:1=Period 3 | 2:1= | 3:1=x 3:3=y | 4:1=1 4:3=2,5"},
     };
     for (const auto& [text, expected] : cases) {
         std::optional<CsvFault> fault;
@@ -129,6 +133,13 @@ TEST(CsvReader, RefusesWhatIsOutOfShapeWhereItStands) {
         {"\xff\xfe"
          "a\0,\0b\0",
          1, 1, "the file is UTF-16 text; save it as CSV in UTF-8"},
+        {std::string("N\0a\0m\0e\0,\0A\0g\0e\0\n\0", 18), 1, 1,
+         "the file is UTF-16 text without a byte-order mark: save it as CSV UTF-8"},
+        {std::string("\0N\0a\0m\0e\0,\0A\0g\0e\0\n", 18), 1, 1,
+         "the file is UTF-16 text without a byte-order mark: save it as CSV UTF-8"},
+        {"\x1f\x8b\x08\x00", 1, 1, "the file is a gzip file, not CSV; unpack it first (gunzip)"},
+        {std::string("a,b\n\0\0\0\x01", 8), 1, 1,
+         "the file holds zero bytes, so it is no text file; save the list as CSV UTF-8"},
     };
     for (const auto& [text, line, column, message] : cases) {
         std::optional<CsvFault> fault;

@@ -68,9 +68,9 @@ TEST_F(ScoreClass, TwoSheetsOfTwentyFiveAsTheGoldenWriterLaysThemOut) {
         EXPECT_EQ(run(with({"--score-class", kGoldenClass, "--print-to", sheet}, kSheetOptions)), 1);
         EXPECT_TRUE(sameBytes(readFile(sheet), goldenBytes(golden)));
         EXPECT_TRUE(printer.runs.empty());
-        EXPECT_EQ(
-            err.str(),
-            kGoldenClass + ":14:20: sit-ups \"150\" is refused; limits: Boys=3-101, Girls=2-100 (accepted 2-101)\n");
+        EXPECT_EQ(err.str(), kGoldenClass +
+                                 ":14:20: D14 (Sit-Ups): sit-ups \"150\" is refused; limits: Boys=3-101, Girls=2-100 "
+                                 "(accepted 2-101)\n");
 
         // --print sends the same bytes through the printer port, as one run.
         printer.runs.clear();
@@ -104,7 +104,14 @@ TEST_F(ScoreClass, ExitCodesAndWhatEachWrites) {
 
     EXPECT_EQ(run({"--score-class=" + bad}), 1);
     EXPECT_NE(out.str().find("\nBoy,11,20,"), std::string::npos);  // the other rows are scored
-    EXPECT_TRUE(err.str().starts_with(bad + ":2:9: sit-ups \"200\" is refused")) << err.str();
+    EXPECT_TRUE(err.str().starts_with(bad + ":2:9: C2 (Sit-Ups): sit-ups \"200\" is refused")) << err.str();
+
+    // A list of no pupils is scored, and said to hold none.
+    const std::string empty = dir.file("empty.csv");
+    writeFile(empty, "Gender,Age,Sit-Ups,Push-Ups,Long Jump,Pull-Ups,Shuttle Run\n");
+    EXPECT_EQ(run({"--score-class", empty}), 0);
+    EXPECT_EQ(err.str(), empty + ": the list holds no pupils: no row below its header\n");
+    std::filesystem::remove(empty);
 
     EXPECT_EQ(run({"--score-class", none, "--output", dir.file("scored.csv")}), 2);
     EXPECT_EQ(out.str(), "");

@@ -19,7 +19,7 @@ score_and_print() {
 cups_start
 score_and_print
 [ "$status" -eq 1 ] || fail "exit status $status; one pupil's sit-ups are out of range"
-grep -qF 'class_25.csv:14:20: sit-ups "150" is refused' "$E2E_WORK/details" || fail "no refusal said"
+grep -qF 'class_25.csv:14:20: D14 (Sit-Ups): sit-ups "150" is refused' "$E2E_WORK/details" || fail "no refusal said"
 [ "$(grep -c ',YES,' "$E2E_WORK/scored.csv")" -eq 21 ] || fail "the scored list: $(head -3 "$E2E_WORK/scored.csv")"
 job=$(cups_wait_for_job 1)
 cmp "$job" "$GOLDEN/print_class_line_printer.bin" || fail "the job differs from the sheets' bytes"

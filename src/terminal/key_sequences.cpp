@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "key_map.h"
 
@@ -417,8 +418,102 @@ DecodedKey decodeKey(std::u32string_view input, bool final, const std::vector<Ke
     return escaped(input, final, sequences);
 }
 
+namespace {
+
+constexpr std::string_view kColoursName = "colors", kColoursTermcapName = "Co";
+
+std::string hexOf(std::string_view text) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : text) {
+        hex += kDigits[c >> 4];
+        hex += kDigits[c & 15];
+    }
+    return hex;
+}
+
+int hexDigit(char32_t c) {
+    if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
+    if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
+    return -1;
+}
+
+// Hex pairs as text; nothing when they are not pairs of hex digits.
+std::optional<std::string> textOfHex(std::u32string_view hex) {
+    if (hex.size() % 2 != 0) return std::nullopt;
+    std::string text;
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        int high = hexDigit(hex[i]), low = hexDigit(hex[i + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        text += static_cast<char>(high * 16 + low);
+    }
+    return text;
+}
+
+// The number of colours in a capability answer's body ("1+r" name "="
+// value, both in hex), or 0: a refusal ("0+r"), another capability or a
+// value that is no count.
+int coloursOfCapability(std::u32string_view body) {
+    constexpr int kMostColours = 1 << 24;
+    if (body.substr(0, 3) != U"1+r") return 0;
+    const std::size_t equals = body.find('=');
+    if (equals == std::u32string_view::npos) return 0;
+    const auto name = textOfHex(body.substr(3, equals - 3));
+    const auto value = textOfHex(body.substr(equals + 1));
+    if (!name || !value || (*name != kColoursName && *name != kColoursTermcapName)) return 0;
+    if (value->empty() || value->size() > 8) return 0;
+    int colours = 0;
+    for (char c : *value) {
+        if (c < '0' || c > '9') return 0;
+        colours = colours * 10 + (c - '0');
+    }
+    return std::min(colours, kMostColours);
+}
+
+// The answer to the palette request for colour 255: a terminal that has
+// that colour has the 256.
+constexpr std::u32string_view kPaletteAnswer = U"\x1b]4;255;";
+constexpr int kPaletteColours = 256;
+
+// Takes the capability answers and the palette's out of `input`; the
+// colours they tell, or 0.
+int takeColourAnswers(std::u32string& input) {
+    constexpr std::u32string_view kCapabilityAnswer = U"\x1bP", kTerminator = U"\x1b\\";
+    int colours = 0;
+    std::size_t at = 0;
+    while ((at = input.find(kEscape, at)) != std::u32string::npos) {
+        const std::u32string_view rest = std::u32string_view(input).substr(at);
+        const bool palette = rest.substr(0, kPaletteAnswer.size()) == kPaletteAnswer;
+        const bool capability = rest.substr(0, kCapabilityAnswer.size()) == kCapabilityAnswer &&
+                                (rest.substr(2, 3) == U"1+r" || rest.substr(2, 3) == U"0+r");
+        if (!palette && !capability) {
+            ++at;
+            continue;
+        }
+        // A palette answer may end with BEL, as some terminals end them.
+        std::size_t end = input.find(kTerminator, at);
+        std::size_t length = kTerminator.size();
+        if (palette) {
+            const std::size_t bell = input.find(kBell, at);
+            if (bell < end) {
+                end = bell;
+                length = 1;
+            }
+        }
+        if (end == std::u32string::npos) break;  // the rest is still to come
+        const int told = palette ? kPaletteColours : coloursOfCapability(rest.substr(2, end - at - 2));
+        colours = std::max(colours, told);
+        input.erase(at, end + length - at);
+    }
+    return colours;
+}
+
+}  // namespace
+
 QueryAnswers takeQueryAnswers(std::u32string& input) {
     QueryAnswers answers;
+    answers.colours = takeColourAnswers(input);
     constexpr std::u32string_view kAnswer = U"\x1b[?";
     std::size_t at = 0;
     while ((at = input.find(kAnswer, at)) != std::u32string::npos) {
@@ -433,6 +528,10 @@ QueryAnswers takeQueryAnswers(std::u32string& input) {
     }
     return answers;
 }
+
+// The capability request, which xterm may not answer, and the palette
+// request, which it does.
+std::string coloursQuery() { return "\033P+q" + hexOf(kColoursName) + "\033\\\033]4;255;?\033\\"; }
 
 double escDelaySeconds(const char* variable) {
     if (variable == nullptr || *variable == '\0') return kDefaultEscDelay;

@@ -41,16 +41,22 @@ struct DecodedKey {
 DecodedKey decodeKey(std::u32string_view input, bool final, const std::vector<KeySequence>& described = {});
 
 // The terminal's answers to the start-up queries: whether it speaks the
-// progressive keyboard protocol (ESC [ ? flags u) and its device attributes
-// (ESC [ ? ... c), which every terminal of the VT100's line gives and which
-// therefore end the wait.
+// progressive keyboard protocol (ESC [ ? flags u), how many colours it has
+// (its capability answer, ESC P 1 + r name = value ESC \, for "colors" or
+// "Co", or its palette's colour 255, ESC ] 4 ; 255 ; ...) and its device
+// attributes (ESC [ ? ... c), which every terminal of the VT100's line gives
+// and which therefore end the wait.
 struct QueryAnswers {
     bool progressiveKeys = false;
+    int colours = 0;  // 0 when not told
     bool deviceAttributes = false;
 };
 // Takes the whole answers out of `input` wherever they stand; the keys typed
 // around them stay, as does an answer not yet whole.
 QueryAnswers takeQueryAnswers(std::u32string& input);
+// The requests for the number of colours, to be sent before the device
+// attributes' request.
+std::string coloursQuery();
 
 // The wait for the rest of a key after ESC: `ESCDELAY` from the environment
 // in milliseconds, as curses programs honour it, or 25 ms.

@@ -239,12 +239,15 @@ TEST(KeySequences, ADescribedSequenceThatBeginsALongerOneWaitsForIt) {
 }
 
 // The answers to the start-up queries never reach a screen as keys: taken
-// out wherever they stand whole, around keys typed meanwhile.
+// out wherever they stand whole, around keys typed meanwhile. The colours
+// come from a capability answer for "colors" or "Co" (hex-encoded names and
+// values) or from the palette's colour 255.
 TEST(KeySequences, TheQueryAnswersAreTakenOutAndTheKeysAroundThemStay) {
     struct Case {
         const char* name;
         std::u32string input, left;
         bool progressive, attributes;
+        int colours = 0;
     };
     const Case cases[] = {
         {"both answers", U"\x1b[?1u\x1b[?62;22c", U"", true, true},
@@ -253,6 +256,15 @@ TEST(KeySequences, TheQueryAnswersAreTakenOutAndTheKeysAroundThemStay) {
         {"the second still coming", U"\x1b[?0u\x1b[?62;2", U"\x1b[?62;2", true, false},
         {"a mouse report is no answer", U"\x1b[<0;3;4M", U"\x1b[<0;3;4M", false, false},
         {"nothing", U"xy", U"xy", false, false},
+        {"colors told", U"\x1bP1+r636f6c6f7273=323536\x1b\\\x1b[?62c", U"", false, true, 256},
+        {"Co told", U"x\x1bP1+r436F=3136\x1b\\y", U"xy", false, false, 16},
+        {"colors refused", U"\x1bP0+r636f6c6f7273\x1b\\\x1b[?62c", U"", false, true, 0},
+        {"another capability", U"\x1bP1+r6b637575=1b4f41\x1b\\", U"", false, false, 0},
+        {"a count that is no number", U"\x1bP1+r636f6c6f7273=3235zz\x1b\\", U"", false, false, 0},
+        {"colour 255 in the palette", U"\x1b]4;255;rgb:eeee/eeee/eeee\x1b\\\x1b[?62c", U"", false, true, 256},
+        {"the palette's answer ended by BEL", U"\x1b]4;255;rgb:ee/ee/ee\a", U"", false, false, 256},
+        {"the palette's answer still coming", U"\x1b]4;255;rgb:ee", U"\x1b]4;255;rgb:ee", false, false, 0},
+        {"another terminal string", U"\x1bP>|XTerm(379)\x1b\\", U"\x1bP>|XTerm(379)\x1b\\", false, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,7 +273,10 @@ TEST(KeySequences, TheQueryAnswersAreTakenOutAndTheKeysAroundThemStay) {
         EXPECT_TRUE(input == c.left);
         EXPECT_EQ(answers.progressiveKeys, c.progressive);
         EXPECT_EQ(answers.deviceAttributes, c.attributes);
+        EXPECT_EQ(answers.colours, c.colours);
     }
+    // What is sent asks for those two.
+    EXPECT_EQ(coloursQuery(), "\x1bP+q636f6c6f7273\x1b\\\x1b]4;255;?\x1b\\");
 }
 
 TEST(KeySequences, TheEscDelayComesFromTheEnvironmentOr25Milliseconds) {

@@ -57,7 +57,14 @@ int TerminalKeyboard::signalOf(Key key) const {
 bool TerminalKeyboard::readAvailable() {
     const std::size_t before = pending_.size();
     const bool there = input_.readAvailable(pending_);
-    if (pending_.size() != before) lastArrival_ = monotonicSeconds();
+    if (pending_.size() != before) {
+        lastArrival_ = monotonicSeconds();
+        if (answered_) {
+            const QueryAnswers answers = takeQueryAnswers(pending_);
+            if (answers.progressiveKeys || answers.colours > 0 || answers.deviceAttributes) answered_(answers);
+            if (answers.deviceAttributes) answered_ = nullptr;
+        }
+    }
     return there;
 }
 
@@ -108,17 +115,6 @@ std::optional<Key> TerminalKeyboard::next(double deadline) {
     }
 }
 
-bool TerminalKeyboard::awaitQueryAnswers(double deadline) {
-    bool progressive = false;
-    for (;;) {
-        if (!readAvailable()) return progressive;
-        QueryAnswers answers = takeQueryAnswers(pending_);
-        progressive = progressive || answers.progressiveKeys;
-        // The device attributes come last: every answer is in.
-        if (answers.deviceAttributes) return progressive;
-        double now = monotonicSeconds();
-        if (now >= deadline) return progressive;
-        pollfd in{input_.fd(), POLLIN, 0};
-        poll(&in, 1, static_cast<int>(std::ceil((deadline - now) * 1000.0)));
-    }
+void TerminalKeyboard::expectAnswers(std::function<void(const QueryAnswers&)> answered) {
+    answered_ = std::move(answered);
 }

@@ -30,13 +30,14 @@ public:
     // Whether characters of a key not yet whole wait to be decoded.
     bool keyBegun() const { return !pending_.empty(); }
 
-    // Waits at most until `deadline` for the answers to the start-up
-    // queries, which are taken out of the input; whether the terminal speaks
-    // the progressive keyboard protocol.
-    bool awaitQueryAnswers(double deadline);
+    // The start-up queries have been sent: their answers are taken out of
+    // the input as they come, each handed to `answered`, until the device
+    // attributes, which come last, are in. Nothing waits for them.
+    void expectAnswers(std::function<void(const QueryAnswers&)> answered);
 
 private:
-    // Takes what the terminal has sent so far; false once it has gone away.
+    // Takes what the terminal has sent so far, and the answers among it;
+    // false once it has gone away.
     bool readAvailable();
 
     // The signal a key's character stands for in the terminal's modes, or 0.
@@ -53,8 +54,9 @@ private:
     std::function<void()> handleSignals_;
     std::function<void()> lost_;
     std::function<void()> quit_;
-    std::vector<KeySequence> described_;  // the terminal description's keys
-    std::u32string pending_;              // characters not yet decoded
-    double lastArrival_ = 0;              // when the last of them came
+    std::function<void(const QueryAnswers&)> answered_;  // while answers are awaited
+    std::vector<KeySequence> described_;                 // the terminal description's keys
+    std::u32string pending_;                             // characters not yet decoded
+    double lastArrival_ = 0;                             // when the last of them came
     double escDelay_;
 };

@@ -35,6 +35,11 @@ bool takesCursorShapes() {
     return false;
 }
 
+// Colours by number in the common SGR forms: 30-37 and 40-47 for the first
+// eight, 90-97 and 100-107 for the bright ones, 38;5 and 48;5 beyond.
+constexpr const char* kAnyForeground = "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+constexpr const char* kAnyBackground = "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
+
 }  // namespace
 
 TerminalPresenter::TerminalPresenter() : caps_(terminalCapabilities()), writer_(caps_) {
@@ -122,6 +127,23 @@ void TerminalPresenter::setCursorMode(CursorMode mode) {
     } else {
         out_ += caps_.showCursor;
     }
+}
+
+bool TerminalPresenter::wantsColourCount() const {
+    // The Linux console knows no capability request and would print it.
+    return caps_.colours > 0 && caps_.colours < 256 && !termStartsWith("linux");
+}
+
+void TerminalPresenter::useColours(int colours) {
+    if (colours <= caps_.colours || depthFor(colours) == depth_) return;
+    caps_.colours = colours;
+    caps_.foreground = kAnyForeground;
+    caps_.background = kAnyBackground;
+    depth_ = depthFor(colours);
+    writer_ = ScreenWriter(caps_);
+    // Every cell again, in the new colours; the cursor's mode stays.
+    layOut();
+    if (haveFrame_) draw();
 }
 
 void TerminalPresenter::resized() {

@@ -31,6 +31,13 @@ public:
     // shows, draws it all.
     void retake();
 
+    // Whether the terminal may have more colours than its description says
+    // (xterm sets TERM=xterm, 8 colours, whatever it can): worth asking.
+    bool wantsColourCount() const;
+    // The terminal says it has `colours` colours: beyond its description's,
+    // they are used from now on, and the screen drawn again in them.
+    void useColours(int colours);
+
     // What `handBack` sends, for a crash handler.
     std::string resetSequence() const;
     // A mouse report's window cell made the screen's; false when it lies

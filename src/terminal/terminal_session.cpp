@@ -28,10 +28,10 @@ namespace {
 
 TerminalSession* live = nullptr;  // the open session, for the exit hook
 
-// Whether the terminal speaks the progressive keyboard protocol, and its
-// device attributes, which every terminal answers, after the first.
-constexpr const char* kKeyboardQuery = "\033[?u\033[c";
-constexpr double kAnswerWait = 0.1;
+// Whether the terminal speaks the progressive keyboard protocol; its device
+// attributes, which every terminal answers, come after the other answers.
+constexpr const char* kKeyboardQuery = "\033[?u";
+constexpr const char* kAttributesQuery = "\033[c";
 
 // A multiplexer answers for itself, not for the terminal around it, and
 // would pass the protocol's keys on as it pleases: inside one, Esc keeps
@@ -144,13 +144,14 @@ std::unique_ptr<TerminalSession> TerminalSession::open(std::string& whyNot, bool
         *s->presenter_, terminal_signals::wakeFd(), [s] { s->handleSignals(); }, [s] { s->end(SIGHUP); },
         [] { throw LeftBeforeStart{}; });
     // Asked once the alternate screen is on, whose own stack of keyboard
-    // modes takes the push.
+    // modes takes the push, and before the first frame, which covers what a
+    // terminal that knows no such query shows of it. The answers are taken
+    // as they come: the first frame never waits for them.
     if (!insideMultiplexer(term)) {
-        writeToTerminal(kKeyboardQuery);
-        if (s->keyboard_->awaitQueryAnswers(monotonicSeconds() + kAnswerWait)) {
-            s->modes_->useProgressiveKeys();
-            s->updateResetSequence();
-        }
+        std::string queries = kKeyboardQuery;
+        if (s->presenter_->wantsColourCount()) queries += coloursQuery();
+        writeToTerminal(queries + kAttributesQuery);
+        s->keyboard_->expectAnswers([s](const QueryAnswers& answers) { s->takeAnswers(answers); });
     }
     s->mouseAwaited_ = mouse;
     s->backend_ = std::make_unique<Backend>(*s);
@@ -173,6 +174,15 @@ void TerminalSession::close() {
     unloadTerminalType();
     terminal_signals::uninstall();
     if (live == this) live = nullptr;
+}
+
+void TerminalSession::takeAnswers(const QueryAnswers& answers) {
+    if (answers.progressiveKeys && !progressiveKeys_) {
+        progressiveKeys_ = true;
+        modes_->useProgressiveKeys();
+        updateResetSequence();
+    }
+    if (answers.colours > 0) presenter_->useColours(answers.colours);
 }
 
 void TerminalSession::updateResetSequence() {

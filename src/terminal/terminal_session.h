@@ -15,6 +15,7 @@ class TerminalModes;
 class TerminalPresenter;
 class TerminalKeyboard;
 class AlsaSound;
+struct QueryAnswers;
 
 // Thrown from a key wait when the user leaves before the program's screen
 // could ever be seen (Q or Esc on the too-small message): the program ends
@@ -49,6 +50,8 @@ private:
     void suspend();
     // Gives the crash handler what undoes the modes and the picture now.
     void updateResetSequence();
+    // Acts on the terminal's answers to the start-up queries.
+    void takeAnswers(const QueryAnswers& answers);
 
     termios saved_{};
     std::unique_ptr<TerminalModes> modes_;
@@ -58,4 +61,5 @@ private:
     std::unique_ptr<Backend> backend_;
     bool closed_ = false;
     bool mouseAwaited_ = false;  // to be turned on once the screen is seen
+    bool progressiveKeys_ = false;
 };

@@ -1,5 +1,7 @@
-# What a person sees in a real xterm (DejaVu Sans Mono, 256 colours) under a
-# virtual display, read from screenshots: the main menu's walls are solid,
+# What a person sees in a real xterm under a virtual display, started as a
+# person starts it (DejaVu Sans Mono, no terminal type given: xterm says
+# TERM=xterm, 8 colours, and the program asks it for more), read from
+# screenshots: the main menu's walls are solid,
 # without a line at each row boundary; and the closing screen, reached
 # through Compute Scores, is the same picture before and after xterm paints
 # the whole window again (no leftover pixels of the screens before it).
@@ -67,7 +69,7 @@ solid() {
 }
 
 for size in 12 14 16; do
-    xterm -tn xterm-256color -fa "DejaVu Sans Mono" -fs "$size" -geometry 80x25+0+0 \
+    xterm -fa "DejaVu Sans Mono" -fs "$size" -geometry 80x25+0+0 \
         -xrm "XTerm*cursorBlink: false" -e "$E2E_WORK/a folder/ksm" &
     xterm_pid=$!
     deadline=$((SECONDS + 10))

@@ -76,6 +76,13 @@ int main(int argc, char** argv) {
                             median(t.startToTitle) / median(t.vimToScreen));
             }
             std::printf("start_to_title_silent_median_ms %.1f\n", median(t.startToTitleSilent) * 1000);
+            if (t.vimToScreenSilent.empty()) {
+                std::printf("vim_start_silent_median_ms none\nstart_silent_against_vim none\n");
+            } else {
+                std::printf("vim_start_silent_median_ms %.1f\nstart_silent_against_vim %.2f\n",
+                            median(t.vimToScreenSilent) * 1000,
+                            median(t.startToTitleSilent) / median(t.vimToScreenSilent));
+            }
             std::printf("start_to_ready_ms %.1f\n", t.startToReady * 1000);
             std::printf("esc_to_menu_median_ms %.1f\nesc_to_menu_worst_ms %.1f\n", median(t.escToMenu) * 1000,
                         worst(t.escToMenu) * 1000);

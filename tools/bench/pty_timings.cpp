@@ -1,7 +1,8 @@
 // The program on a pseudo-terminal: started, walked to the main menu and
 // through Compute Scores and back, each screen waited for by its text; on a
 // terminal that answers its device attributes alone, one that answers
-// nothing, and one that speaks the progressive keyboard protocol.
+// nothing (vim timed beside it on both), and one that speaks the
+// progressive keyboard protocol.
 #include "pty_timings.h"
 
 #include <unistd.h>
@@ -28,13 +29,6 @@ double startToTitle(const std::string& program, ProgramPty::Answers answers) {
     return pty.waitUntil(title, "the title screen") - pty.started();
 }
 
-// The time from start to the title screen on each of `rounds` starts.
-std::vector<double> startsToTitle(const std::string& program, ProgramPty::Answers answers, int rounds) {
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) times.push_back(startToTitle(program, answers));
-    return times;
-}
-
 // vim on the PATH, or empty.
 std::string findVim() {
     const char* path = std::getenv("PATH");
@@ -49,8 +43,8 @@ std::string findVim() {
 }
 
 // vim without a vimrc, as `vim -u NONE` starts, to its first screen.
-double vimStart(const std::string& vim) {
-    ProgramPty pty(vim, ProgramPty::Answers::DeviceAttributes, 25, 80, {"-u", "NONE"});
+double vimStart(const std::string& vim, ProgramPty::Answers answers = ProgramPty::Answers::DeviceAttributes) {
+    ProgramPty pty(vim, answers, 25, 80, {"-u", "NONE"});
     return pty.waitForText("VIM - Vi IMproved") - pty.started();
 }
 
@@ -92,7 +86,10 @@ ProgramTimings measureTimings(const std::string& program, int rounds) {
         timings.startToTitle.push_back(startToTitle(copy.string(), ProgramPty::Answers::DeviceAttributes));
         if (!vim.empty()) timings.vimToScreen.push_back(vimStart(vim));
     }
-    timings.startToTitleSilent = startsToTitle(copy.string(), ProgramPty::Answers::Nothing, rounds);
+    for (int i = 0; i < rounds; ++i) {
+        timings.startToTitleSilent.push_back(startToTitle(copy.string(), ProgramPty::Answers::Nothing));
+        if (!vim.empty()) timings.vimToScreenSilent.push_back(vimStart(vim, ProgramPty::Answers::Nothing));
+    }
     {
         ProgramPty pty(copy.string());
         timings.startToReady = pty.waitForText("PLEASE PRESS ANY KEY TO BEGIN PROGRAM") - pty.started();

@@ -13,6 +13,7 @@ struct ProgramTimings {
     std::vector<double> startToTitle;        // the title image with "Please Wait..." on it, each start
     std::vector<double> vimToScreen;         // `vim -u NONE` to its first screen, between them; none without vim
     std::vector<double> startToTitleSilent;  // the same on a terminal that answers nothing
+    std::vector<double> vimToScreenSilent;   // vim on that terminal, between them; none without vim
     double startToReady = 0;                 // "PLEASE PRESS ANY KEY..." after the half-second hold
     std::vector<double> escToMenu;
     std::vector<double> escToMenuProgressive;  // on a terminal that speaks the progressive keyboard protocol

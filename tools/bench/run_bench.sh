@@ -19,8 +19,8 @@
 # the printing tests start it (as root only). The start and Esc are timed on a
 # pseudo-terminal that answers the start-up queries as xterm does, Esc also on
 # one that speaks the progressive keyboard protocol, the start also on one that
-# answers nothing. A benchmark, not a test: it judges nothing, the
-# figures are for reading against the targets beside them.
+# answers nothing, beside vim's there. A benchmark, not a test: it judges
+# nothing, the figures are for reading against the targets beside them.
 set -euo pipefail
 
 BUILD=${1:-build}
@@ -172,7 +172,9 @@ row "start to title screen, median of 10" "$start_to_title_median_ms ms" "under 
 row "start to title screen, worst of 10" "$start_to_title_worst_ms ms" ""
 row "vim -u NONE to its screen, median of 10" "$vim_start_median_ms ms" ""
 row "start to title / vim -u NONE" "$start_against_vim" "at most 1.3"
-row "start to title, terminal answering nothing" "$start_to_title_silent_median_ms ms" "wait + under 30 ms"
+row "start to title, terminal answering nothing" "$start_to_title_silent_median_ms ms" "under 30 ms"
+row "vim -u NONE there, median of 10" "$vim_start_silent_median_ms ms" ""
+row "the same start / vim -u NONE" "$start_silent_against_vim" "at most 1.3"
 row "start to key prompt (0.49 s hold included)" "$start_to_ready_ms ms" ""
 row "Esc to redrawn main menu, median of 10" "$esc_to_menu_median_ms ms" "under 30 ms"
 row "Esc to redrawn main menu, worst of 10" "$esc_to_menu_worst_ms ms" ""

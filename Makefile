@@ -6,8 +6,10 @@
 #              each that long on its corpus (not part of make test)
 # make deb    builds the Debian package ksm_VERSION_ARCH.deb here, in a
 #              build of its own (build-deb/), and checks it with lintian
-# make install [PREFIX=/usr/local] [DESTDIR=]   installs the program and its
-#              manual page; make uninstall removes them again
+# make install [PREFIX=/usr/local] [DESTDIR=] [DELIVERED=1]   installs the
+#              program and its manual page, keeping the settings and tables
+#              of a copy installed there before unless DELIVERED=1; make
+#              uninstall removes them again
 # Each target first makes sure of what its purpose needs (as root it
 # installs what is missing): tools/check_deps.sh.
 BUILD := build
@@ -62,9 +64,13 @@ deb:
 	@package=$$(tools/deb/make_deb.sh . "$(DEB_BUILD)") && cp "$$package" . && \
 		lintian --fail-on error "$${package##*/}" && echo "Built $${package##*/}"
 
-# What is installed and where is said once, in CMakeLists.txt.
-install: all
-	DESTDIR="$(DESTDIR)" cmake --install "$(BUILD)" --prefix "$(PREFIX)"
+# What is installed and where is said once, in CMakeLists.txt. Run by root
+# in another user's checkout it installs that build as it stands: a build
+# there would leave root's files among the user's.
+BUILD_IS_MINE := $(shell test ! -e "$(BUILD)" -o -O "$(BUILD)" && echo yes)
+install: $(if $(BUILD_IS_MINE),all)
+	@test -f "$(BUILD)/ksm.delivered" || { echo "ksm: build it first: make" >&2; exit 1; }
+	DESTDIR="$(DESTDIR)" KSM_DELIVERED="$(DELIVERED)" cmake --install "$(BUILD)" --prefix "$(PREFIX)"
 
 uninstall:
 	tools/uninstall.sh "$(BUILD)" "$(PREFIX)" "$(DESTDIR)"

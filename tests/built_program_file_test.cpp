@@ -21,7 +21,7 @@ struct BuiltProgramFile : ::testing::Test {
     Records program;
     std::string bytes;
     void SetUp() override {
-        program.programPath = std::string(KSM_BINARY_DIR) + "/ksm";
+        program.programPath = std::string(KSM_PROGRAM_FILE);
         bytes = readFile(program.programPath);
         loadDataTail(program);
     }

@@ -31,7 +31,7 @@ struct ProgressiveKeys : ::testing::Test {
         dir = std::filesystem::temp_directory_path() / ("ksm-progressive-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         program = (dir / "ksm").string();
-        std::filesystem::copy_file(std::string(KSM_BINARY_DIR) + "/ksm", program,
+        std::filesystem::copy_file(std::string(KSM_PROGRAM_FILE), program,
                                    std::filesystem::copy_options::overwrite_existing);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }

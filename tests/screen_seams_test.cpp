@@ -71,7 +71,7 @@ TEST(ScreenSeams, AfterAPupilIsScoredNoRunOfBlanksHoldsTwoForegrounds) {
     RecordingSound sound;
     Console console(backend, sound);
     Program program(console);
-    program.programPath = std::string(KSM_BINARY_DIR) + "/ksm";
+    program.programPath = std::string(KSM_PROGRAM_FILE);
     loadDataTail(program);
     // A girl of 10 through the five events, the entries' own lengths apart.
     for (const char* entry : {"1", "10", "30", "20", "510", "5", "105"}) backend.typeText(std::string(entry) + "\r");

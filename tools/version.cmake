@@ -1,17 +1,20 @@
 # Writes the program's version text, with the commit it was built from where
 # the sources are a git checkout; run at every build, it rewrites the file only
-# when the text changed, so an unchanged commit relinks nothing.
+# when the text changed, so an unchanged commit relinks nothing. It reads the
+# checkout whoever owns it (root installing from a user's checkout gets the
+# same text) and writes nothing into it, the index included.
 #   cmake -DSOURCE_DIR=... -DVERSION=... -DOUTPUT=... -P version.cmake
 set(text "${VERSION}")
 find_package(Git QUIET)
 if(GIT_FOUND)
+  set(git_reader --no-optional-locks -c safe.directory=*)
   execute_process(
-    COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} rev-parse --short=12 HEAD
+    COMMAND ${GIT_EXECUTABLE} ${git_reader} -C ${SOURCE_DIR} rev-parse --short=12 HEAD
     OUTPUT_VARIABLE commit OUTPUT_STRIP_TRAILING_WHITESPACE
     RESULT_VARIABLE failed ERROR_QUIET)
   if(NOT failed AND commit)
     execute_process(
-      COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} status --porcelain --untracked-files=no
+      COMMAND ${GIT_EXECUTABLE} ${git_reader} -C ${SOURCE_DIR} status --porcelain --untracked-files=no
       OUTPUT_VARIABLE changes RESULT_VARIABLE failed ERROR_QUIET)
     if(NOT failed AND changes)
       set(commit "${commit}, with local changes")

@@ -33,7 +33,7 @@ struct ScoreClass : ::testing::Test {
     void makeProgram(int16_t linePrinter) {
         HeadlessConsole h;
         Program built(h.console);
-        built.programPath = std::string(KSM_BINARY_DIR) + "/ksm";
+        built.programPath = std::string(KSM_PROGRAM_FILE);
         loadDataTail(built);
         Settings settings = built.settings;
         settings.linePrinter = linePrinter;

@@ -81,7 +81,7 @@ TEST(TableCsv, QuotedFieldsFollowTheCsvRules) {
 TEST(TableCsv, AnExportThatASpreadsheetSavedAgainImportsToTheSameTables) {
     const std::filesystem::path source(KSM_SOURCE_DIR);
     Records built;
-    built.programPath = std::string(KSM_BINARY_DIR) + "/ksm";
+    built.programPath = std::string(KSM_PROGRAM_FILE);
     loadDataTail(built);
     const ScoreTables& delivered = built.tables;
     for (const char* name : {"tables_semicolons.csv", "tables_bom_crlf.csv"}) {

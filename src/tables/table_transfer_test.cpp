@@ -38,7 +38,7 @@ struct Transfer : ::testing::Test {
 };
 
 TEST_F(Transfer, ExportThenImportOfTheDeliveredTablesLeavesTheProgramFileByteForByte) {
-    const std::string delivered = readFile(std::string(KSM_BINARY_DIR) + "/ksm");
+    const std::string delivered = readFile(std::string(KSM_PROGRAM_FILE));
     writeFile(program, delivered);
     ASSERT_EQ(exportFile(csv), 0) << err.str();
     ASSERT_EQ(importFile(), 0) << err.str();

@@ -1,7 +1,8 @@
-# make install into a temporary prefix: the program file copied unstripped and
-# the manual page beside it, as cmake --install installs them; the installed
-# program runs from there and keeps a changed setting; make uninstall removes
-# both.
+# make install into a temporary prefix: the program file as delivered,
+# unstripped, and the manual page beside it, as cmake --install installs them;
+# the installed program runs from there and keeps a changed setting and cell,
+# through a second install too, until DELIVERED=1 asks for the delivered
+# records; make uninstall removes both.
 source "$(dirname "$0")/lib.sh"
 
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
@@ -32,6 +33,21 @@ close_settings_menu
 quit_program
 expect_laser_printer_kept
 cmp -s "$E2E_SOURCE" "$PREFIX/bin/ksm" && fail "the installed program file was not written"
+
+install_again() {
+    make -s -C "$SOURCE_DIR" -o all install BUILD="$BUILD_DIR" PREFIX="$PREFIX" "$@" >"$E2E_WORK/install.log" 2>&1 ||
+        fail "make install $*: $(cat "$E2E_WORK/install.log")"
+}
+"$PREFIX/bin/ksm" --export-tables "$E2E_WORK/tables.csv"
+sed -i '2s/^Sit-Ups,Girl,2,[0-9]*,/Sit-Ups,Girl,2,77,/' "$E2E_WORK/tables.csv"
+"$PREFIX/bin/ksm" --import-tables "$E2E_WORK/tables.csv" || fail "the installed copy refused an import"
+install_again
+grep -q "keeping its settings and tables" "$E2E_WORK/install.log" || fail "installing again did not say it kept the records"
+"$PREFIX/bin/ksm" --export-tables "$E2E_WORK/kept.csv"
+grep -q "^Sit-Ups,Girl,2,77," "$E2E_WORK/kept.csv" || fail "installing again lost a saved cell"
+expect_laser_printer_kept
+install_again DELIVERED=1
+cmp -s "$E2E_SOURCE" "$PREFIX/bin/ksm" || fail "DELIVERED=1 did not install the delivered records"
 
 make -s -C "$SOURCE_DIR" -o all uninstall BUILD="$BUILD_DIR" PREFIX="$PREFIX" >/dev/null ||
     fail "make uninstall"

@@ -21,7 +21,7 @@ std::string CapturedPrintTest::text(int row, int column, int length) const {
 
 void PrintFixture::SetUp() {
     CapturedPrintTest::SetUp();
-    program.programPath = std::string(KSM_BINARY_DIR) + "/ksm";
+    program.programPath = std::string(KSM_PROGRAM_FILE);
     loadDataTail(program);
     program.settings.glittering = 0;
     program.settings.linePrinter = -1;  // the line printer's set-up, whatever the file says

@@ -48,9 +48,9 @@ constexpr std::string_view kUnits[] = {"reps",
                                        "minsecs",
                                        "minutesseconds",
                                        "minutesandseconds"};
-constexpr std::string_view kAddedNames[kAddedColumns] = {
-    "Sit-Ups Points", "Push-Ups Points", "Long-Jump Points", "Pull-Ups Points", "Shuttle-Run Points",
-    "Total",          "Award",           "Missing"};
+constexpr std::string_view kAddedNames[kAddedColumns] = {"Sit-Ups Points",  "Push-Ups Points",    "Long-Jump Points",
+                                                         "Pull-Ups Points", "Shuttle-Run Points", "Points Total",
+                                                         "Award Earned",    "Events Missing"};
 
 std::string normalised(std::string_view header) {
     std::string out;
@@ -62,6 +62,15 @@ std::string normalised(std::string_view header) {
         bracketed -= bracketed > 0 && (c == ')' || c == ']' || c == '}');
     }
     return out;
+}
+
+// What a header holds in brackets, as the names are normalised: "Long Jump
+// (in)" holds "in".
+std::string bracketed(std::string_view header) {
+    const std::size_t open = header.find_first_of("([{");
+    if (open == std::string_view::npos) return "";
+    const std::size_t close = header.find_first_of(")]}", open);
+    return normalised(header.substr(open + 1, close == std::string_view::npos ? close : close - open - 1));
 }
 
 // Whether a normalised header names the column: its name, and for an event
@@ -76,12 +85,28 @@ bool names(std::string_view header, int column, std::string_view known) {
     return false;
 }
 
-// The column a normalised header names, or -1.
-int columnOf(std::string_view name) {
+// The column a normalised header names, or -1; `unit` what follows the name.
+int columnOf(std::string_view name, std::string& unit) {
     for (int c = 0; c < kColumns; ++c)
         for (std::string_view known : kColumnNames[c])
-            if (names(name, c, known)) return c;
+            if (names(name, c, known)) {
+                unit = name.substr(known.size());
+                return c;
+            }
     return -1;
+}
+
+// A long jump headed in inches is a count of them, a shuttle run headed in
+// seconds seconds, whatever the digits look like.
+ResultUnit resultUnit(int column, const std::string& unit) {
+    auto among = [&](std::initializer_list<std::string_view> words) {
+        for (std::string_view w : words)
+            if (unit == w) return true;
+        return false;
+    };
+    if (column == LongJump && among({"in", "inches", "inch"})) return ResultUnit::Inches;
+    if (column == ShuttleRun && among({"s", "sec", "secs", "seconds"})) return ResultUnit::Seconds;
+    return ResultUnit::AsWritten;
 }
 
 // The added column a normalised header names, or -1.
@@ -113,7 +138,8 @@ std::optional<CsvFault> findClassColumns(const CsvRow& header, ClassColumns& col
     std::string unused;
     for (std::size_t i = 0; i < header.cells.size(); ++i) {
         const std::string name = normalised(header.cells[i].text);
-        const int c = columnOf(name);
+        std::string unit;
+        const int c = columnOf(name, unit);
         if (c < 0) {
             if (!name.empty() && addedOf(name) < 0)
                 unused += (unused.empty() ? "\"" : ", \"") + shownText(header.cells[i].text, 40) + "\"";
@@ -124,6 +150,9 @@ std::optional<CsvFault> findClassColumns(const CsvRow& header, ClassColumns& col
                             "a second column for " + std::string(kColumnNames[c][0]) + "; the first is column " +
                                 std::to_string(columns.at[c] + 1)};
         columns.at[c] = static_cast<int>(i);
+        const std::string inBrackets = bracketed(header.cells[i].text);
+        if (c >= SitUps && c <= ShuttleRun)
+            columns.units[static_cast<std::size_t>(c - SitUps)] = resultUnit(c, inBrackets.empty() ? unit : inBrackets);
     }
     for (int c : {Gender, Age})
         if (columns.at[c] < 0)

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "class_results.h"
 #include "csv_reader.h"
 #include "lookup.h"
 
@@ -25,8 +26,9 @@ constexpr int kAddedColumns = kScoredEvents + 3;
 constexpr int kTotalAdded = kScoredEvents, kAwardAdded = kScoredEvents + 1, kMissingAdded = kScoredEvents + 2;
 
 struct ClassColumns {
-    std::array<int, kColumns> at{};  // the cell of each column, -1 for none
-    std::size_t width = 0;           // cells up to the header's last name
+    std::array<int, kColumns> at{};                 // the cell of each column, -1 for none
+    std::array<ResultUnit, kScoredEvents> units{};  // as each event's header gives it
+    std::size_t width = 0;                          // cells up to the header's last name
     // The events without a column, said once; empty when each has one.
     std::string noColumn;
     // The header as written back, and for each of its cells the added

@@ -241,7 +241,7 @@ private:
             if (!known) continue;
             const TableShape& shape = tableShape(lookupTable(event, pupil_.gender, modifiedTables_));
             entry_.clear();
-            const EntryRead read = readEntry(event, pupil_.results[e], entry_);
+            const EntryRead read = readEntry(event, pupil_.results[e], entry_, columns_.units[e]);
             std::optional<Points> found;
             if (read == EntryRead::Entry)
                 found = lookupPoints(tables_, event, pupil_.gender, pupil_.age, entry_, modifiedTables_);

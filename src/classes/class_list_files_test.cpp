@@ -196,12 +196,26 @@ TEST_F(ClassListFiles, EventsAreFoundUnderTheNamesAndUnitsPeopleHeadThemWith) {
     }
 }
 
+// A unit in the header says what a bare number is: inches, seconds.
+TEST_F(ClassListFiles, AUnitInTheHeaderSaysWhatABareNumberIs) {
+    const ClassList list = scored(
+        "Name,Gender,Age,Sit-Ups,Push-Ups,Long Jump (in),Pull-Ups,Shuttle Run (sec)\n"
+        "Amy Baker,Girl,10,30,36,56,12,65\nBill Cole,Boy,12,40,15,5-10,8,58\nCy,Boy,12,,,70.4,,9.5\n",
+        *tables);
+    ASSERT_EQ(list.pupils.size(), 3u);
+    for (std::size_t i = 0; i < 2; ++i) expectSameScores(list.pupils[i], typed.pupils[i]);
+    EXPECT_EQ(list.pupils[2].results[2], "5'10\"");
+    ASSERT_EQ(list.refusals.size(), 1u);
+    EXPECT_TRUE(list.refusals[0].message.starts_with("shuttle run \"9.5\" is refused: faster than"))
+        << list.refusals[0].message;
+}
+
 TEST_F(ClassListFiles, AnEventWithoutAColumnIsSaidOnceWithTheHeadersNotUsed) {
     const ClassList list =
         scored("Name,Gender,Age,Sit-Ups,Push-Ups,Broad Jmp,Pull-Ups,Shuttle Rn,Notes,Total\n" + kTypedPupils, *tables);
     EXPECT_EQ(list.noColumn,
               "no column for long jump, shuttle run, left missing for every pupil; headers not used: \"Broad Jmp\", "
-              "\"Shuttle Rn\", \"Notes\"");
+              "\"Shuttle Rn\", \"Notes\", \"Total\"");
     EXPECT_TRUE(list.refusals.empty());
     EXPECT_EQ(list.pupils[0].missing, "long jump, shuttle run");
     EXPECT_EQ(scored("Gender,Age,Sit-Ups\nGirl,10,20\n", *tables).noColumn,

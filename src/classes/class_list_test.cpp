@@ -243,20 +243,22 @@ TEST(ClassList, WhatIsNotAClassListIsRefusedWhole) {
     }
 }
 
+// The school's own Total and Award (a class's earlier results, a district's
+// level) pass through; the scoring's columns have names of their own.
 TEST(ClassList, WrittenBackInItsOwnSeparatorLineEndsAndMark) {
     ScoreTables tables;
     sitUpsCell(tables, kBoy, 11, 30) = 40;
     const std::string text =
         "\xef\xbb\xbf"
-        "Class;Name;Gender;Age;Sit-Ups;Total;;\r\n"
-        "4a;\"Lee; Sam\";B;11;30;999;;\r\n"
+        "Class;Name;Gender;Age;Sit-Ups;Total;Award;;\r\n"
+        "4a;\"Lee; Sam\";B;11;30;999;Gold;;\r\n"
         ";;;;;\r\n";
     const std::string expected =
         "\xef\xbb\xbf"
-        "Class;Name;Gender;Age;Sit-Ups;Total;Sit-Ups Points;Push-Ups Points;Long-Jump Points;Pull-Ups Points;"
-        "Shuttle-Run Points;Award;Missing\r\n"
-        "4a;\"Lee; Sam\";B;11;30;40;40;;;;;NO;push-ups, long jump, pull-ups, shuttle run\r\n"
-        ";;;;;;;;;;;;\r\n";
+        "Class;Name;Gender;Age;Sit-Ups;Total;Award;Sit-Ups Points;Push-Ups Points;Long-Jump Points;Pull-Ups Points;"
+        "Shuttle-Run Points;Points Total;Award Earned;Events Missing\r\n"
+        "4a;\"Lee; Sam\";B;11;30;999;Gold;40;;;;;40;NO;push-ups, long jump, pull-ups, shuttle run\r\n"
+        ";;;;;;;;;;;;;;\r\n";
     EXPECT_EQ(scored(text, tables).csv, expected);
     // Scored again, the list is the same: the added columns are filled in place.
     EXPECT_EQ(scored(expected, tables).csv, expected);

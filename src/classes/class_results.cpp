@@ -203,7 +203,7 @@ EntryRead minutesWithPoint(const std::string& number, std::string& entry) {
     return EntryRead::MinutesWithPoint;
 }
 
-EntryRead shuttleRun(std::string_view cell, std::string& entry) {
+EntryRead shuttleRun(std::string_view cell, bool inSeconds, std::string& entry) {
     const std::string text = lowered(cell);
     if (std::optional<double> clock = clockSeconds(text)) {
         std::optional<double> seconds = spreadsheetTime(*clock);
@@ -220,7 +220,7 @@ EntryRead shuttleRun(std::string_view cell, std::string& entry) {
         return twoParts(*first, second.value_or("0"), TableId::ShuttleRun, entry);
     }
     skipBlanks(text, pos);
-    const bool seconds = takes(text, pos, {"seconds", "secs", "sec", "s"});
+    const bool seconds = takes(text, pos, {"seconds", "secs", "sec", "s"}) || inSeconds;
     if (pos != text.size()) return EntryRead::NotAResult;
     const double value = readLeadingNumber(*first);
     if (!seconds && first->find('.') != std::string::npos) {
@@ -266,9 +266,14 @@ std::optional<int> ageOf(std::string_view text) {
     return pupilAge(readLeadingNumber(*n));
 }
 
-EntryRead readEntry(ScoredEvent event, std::string_view text, std::string& entry) {
-    if (event == ScoredEvent::LongJump) return longJump(lowered(text), entry);
-    if (event == ScoredEvent::ShuttleRun) return shuttleRun(text, entry);
+EntryRead readEntry(ScoredEvent event, std::string_view text, std::string& entry, ResultUnit unit) {
+    if (event == ScoredEvent::LongJump) {
+        if (unit == ResultUnit::Inches)
+            if (std::optional<std::string> inches = wholeNumber(text))
+                return wholeMeasurement(readLeadingNumber(*inches), TableId::LongJump, entry);
+        return longJump(lowered(text), entry);
+    }
+    if (event == ScoredEvent::ShuttleRun) return shuttleRun(text, unit == ResultUnit::Seconds, entry);
     std::optional<std::string> n = wholeNumber(text);
     if (!n) return EntryRead::NotAResult;
     entry = *n;

@@ -34,4 +34,9 @@ enum class EntryRead {
 };
 // The fastest shuttle run the printed table lists, in seconds.
 int fastestShuttleRunSeconds();
-EntryRead readEntry(ScoredEvent event, std::string_view text, std::string& entry);
+// What a column's header says its bare numbers are: as they are written
+// (feet for a lone digit, seconds or minutes by their form), or a long jump
+// in inches, a shuttle run in seconds.
+enum class ResultUnit { AsWritten, Inches, Seconds };
+EntryRead readEntry(ScoredEvent event, std::string_view text, std::string& entry,
+                    ResultUnit unit = ResultUnit::AsWritten);

@@ -63,7 +63,7 @@ status=0
 [ ! -s "$E2E_WORK/details" ] || fail "the class was not scored quietly"
 [ "$(md5sum <"$E2E_PROGRAM")" = "$before" ] || fail "scoring the class changed the program file"
 [ "$(grep -c . "$E2E_WORK/scored.csv")" -eq 31 ] || fail "the scored list has not 30 pupils"
-head -n 1 "$E2E_WORK/scored.csv" | grep -qF "Shuttle-Run Points;Total;Award;Missing" || fail "header: $(head -n 1 "$E2E_WORK/scored.csv")"
+head -n 1 "$E2E_WORK/scored.csv" | grep -qF "Shuttle-Run Points;Points Total;Award Earned;Events Missing" || fail "header: $(head -n 1 "$E2E_WORK/scored.csv")"
 
 # The total column of the pupil named $1 in the scored list.
 list_total() { awk -F';' -v name="$1" '$1 == name { print $14 }' "$E2E_WORK/scored.csv"; }

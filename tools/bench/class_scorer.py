@@ -55,7 +55,7 @@ def main(tables_path, class_path, out_path):
     points = load_tables(tables_path)
     with open(class_path, newline="", encoding="utf-8") as f, open(out_path, "w", newline="", encoding="utf-8") as out:
         reader = csv.DictReader(f)
-        added = [table + " Points" for table, _ in EVENTS] + ["Total", "Award", "Missing"]
+        added = [table + " Points" for table, _ in EVENTS] + ["Points Total", "Award Earned", "Events Missing"]
         writer = csv.DictWriter(out, fieldnames=reader.fieldnames + added, lineterminator="\n")
         writer.writeheader()
         refused = False
@@ -74,9 +74,9 @@ def main(tables_path, class_path, out_path):
                     continue
                 row[table + " Points"] = p
                 total += p
-            row["Total"] = total if ok else ""
-            row["Award"] = ("YES" if total >= 250 and not missing else "NO") if ok else "?"
-            row["Missing"] = ", ".join(missing)
+            row["Points Total"] = total if ok else ""
+            row["Award Earned"] = ("YES" if total >= 250 and not missing else "NO") if ok else "?"
+            row["Events Missing"] = ", ".join(missing)
             refused |= not ok
             writer.writerow(row)
     return 1 if refused else 0

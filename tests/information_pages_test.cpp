@@ -258,7 +258,7 @@ TEST(InformationPages, TheMainMenuOpensBothViewersAndRedrawsAfterwards) {
     RecordingSound sound;
     Console console{backend, sound};
     Program program{console};
-    program.settings.glittering = -1;
+    program.settings.glittering.set(true);
     // "About the ORV Program": page 2, back to the menu; then "Exercise
     // Descriptions": page 2, back to the menu, which waits there.
     for (int item = 0; item < 2; ++item) {

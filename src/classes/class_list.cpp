@@ -65,8 +65,8 @@ bool blank(const CsvRow& row) {
 // One row after another: scored, told and written.
 class RowScorer {
 public:
-    RowScorer(const ScoreTables& tables, int16_t modifiedTables, const ClassColumns& columns, const CsvReader& reader,
-              ClassListListener& listener)
+    RowScorer(const ScoreTables& tables, const Setting& modifiedTables, const ClassColumns& columns,
+              const CsvReader& reader, ClassListListener& listener)
         : tables_(tables), modifiedTables_(modifiedTables), columns_(columns), reader_(reader), listener_(listener) {}
 
     void writeHeader() {
@@ -297,7 +297,7 @@ private:
     }
 
     const ScoreTables& tables_;
-    const int16_t modifiedTables_;
+    const Setting modifiedTables_;
     const ClassColumns& columns_;
     const CsvReader& reader_;
     ClassListListener& listener_;
@@ -335,7 +335,7 @@ std::string_view ClassPupil::award() const {
     return missing.empty() && earnsAward(*total) ? "YES" : "NO";
 }
 
-std::optional<CsvFault> scoreClassList(CsvReader& reader, const ScoreTables& tables, int16_t modifiedTables,
+std::optional<CsvFault> scoreClassList(CsvReader& reader, const ScoreTables& tables, const Setting& modifiedTables,
                                        ClassListListener& listener) {
     CsvRow row;
     ClassColumns columns;
@@ -374,7 +374,7 @@ std::optional<CsvFault> scoreClassList(CsvReader& reader, const ScoreTables& tab
     return reader.fault();
 }
 
-std::optional<CsvFault> scoreClassList(std::string_view text, const ScoreTables& tables, int16_t modifiedTables,
+std::optional<CsvFault> scoreClassList(std::string_view text, const ScoreTables& tables, const Setting& modifiedTables,
                                        ClassList& list) {
     list = ClassList{};
     CsvReader reader(text);

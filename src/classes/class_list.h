@@ -67,7 +67,7 @@ public:
 // named twice) gives its fault before anything is written; a CSV fault
 // further down ends the reading there. A refused row (a result out of range,
 // a cell past the header's last name) is told and scored no further.
-std::optional<CsvFault> scoreClassList(CsvReader& reader, const ScoreTables& tables, int16_t modifiedTables,
+std::optional<CsvFault> scoreClassList(CsvReader& reader, const ScoreTables& tables, const Setting& modifiedTables,
                                        ClassListListener& listener);
 
 // A whole list in memory, scored, with everything told kept.
@@ -82,7 +82,7 @@ struct ClassList {
     std::string noColumn;
     std::string csv;  // the list written back
 };
-std::optional<CsvFault> scoreClassList(std::string_view text, const ScoreTables& tables, int16_t modifiedTables,
+std::optional<CsvFault> scoreClassList(std::string_view text, const ScoreTables& tables, const Setting& modifiedTables,
                                        ClassList& list);
 
 // An empty class list: the header row and two example rows.

@@ -21,7 +21,7 @@ std::string fixture(const std::string& name) {
 
 ClassList scored(const std::string& text, const ScoreTables& tables) {
     ClassList list;
-    std::optional<CsvFault> fault = scoreClassList(text, tables, 0, list);
+    std::optional<CsvFault> fault = scoreClassList(text, tables, Setting(false), list);
     EXPECT_FALSE(fault) << fault->line << ":" << fault->column << ": " << fault->message;
     return list;
 }

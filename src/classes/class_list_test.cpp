@@ -16,7 +16,7 @@ const char kHeader[] = "Name,Gender,Age,Sit-Ups,Push-Ups,Long Jump,Pull-Ups,Shut
 
 ClassList scored(const std::string& text, const ScoreTables& tables, int16_t modifiedTables = 0) {
     ClassList list;
-    std::optional<CsvFault> fault = scoreClassList(text, tables, modifiedTables, list);
+    std::optional<CsvFault> fault = scoreClassList(text, tables, Setting::fromWord(modifiedTables), list);
     EXPECT_FALSE(fault) << fault->line << ":" << fault->column << ": " << fault->message;
     return list;
 }
@@ -44,7 +44,7 @@ TEST(ClassList, EveryLookupCaseScoresAsOnTheScreen) {
         const int16_t expected = cellOf(*tables, c.table, c.gender, c.age, c.first, c.second);
         EXPECT_EQ(p.points[e], expected);
         EXPECT_EQ(p.total, expected);
-        const TableShape& shape = tableShape(lookupTable(c.event, c.gender, c.modifiedTables));
+        const TableShape& shape = tableShape(lookupTable(c.event, c.gender, Setting::fromWord(c.modifiedTables)));
         EXPECT_EQ(p.results[e], measurementLabel(shape, c.first * shape.unitsPerMajor() + c.second));
     }
 }
@@ -234,7 +234,7 @@ TEST(ClassList, WhatIsNotAClassListIsRefusedWhole) {
     };
     for (const auto& [text, line, column, message] : cases) {
         ClassList list;
-        std::optional<CsvFault> fault = scoreClassList(text, ScoreTables{}, 0, list);
+        std::optional<CsvFault> fault = scoreClassList(text, ScoreTables{}, Setting(false), list);
         ASSERT_TRUE(fault) << text;
         EXPECT_EQ(fault->line, line) << text;
         EXPECT_EQ(fault->column, column) << text;

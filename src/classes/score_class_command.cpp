@@ -203,7 +203,7 @@ int scoreClass(const ClassOptions& o, ClassCommandIo& io) {
     }
     if (!readRecords(p, programPath, io.err)) return 1;
     p.printer = &io.printer;
-    const int16_t modified = o.modifiedTables.value_or(p.settings.modifiedTables);
+    const Setting modified = o.modifiedTables ? Setting(*o.modifiedTables) : p.settings.modifiedTables;
 
     ScoredListOutput output;
     if (!output.open(o.output, io.out, why)) {

@@ -23,7 +23,7 @@ struct ClassOptions {
     std::string printTo, school;
     bool print = false;
     Season season = Season::None;
-    std::optional<int16_t> modifiedTables;  // the setting's word for this run
+    std::optional<bool> modifiedTables;  // the setting for this run
     bool printing() const { return print || !printTo.empty(); }
 };
 

@@ -149,7 +149,7 @@ TEST(CupsState, EveryReasonFitsTheProblemBox) {
 
 TEST(RenderedText, TheRawRunWithoutTheSetUpStringInUtf8ByteForByte) {
     const std::string raw = goldenBytes("print_scoring_sheet_form.bin");
-    const std::string setup = buildPrinterSetup(-1);
+    const std::string setup = buildPrinterSetup(true);
     ASSERT_EQ(raw.substr(0, setup.size()), setup);
     const std::string body = raw.substr(setup.size());
 

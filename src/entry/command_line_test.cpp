@@ -39,7 +39,7 @@ std::string asked(const CommandLine& c) {
     add(!o.printTo.empty(), "print-to=" + o.printTo);
     add(!o.school.empty(), "school=" + o.school);
     add(o.season != Season::None, "season=" + std::to_string(static_cast<int>(o.season)));
-    add(o.modifiedTables.has_value(), "modified=" + std::to_string(o.modifiedTables.value_or(0)));
+    add(o.modifiedTables.has_value(), "modified=" + std::string(o.modifiedTables.value_or(false) ? "on" : "off"));
     return line;
 }
 
@@ -68,9 +68,9 @@ TEST(CommandLine, WhatEachArgumentListAsksFor) {
         {{"-oout.csv", "--sco=in.csv"}, "score input=in.csv output=out.csv"},
         {{"--score-class", "-", "--output", "a", "--output=b"}, "score input=- output=b"},  // the last one holds
         {{"--score-class", "in.csv", "--print", "--school", "Elm", "--season", "winter", "--mod=off"},
-         "score input=in.csv print school=Elm season=2 modified=0"},
+         "score input=in.csv print school=Elm season=2 modified=off"},
         {{"--score-class", "in.csv", "--print-to", "p.prn", "--season=final", "--modified-tables", "on"},
-         "score input=in.csv print-to=p.prn season=3 modified=-1"},
+         "score input=in.csv print-to=p.prn season=3 modified=on"},
         {{"--class-template", "-o", "t.csv"}, "template output=t.csv"},
     };
     for (const auto& [arguments, expected] : cases)

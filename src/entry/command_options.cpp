@@ -40,7 +40,7 @@ void takeSeason(CommandLine& c, const std::string& value) {
 
 void takeModifiedTables(CommandLine& c, const std::string& value) {
     if (value != "on" && value != "off") throw Wrong{"--modified-tables is on or off, not '" + shownText(value) + "'"};
-    c.classOptions.modifiedTables = static_cast<int16_t>(value == "on" ? -1 : 0);
+    c.classOptions.modifiedTables = value == "on";
 }
 
 // Every option the program takes. A new one is a row here, a line of the

@@ -36,7 +36,7 @@ struct ScoreClass : ::testing::Test {
         built.programPath = std::string(KSM_PROGRAM_FILE);
         loadDataTail(built);
         Settings settings = built.settings;
-        settings.linePrinter = linePrinter;
+        settings.linePrinter = Setting::fromWord(linePrinter);
         writeFile(programPath, fixtureProgramBytes(settings, built.tables, built.texts));
     }
     int run(const std::vector<std::string>& arguments) {

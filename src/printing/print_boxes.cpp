@@ -35,7 +35,7 @@ constexpr std::size_t kProblemReasonWidth = 26;  // from column 12 to the frame'
 
 void drawPrintBox(Program& p, PrintBox box) {
     const int right = textsOf(box).right;
-    if (isOn(p.settings.glittering)) protectFromGlitter(p.tools, GlitterId::A, kBoxTop, kBoxLeft, kBoxBottom, right);
+    if (p.settings.glittering.on()) protectFromGlitter(p.tools, GlitterId::A, kBoxTop, kBoxLeft, kBoxBottom, right);
     p.console.setColour(Colour::Yellow, Colour::Red);
     drawBox(p.tools, kBoxTop, kBoxLeft, kBoxBottom, right, BoxStyle::SolidFrame);
 }
@@ -100,7 +100,7 @@ ProblemChoice printerProblemBox(Program& p, std::string_view why, const std::fun
     Toolkit& tk = p.tools;
     Console& c = p.console;
     const int foreground = c.foreground(), background = c.background();
-    if (isOn(p.settings.glittering))
+    if (p.settings.glittering.on())
         protectFromGlitter(tk, GlitterId::A, kProblemTop, kProblemLeft, kProblemBottom, kProblemRight);
     openBox(tk, kProblemTop, kProblemLeft, kProblemBottom, kProblemRight, BoxFrame::Solid);
     printAt(tk, 7, 12, "         PROBLEM");

@@ -24,7 +24,7 @@ void printBooklet(Program& p) {
 struct PrintBoxes : CapturedPrintTest {
     void SetUp() override {
         CapturedPrintTest::SetUp();
-        program.settings.linePrinter = 0;
+        program.settings.linePrinter.set(false);
         program.texts = patternTexts();
     }
     // The whole booklet run, as the printer gets it.
@@ -161,7 +161,7 @@ TEST_F(PrintBoxes, EscDuringTheFirstLineSendsThatLineAndOneFormFeed) {
 }
 
 TEST_F(PrintBoxes, TheProblemBoxComesOverTheStatusBoxAndGoesAgain) {
-    program.settings.glittering = -1;
+    program.settings.glittering.set(true);
     printer.failAt(3, ErrorCode::OutOfPaper);  // the second line
     printer.why = "Out of paper, and more words than the box can hold.";
     h.backend.typeText("P");

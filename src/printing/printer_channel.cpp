@@ -99,7 +99,7 @@ void PrinterChannel::sendText(std::string_view text) {
 
 void PrinterChannel::sendSetup() {
     // Built afresh, so a printer chosen in the settings menu counts at once.
-    const std::string setup = buildPrinterSetup(program_.settings.linePrinter);
+    const std::string setup = buildPrinterSetup(program_.settings.linePrinter.on());
     send(setup, PrintPart::Setup);
     column_ += static_cast<int>(setup.size());
 }

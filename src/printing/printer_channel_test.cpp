@@ -25,7 +25,7 @@ struct Channel : CapturedPrintTest {
     }
 };
 
-const std::string kSetup = buildPrinterSetup(-1);
+const std::string kSetup = buildPrinterSetup(true);
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 // The two printer set-up strings.
 #include "printer_setup.h"
 
-std::string buildPrinterSetup(int16_t linePrinter) {
+std::string buildPrinterSetup(bool linePrinter) {
     const std::string esc(1, '\x1b');
-    if (linePrinter != 0) {
+    if (linePrinter) {
         // initialise, 10 cpi, 1/6 inch line spacing, near-letter quality
         return esc + "@" + esc + "P" + esc + "2" + esc + "x1";
     }

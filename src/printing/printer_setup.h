@@ -5,5 +5,5 @@
 #include <cstdint>
 #include <string>
 
-// ESC/P for a line printer (any non-zero word), PCL for a laser printer (0).
-std::string buildPrinterSetup(int16_t linePrinter);
+// ESC/P for a line printer, PCL for a laser printer.
+std::string buildPrinterSetup(bool linePrinter);

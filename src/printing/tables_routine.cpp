@@ -23,7 +23,7 @@ void runTablesRoutine(Program& p, PrinterChannel& out) {
     Toolkit& tk = p.tools;
     int choice = kPrintAll;
     if (!out.printAllMode()) {
-        if (isOn(p.settings.glittering))
+        if (p.settings.glittering.on())
             protectFromGlitter(tk, GlitterId::A, kTablesBox.top, kTablesBox.left, kTablesBox.bottom, kTablesBox.right);
         MenuResult menu = runMenu(tk, {.title = kPrintMenuTitle, .row = 7, .column = 10}, tablesMenuItems(), kBack);
         if (menu.exitKey == Scan::Esc || menu.selection == kBack) return;

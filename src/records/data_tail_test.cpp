@@ -30,7 +30,7 @@ std::string dosHeader(int lastPageBytes, int pages) {
 struct TailTest : ::testing::Test {
     Records program;
     TempDir dir;
-    Settings settings{-1, 0, 0x5903, 1};
+    Settings settings = settingsOf({-1, 0, 0x5903, 1});
     ScoreTables tables = patternTables();
     DocumentTexts texts = patternTexts();
     std::string path = dir.file("ksm");
@@ -72,10 +72,10 @@ TEST(TailOffset, FollowsTheHeaderOfTheFile) {
 TEST_F(TailTest, LoadsSettingsTablesAndTexts) {
     loadDataTail(program);
     EXPECT_EQ(program.tailOffset, kFixtureTailOffset);
-    EXPECT_EQ(program.settings.modifiedTables, -1);
-    EXPECT_EQ(program.settings.glittering, 0);
-    EXPECT_EQ(program.settings.linePrinter, 0x5903);
-    EXPECT_EQ(program.settings.awardMusic, 1);
+    EXPECT_EQ(program.settings.modifiedTables.word(), -1);
+    EXPECT_EQ(program.settings.glittering.word(), 0);
+    EXPECT_EQ(program.settings.linePrinter.word(), 0x5903);
+    EXPECT_EQ(program.settings.awardMusic.word(), 1);
     EXPECT_EQ(tableBlock(program.tables), tableBlock(tables));
     EXPECT_EQ(program.texts.entryFormText, texts.entryFormText);
     EXPECT_EQ(program.texts.annualRecordText, texts.annualRecordText);
@@ -103,7 +103,7 @@ TEST_F(TailTest, AMissingFileFailsWith53) {
 TEST_F(TailTest, SavingSettingsChangesOnlyTheSettingsWords) {
     const std::string before = readFile(path);
     loadDataTail(program);
-    program.settings = {0, -1, -1, 0};
+    program.settings = settingsOf({0, -1, -1, 0});
     saveSettings(program);
     const std::string after = readFile(path);
     ASSERT_EQ(after.size(), before.size());
@@ -118,6 +118,35 @@ TEST_F(TailTest, SavingSettingsChangesOnlyTheSettingsWords) {
     EXPECT_EQ(dir.fileNames(), std::vector<std::string>{"ksm"});
 }
 
+// Any non-zero word reads as on; the word read is what is stored again
+// until the setting is set, and from then on -1 or 0, even when it is set
+// back to what it was.
+TEST(SettingWords, ReadAsOnWhenNonZeroAndStoredAsReadUntilSet) {
+    const struct {
+        int16_t read;
+        bool on;
+    } cases[] = {{0, false}, {-1, true}, {0x5903, true}, {1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.read);
+        Setting s = Setting::fromWord(c.read);
+        EXPECT_EQ(s.on(), c.on);
+        EXPECT_EQ(s.word(), c.read);
+        s.set(!c.on);
+        EXPECT_EQ(s.word(), c.on ? 0 : -1);
+        s.set(c.on);
+        EXPECT_EQ(s.word(), c.on ? -1 : 0);
+    }
+    EXPECT_EQ(Setting().word(), 0);
+    EXPECT_EQ(Setting(true).word(), -1);
+}
+
+TEST_F(TailTest, SettingsLeftAloneGoBackAsTheyWereRead) {
+    loadDataTail(program);
+    program.settings.glittering.set(true);
+    saveSettings(program);
+    EXPECT_EQ(readFile(path).substr(kFixtureTailOffset, 8), std::string("\xFF\xFF\xFF\xFF\x03\x59\x01\x00", 8));
+}
+
 TEST_F(TailTest, TablesWrittenAndReadBackAreTheSameNegativesIncluded) {
     loadDataTail(program);
     sitUpsCell(program.tables, kBoy, 19, 101) = -32768;
@@ -130,14 +159,14 @@ TEST_F(TailTest, TablesWrittenAndReadBackAreTheSameNegativesIncluded) {
     loadDataTail(reloaded);
     EXPECT_EQ(tableBlock(reloaded.tables), expected);
     EXPECT_EQ(reloaded.texts.bookletText, texts.bookletText);
-    EXPECT_EQ(reloaded.settings.linePrinter, 0x5903);
+    EXPECT_EQ(reloaded.settings.linePrinter.word(), 0x5903);
 }
 
 TEST_F(TailTest, AReadOnlyFileLoadsButItsWritesFailAndChangeNothing) {
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     const std::string before = readFile(path);
     ASSERT_EQ(loadFailure(), 0);
-    program.settings.glittering = -1;
+    program.settings.glittering.set(true);
     EXPECT_EQ(failureCode([&] { saveSettings(program); }), 70);
     EXPECT_EQ(readFile(path), before);
 }
@@ -147,7 +176,7 @@ TEST_F(TailTest, ACrashBetweenWritingAndRenamingLeavesTheOldFileWhole) {
     loadDataTail(program);
     pid_t child = ::fork();
     if (child == 0) {
-        program.settings.awardMusic = 0;
+        program.settings.awardMusic.set(false);
         patchProgramFile(path, program.programImage, program.tailOffset, program.tailOffset,
                          settingsBytes(program.settings), [](SaveStep step) {
                              if (step == SaveStep::Rename) ::_exit(3);
@@ -162,7 +191,7 @@ TEST_F(TailTest, ACrashBetweenWritingAndRenamingLeavesTheOldFileWhole) {
     EXPECT_EQ(readFile(path), before);
     EXPECT_EQ(dir.fileNames().size(), 2u);  // the dead save's copy is left
 
-    program.settings.awardMusic = 0;
+    program.settings.awardMusic.set(false);
     saveSettings(program);  // the next save tidies it away
     EXPECT_EQ(dir.fileNames(), std::vector<std::string>{"ksm"});
     EXPECT_EQ(readFile(path).substr(kFixtureTailOffset + 6, 2), std::string("\0\0", 2));

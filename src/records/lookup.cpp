@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int16_t kModifiedOn = -1;
-
 struct Range {
     double low, high;
     bool holds(double value) const { return value >= low && value <= high; }
@@ -53,12 +51,12 @@ TableId tableForEvent(ScoredEvent event, bool modified) {
     return TableId::SitUps;
 }
 
-TableId lookupTable(ScoredEvent event, int gender, int16_t modifiedTables) {
-    return tableForEvent(event, gender == kGirl && modifiedTables == kModifiedOn);
+TableId lookupTable(ScoredEvent event, int gender, const Setting& modifiedTables) {
+    return tableForEvent(event, gender == kGirl && modifiedTables.word() == Setting::kWrittenOn);
 }
 
 std::optional<Points> lookupPoints(const ScoreTables& tables, ScoredEvent event, int gender, int age,
-                                   std::string_view text, int16_t modifiedTables) {
+                                   std::string_view text, const Setting& modifiedTables) {
     const TableShape& shape = tableShape(lookupTable(event, gender, modifiedTables));
     std::optional<Points> found = shape.measure == Measure::Count ? onePart(text, shape) : twoParts(text, shape);
     if (found) {

@@ -18,8 +18,8 @@ constexpr int kScoredEvents = 5;
 // in use (the caller decides what "in use" means).
 TableId tableForEvent(ScoredEvent event, bool modified);
 // The table the lookup takes: a girl's push-ups and pull-ups use the modified
-// tables only when modifiedTables is exactly -1.
-TableId lookupTable(ScoredEvent event, int gender, int16_t modifiedTables);
+// tables only when modifiedTables is stored as exactly -1.
+TableId lookupTable(ScoredEvent event, int gender, const Setting& modifiedTables);
 
 struct Points {
     int16_t points = 0;
@@ -29,9 +29,10 @@ struct Points {
 
 // The points for the measurement text, or nothing when it is out of range.
 // Gender (1 or 2) and age (5 to 19) are already valid. Girls' push-ups and
-// pull-ups use the modified tables only when modifiedTables is exactly -1.
+// pull-ups use the modified tables only when modifiedTables is stored as
+// exactly -1.
 std::optional<Points> lookupPoints(const ScoreTables& tables, ScoredEvent event, int gender, int age,
-                                   std::string_view text, int16_t modifiedTables);
+                                   std::string_view text, const Setting& modifiedTables);
 
 // A typed age as the pupil's age (5 to 19, rounded half to even after the
 // range test on the value as read), or nothing when out of range.

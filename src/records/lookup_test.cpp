@@ -57,7 +57,7 @@ TEST(LookupTest, ChoosesTableRangeAndIndex) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "event " << static_cast<int>(c.event) << " gender " << c.gender << " text \""
                                         << c.text << "\" modified " << c.modifiedTables);
-        auto found = lookupPoints(*tables, c.event, c.gender, c.age, c.text, c.modifiedTables);
+        auto found = lookupPoints(*tables, c.event, c.gender, c.age, c.text, Setting::fromWord(c.modifiedTables));
         ASSERT_EQ(found.has_value(), c.table != Table::Refused);
         if (!found) continue;
         EXPECT_EQ(found->first, c.first);
@@ -69,7 +69,7 @@ TEST(LookupTest, ChoosesTableRangeAndIndex) {
 TEST(LookupTest, NegativeCellsComeBackAsTheyAre) {
     auto tables = std::make_unique<ScoreTables>();
     sitUpsCell(*tables, kGirl, 10, 20) = -7;
-    auto found = lookupPoints(*tables, ScoredEvent::SitUps, kGirl, 10, "20", 0);
+    auto found = lookupPoints(*tables, ScoredEvent::SitUps, kGirl, 10, "20", Setting(false));
     ASSERT_TRUE(found);
     EXPECT_EQ(found->points, -7);
 }

@@ -99,7 +99,7 @@ TEST_F(ProgramFilePatchTest, AFailedPatchHoldsNoLockAndItsRetrySavesOnTopOfTheSa
     other.programPath = program.programPath;
     loadDataTail(other);
     sitUpsCell(other.tables, kGirl, 5, 2) = 77;
-    other.settings.glittering = -1;
+    other.settings.glittering.set(true);
     ProgramFilePatch import = tableBlockPatch(other);
     import.lockWait = std::chrono::milliseconds(0);
     EXPECT_EQ(failureOf(import), 0);

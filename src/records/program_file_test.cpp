@@ -58,7 +58,7 @@ std::string elfProgram(const std::string& tail, std::size_t gap = 0) {
 
 // The tail of the MZ fixture: everything behind its header.
 std::string fixtureTail() {
-    return fixtureProgramBytes(Settings{-1, -1, 0x5903, -1}, patternTables(), patternTexts())
+    return fixtureProgramBytes(settingsOf({-1, -1, 0x5903, -1}), patternTables(), patternTexts())
         .substr(kFixtureTailOffset);
 }
 
@@ -148,7 +148,7 @@ TEST_F(StoreTest, AProgramFileThatDoesNotHoldTogetherFailsWith62AndIsNotWritten)
         EXPECT_EQ(failureCode([&] { loadDataTail(loaded); }), c.expected);
         if (c.expected == 0) {
             EXPECT_EQ(loaded.tailOffset, kElfTail);
-            EXPECT_EQ(loaded.settings.linePrinter, 0x5903);
+            EXPECT_EQ(loaded.settings.linePrinter.word(), 0x5903);
             EXPECT_EQ(loaded.texts.bookletText, patternTexts().bookletText);
         }
         EXPECT_TRUE(readFile(path) == file) << "the file was written";
@@ -233,7 +233,7 @@ TEST_F(StoreTest, ASaveWritesOnlyToAFileOfTheProgramThatWasLoaded) {
         p.programPath = path;
         loadDataTail(p);
         const std::string now = c.change(path, loaded);
-        p.settings.glittering = 0;
+        p.settings.glittering.set(false);
         sitUpsCell(p.tables, kGirl, 10, 50) = 1234;
         EXPECT_EQ(failureCode([&] { saveSettings(p); }), c.expected) << "settings";
         EXPECT_EQ(failureCode([&] { tableBlockPatch(p).carryOn(); }), c.expected) << "tables";
@@ -258,7 +258,7 @@ TEST_F(StoreTest, EachWriteGoesOnTopOfTheFileAsItIsThen) {
         SCOPED_TRACE(turn);
         Records& p = *savers[turn];
         sitUpsCell(p.tables, kGirl, 5 + turn, 2 + turn) = static_cast<int16_t>(100 + turn);
-        p.settings.awardMusic = static_cast<int16_t>(turn);
+        p.settings.awardMusic = Setting::fromWord(static_cast<int16_t>(turn));
         tableBlockPatch(p).carryOn();
         Records now;
         now.programPath = path;
@@ -274,14 +274,14 @@ TEST_F(StoreTest, EachWriteGoesOnTopOfTheFileAsItIsThen) {
 TEST_F(StoreTest, ASaveAfterASaveFindsItsOwnCopy) {
     writeFile(path, elfProgram(fixtureTail()));
     loadDataTail(program);
-    program.settings.glittering = 0;
+    program.settings.glittering.set(false);
     saveSettings(program);
     sitUpsCell(program.tables, kBoy, 12, 40) = -3;
     tableBlockPatch(program).carryOn();
     Records reloaded;
     reloaded.programPath = path;
     loadDataTail(reloaded);
-    EXPECT_EQ(reloaded.settings.glittering, 0);
+    EXPECT_EQ(reloaded.settings.glittering.word(), 0);
     EXPECT_EQ(sitUpsCell(reloaded.tables, kBoy, 12, 40), -3);
 }
 
@@ -293,7 +293,7 @@ TEST_F(StoreTest, UnchangedBytesAreNotWritten) {
     saveSettings(program);
     tableBlockPatch(program).carryOn();
     EXPECT_TRUE(sameFile(original));
-    program.settings.awardMusic = 0;
+    program.settings.awardMusic.set(false);
     saveSettings(program);
     EXPECT_FALSE(sameFile(original));
     ::close(original);
@@ -343,7 +343,7 @@ TEST_F(StoreTest, AReplacedFileKeepsItsOwnerModeAclAndAttributes) {
     const auto attributesBefore = attributes();
 
     loadDataTail(program);
-    program.settings.modifiedTables = 0;
+    program.settings.modifiedTables.set(false);
     saveSettings(program);
     struct stat after {};
     ASSERT_EQ(::stat(path.c_str(), &after), 0);

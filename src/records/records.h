@@ -5,22 +5,62 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "table_shape.h"
 
-// Four 16-bit words: 0 is off, the program writes -1 for on, and any
-// non-zero value counts as on.
-struct Settings {
-    int16_t modifiedTables = 0;
-    int16_t glittering = 0;
-    int16_t linePrinter = 0;
-    int16_t awardMusic = 0;
+// One of the four settings: on or off. The data tail stores each as a
+// 16-bit word; 0 is off, the program writes -1 for on, and any other word
+// reads as on too. The word read stays with the setting until the setting
+// is changed, so that one the user leaves alone goes back to the file as it
+// came (the delivered printer's 03 59), and the point lookup can tell -1
+// from the other words that mean on.
+class Setting {
+public:
+    static constexpr int16_t kWrittenOn = -1;
+
+    constexpr Setting() = default;
+    constexpr explicit Setting(bool on) : on_(on) {}
+    static constexpr Setting fromWord(int16_t word) {
+        Setting setting(word != 0);
+        setting.read_ = word;
+        return setting;
+    }
+    constexpr bool on() const { return on_; }
+    // Forgets the word read, even when the setting stays as it was.
+    constexpr void set(bool on) {
+        on_ = on;
+        read_.reset();
+    }
+    // The word to store: the one read, while the setting is unchanged.
+    constexpr int16_t word() const { return read_ ? *read_ : on_ ? kWrittenOn : int16_t{0}; }
+
+private:
+    bool on_ = false;
+    std::optional<int16_t> read_;
 };
 
-inline bool isOn(int16_t word) { return word != 0; }
+struct Settings {
+    Setting modifiedTables;
+    Setting glittering;
+    Setting linePrinter;
+    Setting awardMusic;
+};
+
+// The four words as the data tail holds them, in their order of storage.
+struct SettingsWords {
+    int16_t modifiedTables = 0, glittering = 0, linePrinter = 0, awardMusic = 0;
+};
+constexpr Settings settingsOf(const SettingsWords& w) {
+    return {Setting::fromWord(w.modifiedTables), Setting::fromWord(w.glittering), Setting::fromWord(w.linePrinter),
+            Setting::fromWord(w.awardMusic)};
+}
+constexpr SettingsWords storedWords(const Settings& s) {
+    return {s.modifiedTables.word(), s.glittering.word(), s.linePrinter.word(), s.awardMusic.word()};
+}
 
 constexpr int kGirl = 1, kBoy = 2;
 constexpr int kFirstAge = 5, kLastAge = 19;

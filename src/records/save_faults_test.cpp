@@ -35,7 +35,7 @@ const StepCase kSteps[] = {
 struct SaveFaults : ::testing::Test {
     TempDir dir;
     std::string path = dir.file("ksm");
-    const Settings oldSettings{-1, -1, 0x5903, -1}, newSettings{0, -1, 0, 0};
+    const Settings oldSettings = settingsOf({-1, -1, 0x5903, -1}), newSettings = settingsOf({0, -1, 0, 0});
     const std::string oldFile = fixtureProgramBytes(oldSettings, patternTables(), patternTexts());
 
     // The old file, written afresh and loaded.
@@ -65,13 +65,13 @@ struct SaveFaults : ::testing::Test {
     // writes, and tidies up.
     void expectNextSaveLeavesNoCopy(Records& p) {
         p.settingsBase = settingsNow().value_or(p.settingsBase);
-        p.settingsBase.awardMusic = 0;
-        p.settings.awardMusic = -1;
+        p.settingsBase.awardMusic.set(false);
+        p.settings.awardMusic.set(true);
         saveSettings(p);
         EXPECT_EQ(dir.fileNames(), std::vector<std::string>{"ksm"});
         std::optional<Settings> now = settingsNow();
         ASSERT_TRUE(now.has_value());
-        EXPECT_EQ(now->awardMusic, -1);
+        EXPECT_EQ(now->awardMusic.word(), -1);
     }
 };
 

@@ -24,7 +24,8 @@ int16_t wordAt(std::string_view bytes, std::size_t at) {
 
 std::string settingsBytes(const Settings& s) {
     std::string out;
-    for (int16_t word : {s.modifiedTables, s.glittering, s.linePrinter, s.awardMusic}) appendWord(out, word);
+    const SettingsWords w = storedWords(s);
+    for (int16_t word : {w.modifiedTables, w.glittering, w.linePrinter, w.awardMusic}) appendWord(out, word);
     return out;
 }
 
@@ -36,7 +37,7 @@ std::string tableBlockBytes(const ScoreTables& tables) {
 }
 
 Settings settingsFromBytes(std::string_view bytes) {
-    return {wordAt(bytes, 0), wordAt(bytes, 2), wordAt(bytes, 4), wordAt(bytes, 6)};
+    return settingsOf({wordAt(bytes, 0), wordAt(bytes, 2), wordAt(bytes, 4), wordAt(bytes, 6)});
 }
 
 std::vector<int16_t> tableBlockFromBytes(std::string_view bytes) {

@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr int16_t Settings::*kWords[] = {&Settings::modifiedTables, &Settings::glittering, &Settings::linePrinter,
-                                         &Settings::awardMusic};
+constexpr Setting Settings::*kSettings[] = {&Settings::modifiedTables, &Settings::glittering, &Settings::linePrinter,
+                                            &Settings::awardMusic};
 // As the settings menu names them.
 constexpr const char* kWordNames[] = {"modified tables", "glittering", "printer", "award music"};
 
@@ -34,9 +34,12 @@ std::vector<int16_t> mergeTableBlocks(const std::vector<int16_t>& base, const st
 
 Settings mergeSettings(const Settings& base, const Settings& mine, const Settings& now, SavedOver* over) {
     Settings result;
-    for (std::size_t i = 0; i < std::size(kWords); ++i) {
+    // By the words as stored: a word this copy left as it read it is no change.
+    for (std::size_t i = 0; i < std::size(kSettings); ++i) {
         bool savedOver = false;
-        result.*kWords[i] = merged(base.*kWords[i], mine.*kWords[i], now.*kWords[i], savedOver);
+        const int16_t word =
+            merged((base.*kSettings[i]).word(), (mine.*kSettings[i]).word(), (now.*kSettings[i]).word(), savedOver);
+        result.*kSettings[i] = Setting::fromWord(word);
         if (savedOver && over) over->settings[i] = true;
     }
     return result;

@@ -53,12 +53,13 @@ TEST(TailMerge, EachCellGoesToWhoeverChangedIt) {
         EXPECT_EQ(over.cells[static_cast<int>(TableId::SitUps)], c.savedOver ? 1 : 0);
         EXPECT_EQ(over.cells[static_cast<int>(TableId::ModPullUps)], c.savedOver ? 1 : 0);
 
-        const Settings b{c.base, 0, c.base, -1}, m{c.mine, -1, c.mine, -1}, n{c.now, 0, c.now, 0};
+        const Settings b = settingsOf({c.base, 0, c.base, -1}), m = settingsOf({c.mine, -1, c.mine, -1}),
+                       n = settingsOf({c.now, 0, c.now, 0});
         Settings s = mergeSettings(b, m, n, &over);
-        EXPECT_EQ(s.modifiedTables, c.merged);
-        EXPECT_EQ(s.linePrinter, c.merged);
-        EXPECT_EQ(s.glittering, -1);
-        EXPECT_EQ(s.awardMusic, 0);
+        EXPECT_EQ(s.modifiedTables.word(), c.merged);
+        EXPECT_EQ(s.linePrinter.word(), c.merged);
+        EXPECT_EQ(s.glittering.word(), -1);
+        EXPECT_EQ(s.awardMusic.word(), 0);
         EXPECT_EQ(over.settings, (std::array<bool, 4>{c.savedOver, false, c.savedOver, false}));
     }
 }
@@ -169,7 +170,7 @@ void expectShown(const Records& p, int gender, int reps, int points) {
 TEST(TailMerge, TwoCopiesInTwoProcessesKeepEverySavedCellAndEveryChangedSetting) {
     TempDir dir;
     const std::string path = dir.file("ksm");
-    const Settings delivered{-1, -1, 0x5903, -1};
+    const Settings delivered = settingsOf({-1, -1, 0x5903, -1});
     writeFile(path, fixtureProgramBytes(delivered, pointTables(), patternTexts()));
 
     Copy a(path, {[](Records& p) {  // 1: two girls' cells
@@ -183,8 +184,8 @@ TEST(TailMerge, TwoCopiesInTwoProcessesKeepEverySavedCellAndEveryChangedSetting)
                       expectShown(p, kGirl, 4, 55);
                   },
                   [](Records& p) {  // 4: glittering off, the laser printer, quit
-                      p.settings.glittering = 0;
-                      p.settings.linePrinter = 0;
+                      p.settings.glittering.set(false);
+                      p.settings.linePrinter.set(false);
                       saveSettings(p);
                   }});
     Copy b(path, {[](Records& p) {  // 2: a boys' cell, and one that A changed too
@@ -194,8 +195,8 @@ TEST(TailMerge, TwoCopiesInTwoProcessesKeepEverySavedCellAndEveryChangedSetting)
                       expectShown(p, kGirl, 2, 11);
                   },
                   [](Records& p) {  // 5: award music off, the line printer again, quit
-                      p.settings.awardMusic = 0;
-                      p.settings.linePrinter = -1;
+                      p.settings.awardMusic.set(false);
+                      p.settings.linePrinter.set(true);
                       saveSettings(p);
                   }});
     ASSERT_TRUE(a.step());
@@ -219,5 +220,5 @@ TEST(TailMerge, TwoCopiesInTwoProcessesKeepEverySavedCellAndEveryChangedSetting)
     for (auto [g, reps] : {std::pair{kGirl, 2}, {kBoy, 3}, {kGirl, 4}})
         sitUpsCell(others, g, 5, reps) = sitUpsCell(delivered_tables, g, 5, reps);
     EXPECT_TRUE(tableBlock(others) == tableBlock(delivered_tables)) << "no other cell changed";
-    EXPECT_EQ(settingsBytes(file.settings), settingsBytes(Settings{-1, 0, -1, 0}));
+    EXPECT_EQ(settingsBytes(file.settings), settingsBytes(settingsOf({-1, 0, -1, 0})));
 }

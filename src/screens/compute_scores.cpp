@@ -57,9 +57,9 @@ ScoredEvent scoredEvent(ComputeEvent step) {
     return static_cast<ScoredEvent>(stepNumber(step) - stepNumber(ComputeEvent::SitUps));
 }
 
-bool modifiedOn(const Visit& v) { return isOn(v.program.settings.modifiedTables); }
+bool modifiedOn(const Visit& v) { return v.program.settings.modifiedTables.on(); }
 
-bool glitteringOn(const Visit& v) { return isOn(v.program.settings.glittering); }
+bool glitteringOn(const Visit& v) { return v.program.settings.glittering.on(); }
 
 // The two hint lines beside the frame for a step. Push-ups and pull-ups
 // show the modified tables' limits for a girl whenever the setting is on.
@@ -169,7 +169,7 @@ bool finishPupil(Visit& v) {
     if (earnsAward(v.total)) {
         printAt(v.tk, kTotalRow, kAwardColumn, "YES");
         // Plays on while the screen waits; a later tune replaces it.
-        if (isOn(v.program.settings.awardMusic)) v.con.playMusic(kAwardTune);
+        if (v.program.settings.awardMusic.on()) v.con.playMusic(kAwardTune);
     } else {
         v.con.setColour(Colour::Yellow, v.con.background());
         printAt(v.tk, kTotalRow, kAwardColumn, "NO ");

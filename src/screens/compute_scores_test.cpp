@@ -120,7 +120,7 @@ TEST_F(ComputeScoresTest, EmptyFrameGolden) {
 }
 
 TEST_F(ComputeScoresTest, GirlWithEveryEventEarnsTheAwardAndTheTune) {
-    program.settings.awardMusic = -1;
+    program.settings.awardMusic.set(true);
     enterPupil(kGirl250);
     runUntilExhausted();
     EXPECT_EQ(text(8, 40, 4), "GIRL");
@@ -148,7 +148,7 @@ TEST_F(ComputeScoresTest, AwardTuneOnlyWhenTheMusicSettingIsOn) {
     EXPECT_EQ(verdict(), "YES");
     EXPECT_EQ(tunes(), 0);
 
-    program.settings.awardMusic = -1;
+    program.settings.awardMusic.set(true);
     hc.sound.events.clear();
     enterPupil(kGirl249);  // music on, 249: no award, no tune
     runUntilExhausted();
@@ -159,7 +159,7 @@ TEST_F(ComputeScoresTest, AwardTuneOnlyWhenTheMusicSettingIsOn) {
 }
 
 TEST_F(ComputeScoresTest, EachAwardStartsTheTuneAfresh) {
-    program.settings.awardMusic = -1;
+    program.settings.awardMusic.set(true);
     enterPupil(kGirl250);
     nextPupil();
     enterPupil(kGirl250);
@@ -168,7 +168,7 @@ TEST_F(ComputeScoresTest, EachAwardStartsTheTuneAfresh) {
 }
 
 TEST_F(ComputeScoresTest, BoyScoresOnHisTables) {
-    program.settings.modifiedTables = -1;
+    program.settings.modifiedTables.set(true);
     enterPupil(kBoy165);
     runUntilExhausted();
     EXPECT_EQ(text(8, 41, 4), "BOY ");
@@ -244,7 +244,7 @@ TEST_F(ComputeScoresTest, ModifiedTablesForGirlsOnlyWhenTheWordIsMinusOne) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "word " << c.word << " gender " << c.gender);
-        program.settings.modifiedTables = c.word;
+        program.settings.modifiedTables = Setting::fromWord(c.word);
         const std::vector<std::string> upToPushUps = {std::to_string(c.gender),
                                                       std::to_string(c.gender == kGirl ? kGirlAge : kBoyAge), ""};
         enterPupil(upToPushUps);
@@ -285,7 +285,7 @@ TEST_F(ComputeScoresTest, KeysTypedAheadStartTheNextPupil) {
 }
 
 TEST_F(ComputeScoresTest, EscLeavesFromAFieldAtOnce) {
-    program.settings.glittering = -1;
+    program.settings.glittering.set(true);
     enterPupil({"1", "10", "30"});
     runToEsc();
     EXPECT_FALSE(program.tools.glitterA.active);
@@ -301,7 +301,7 @@ TEST_F(ComputeScoresTest, EscAfterAPupilLeavesOnAnEmptyFrame) {
 }
 
 TEST_F(ComputeScoresTest, GlitterFieldAAroundTheFrame) {
-    program.settings.glittering = -1;
+    program.settings.glittering.set(true);
     runUntilExhausted();
     const GlitterField& a = program.tools.glitterA;
     EXPECT_TRUE(a.active);
@@ -316,7 +316,7 @@ TEST_F(ComputeScoresTest, GlitterFieldAAroundTheFrame) {
 
     // The field sparkles outside its protected rectangle and never inside it.
     const CellArray glittering = hc.console.cells();
-    program.settings.glittering = 0;
+    program.settings.glittering.set(false);
     runUntilExhausted();
     int outside = 0;
     for (int row = 1; row <= kScreenRows; ++row)

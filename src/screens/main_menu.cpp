@@ -42,7 +42,7 @@ void runMainMenu(Program& p) {
     Toolkit& tk = p.tools;
     int selection = 1;
     for (;;) {
-        bool glittering = isOn(p.settings.glittering);
+        bool glittering = p.settings.glittering.on();
         if (glittering) startMenuGlitter(tk);
         showEmblemPanel(tk, 2, 41, glittering);
         MenuResult choice =

@@ -18,7 +18,7 @@ struct MainMenus : ::testing::Test {
     Program program{h.console};
 
     void SetUp() override {
-        program.settings = {-1, 0, 0x5903, -1};
+        program.settings = settingsOf({-1, 0, 0x5903, -1});
         blankScreen(program.tools);
     }
     std::string text(int r, int c, int n) { return screenText(h.console, r, c, n); }
@@ -57,7 +57,7 @@ TEST_F(MainMenus, TheMainMenuWithoutGlitteringDrawsOnlyThePanelAndTheMenu) {
 }
 
 TEST_F(MainMenus, TheMainMenuGlittersAroundItsBoxAndThePanel) {
-    program.settings.glittering = -1;
+    program.settings.glittering.set(true);
     h.backend.idleLimit = 40 / kTicksPerSecond;  // stop after about 40 ticks of waiting
     EXPECT_THROW(runMainMenu(program), ScriptExhausted);
     EXPECT_TRUE(program.tools.glitterA.active);
@@ -66,7 +66,7 @@ TEST_F(MainMenus, TheMainMenuGlittersAroundItsBoxAndThePanel) {
 }
 
 TEST_F(MainMenus, QuitProgramEndsTheMainMenuWithTheEffectsStopped) {
-    program.settings.glittering = -1;
+    program.settings.glittering.set(true);
     key(Scan::Up);  // item 1 wraps round to "Quit Program"
     key(Scan::Enter);
     runMainMenu(program);
@@ -80,7 +80,7 @@ TEST_F(MainMenus, QuitProgramEndsTheMainMenuWithTheEffectsStopped) {
 // settings menu, where one on "Main Menu" goes back; one on "Quit Program"
 // ends the main menu.
 TEST_F(MainMenus, AClickChoosesAMainMenuItemAndAStrayClickChangesNothing) {
-    program.settings.glittering = -1;
+    program.settings.glittering.set(true);
     for (auto [row, column] : {std::pair{2, 3}, {10, 60}, {16, 20}, {10, 8}, {5, 20}}) h.backend.click(row, column);
     h.backend.pauseTicks(3);
     h.backend.click(12, 12);  // Program Settings
@@ -94,7 +94,7 @@ TEST_F(MainMenus, AClickChoosesAMainMenuItemAndAStrayClickChangesNothing) {
     runSettingsMenu(program);
     runMainMenu(program);
     EXPECT_FALSE(program.tools.glitterA.active);
-    EXPECT_EQ(program.settings.glittering, -1);
+    EXPECT_EQ(program.settings.glittering.word(), -1);
 }
 
 TEST_F(MainMenus, TheSettingsMenuOpensOnMainMenuWithTheSettingsTexts) {
@@ -117,10 +117,10 @@ TEST_F(MainMenus, EachItemFlipsItsSettingAndStoresMinusOneForOn) {
     key(Scan::Down);  // "Award Music: Played"
     key(Scan::Enter);
     runSettings();
-    EXPECT_EQ(program.settings.modifiedTables, 0);
-    EXPECT_EQ(program.settings.linePrinter, 0);
-    EXPECT_EQ(program.settings.awardMusic, 0);
-    EXPECT_EQ(nextSetup(), buildPrinterSetup(0));  // in effect at once
+    EXPECT_EQ(program.settings.modifiedTables.word(), 0);
+    EXPECT_EQ(program.settings.linePrinter.word(), 0);
+    EXPECT_EQ(program.settings.awardMusic.word(), 0);
+    EXPECT_EQ(nextSetup(), buildPrinterSetup(false));  // in effect at once
     EXPECT_EQ(text(8, 5, 25), "NOT USING Modified Tables");
     EXPECT_EQ(text(9, 5, 21), "Printer: Lazer       ");
     EXPECT_EQ(text(10, 5, 23), "Award Music: Not Played");
@@ -134,16 +134,16 @@ TEST_F(MainMenus, ChoosingThePrinterTwiceStoresMinusOne) {
     key(Scan::Enter);
     key(Scan::Enter);
     runSettings();
-    EXPECT_EQ(program.settings.linePrinter, -1);  // 03 59 comes back as FF FF
-    EXPECT_EQ(nextSetup(), buildPrinterSetup(-1));
+    EXPECT_EQ(program.settings.linePrinter.word(), -1);  // 03 59 comes back as FF FF
+    EXPECT_EQ(nextSetup(), buildPrinterSetup(true));
     EXPECT_EQ(text(9, 5, 21), "Printer: Line Printer");
 }
 
 TEST_F(MainMenus, EscOnTheFirstShowingLeavesAndChangesNothing) {
     key(Scan::Esc);
     runSettingsMenu(program);
-    EXPECT_EQ(program.settings.linePrinter, 0x5903);
-    EXPECT_EQ(program.settings.modifiedTables, -1);
+    EXPECT_EQ(program.settings.linePrinter.word(), 0x5903);
+    EXPECT_EQ(program.settings.modifiedTables.word(), -1);
     EXPECT_EQ(text(7, 5, 14), "              ");  // the menu box is gone
 }
 
@@ -151,7 +151,7 @@ TEST_F(MainMenus, GlitteringStartsAndStopsOnTheSpot) {
     for (int i = 0; i < 4; ++i) key(Scan::Up);
     key(Scan::Enter);  // on
     runSettings();
-    EXPECT_EQ(program.settings.glittering, -1);
+    EXPECT_EQ(program.settings.glittering.word(), -1);
     EXPECT_TRUE(program.tools.glitterA.active);
     EXPECT_TRUE(program.tools.glitterB.active);
     EXPECT_EQ(text(7, 5, 14), "Glittering ON ");
@@ -159,7 +159,7 @@ TEST_F(MainMenus, GlitteringStartsAndStopsOnTheSpot) {
     for (int i = 0; i < 4; ++i) key(Scan::Up);
     key(Scan::Enter);  // off again
     runSettings();
-    EXPECT_EQ(program.settings.glittering, 0);
+    EXPECT_EQ(program.settings.glittering.word(), 0);
     EXPECT_FALSE(program.tools.glitterA.active);
     EXPECT_FALSE(program.tools.glitterB.active);
     EXPECT_EQ(text(7, 5, 14), "Glittering OFF");

@@ -19,7 +19,7 @@ struct PrintRestart : ::testing::Test {
     CapturePrinter printer;
     Program program{h.console};
     TempDir dir;
-    Settings changed{0, -1, -1, -1};
+    Settings changed = settingsOf({0, -1, -1, -1});
     std::string fixturePath;
     ProgramLocator locateFixture = [this] { return fixturePath; };
 
@@ -28,7 +28,7 @@ struct PrintRestart : ::testing::Test {
     void SetUp() override {
         program.printer = &printer;
         fixturePath = dir.file("ksm");
-        const Settings delivered{0, -1, -1, 0};  // glittering, so effects run under the boxes
+        const Settings delivered = settingsOf({0, -1, -1, 0});  // glittering, so effects run under the boxes
         writeFile(fixturePath, fixtureProgramBytes(delivered, patternTables(), patternTexts()));
         printer.failAt(3, ErrorCode::DeviceFault);
         auto& keys = h.backend;
@@ -66,7 +66,7 @@ TEST_F(PrintRestart, MainMenuInTheProblemBoxStartsTheMenuAfreshOnItsFirstItem) {
     ASSERT_EQ(printer.runs.size(), 1u);
     EXPECT_TRUE(printer.runs[0].ended);  // the job ended as it stood, no form feed
     EXPECT_EQ(printer.bytes(),
-              buildPrinterSetup(program.settings.linePrinter) + program.texts.entryFormText[0] + "\r\n");
+              buildPrinterSetup(program.settings.linePrinter.on()) + program.texts.entryFormText[0] + "\r\n");
 }
 
 TEST_F(PrintRestart, TheQuitAfterTheRestartStillWritesTheSettings) {

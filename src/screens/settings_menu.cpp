@@ -5,26 +5,25 @@
 
 namespace {
 
-// The program stores -1 for on; any non-zero word reads as on.
-void flip(int16_t& word) { word = isOn(word) ? 0 : -1; }
+void flip(Setting& setting) { setting.set(!setting.on()); }
 
 void flipGlittering(Program& p) {
     Toolkit& tk = p.tools;
     Settings& s = p.settings;
-    if (isOn(s.glittering)) {
+    if (s.glittering.on()) {
         stopAllEffects(tk);
-        s.glittering = 0;
+        s.glittering.set(false);
     } else {
-        s.glittering = -1;
+        s.glittering.set(true);
         startMenuGlitter(tk);
     }
-    showEmblemPanel(tk, 2, 41, isOn(s.glittering));
+    showEmblemPanel(tk, 2, 41, s.glittering.on());
 }
 
 struct SettingsEntry {
     std::string_view textOn, textOff;
-    int16_t Settings::*word;   // the setting the texts show; null for "Main Menu"
-    void (*choose)(Program&);  // null for "Main Menu", which leaves
+    Setting Settings::*setting;  // the one the texts show; null for "Main Menu"
+    void (*choose)(Program&);    // null for "Main Menu", which leaves
 };
 
 // In the menu's order, which is not the settings' order of storage.
@@ -43,7 +42,7 @@ constexpr int kMainMenu = std::size(kSettingsMenu);
 std::vector<std::string> settingsItems(const Settings& s) {
     std::vector<std::string> items;
     for (const SettingsEntry& entry : kSettingsMenu)
-        items.emplace_back(!entry.word || isOn(s.*entry.word) ? entry.textOn : entry.textOff);
+        items.emplace_back(!entry.setting || (s.*entry.setting).on() ? entry.textOn : entry.textOff);
     return items;
 }
 
@@ -59,7 +58,7 @@ void runSettingsMenu(Program& p) {
         const SettingsEntry& entry = kSettingsMenu[selection - 1];
         if (choice.exitKey == Scan::Esc || !entry.choose) {
             blankScreen(tk);
-            showEmblemPanel(tk, 2, 41, isOn(p.settings.glittering));
+            showEmblemPanel(tk, 2, 41, p.settings.glittering.on());
             return;
         }
         entry.choose(p);

@@ -12,7 +12,6 @@
 #include "data_tail.h"
 #include "golden.h"
 #include "headless_console.h"
-#include "printer_setup.h"
 #include "program_file_fixture.h"
 #include "program_flow.h"
 #include "screen_text.h"
@@ -23,7 +22,7 @@ struct StartupTest : ::testing::Test {
     HeadlessConsole h;
     Program program{h.console};
     TempDir dir;
-    Settings delivered{-1, 0, 0x5903, -1};
+    Settings delivered = settingsOf({-1, 0, 0x5903, -1});
     std::string fixturePath;
     ProgramLocator locateFixture = [this] { return fixturePath; };
 
@@ -54,8 +53,8 @@ TEST_F(StartupTest, WaitsForANewKeyUnderTheTitleWithTheSettingsLoaded) {
     EXPECT_THROW(runStartup(program, locateFixture), ScriptExhausted);
     EXPECT_TRUE(h.backend.scriptDone());
     EXPECT_EQ(screenText(h.console, 20, 22, 37), "PLEASE PRESS ANY KEY TO BEGIN PROGRAM");
-    EXPECT_EQ(h.console.cellAt(20, 22).attr, 78);                                       // steady yellow on red
-    EXPECT_EQ(buildPrinterSetup(program.settings.linePrinter), buildPrinterSetup(-1));  // 03 59 counts as on
+    EXPECT_EQ(h.console.cellAt(20, 22).attr, 78);    // steady yellow on red
+    EXPECT_TRUE(program.settings.linePrinter.on());  // 03 59 counts as on
     EXPECT_EQ(program.programPath, fixturePath);
     EXPECT_TRUE(matchesGolden(h.console, "startup_press_any_key.txt"));
 }
@@ -99,7 +98,7 @@ TEST_F(StartupTest, QuitWritesTheSettingsAndShowsTheClosingImage) {
     EXPECT_TRUE(matchesGolden(h.console, "shutdown_closing_image.txt"));
 
     Settings expected = delivered;
-    expected.linePrinter = 0;
+    expected.linePrinter.set(false);
     EXPECT_EQ(readFile(fixturePath).substr(kFixtureTailOffset, 8), settingsBytes(expected));
 }
 
@@ -193,13 +192,13 @@ TEST(Shutdown, SettingsThatCannotBeWrittenAreToldOnStandardErrorAfterASilentScre
         Program program{h.console};
         TempDir dir;
         const std::string path = dir.file("ksm");
-        writeFile(path, fixtureProgramBytes(Settings{-1, 0, 0x5903, -1}, patternTables(), patternTexts()));
+        writeFile(path, fixtureProgramBytes(settingsOf({-1, 0, 0x5903, -1}), patternTables(), patternTexts()));
         h.backend.pauseTicks(20);
         h.backend.typeText(" ");
         runStartup(program, [&] { return path; });
         c.change(path);
         const std::string before = readFile(path);
-        if (c.settingsChanged) program.settings.glittering = -1;
+        if (c.settingsChanged) program.settings.glittering.set(true);
         h.backend.typeText("x");  // at the closing image
         auto quit = [&] {
             try {

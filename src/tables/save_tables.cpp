@@ -19,7 +19,7 @@ constexpr std::string_view kFailureLines[] = {"The tables are not able to be ", 
 constexpr std::string_view kFailureKeys = "<R>=Retry Save  <Esc>=Abort Save";
 
 void protectBox(Program& p, const Rect& r) {
-    if (isOn(p.settings.glittering)) protectFromGlitter(p.tools, GlitterId::B, r.top, r.left, r.bottom, r.right);
+    if (p.settings.glittering.on()) protectFromGlitter(p.tools, GlitterId::B, r.top, r.left, r.bottom, r.right);
 }
 
 void drawFramedBox(Program& p, const Rect& r) {

@@ -37,7 +37,7 @@ struct SaveTablesTest : testing::Test {
         backend.onKey = [this](const Key& key) {
             if ((key.ch == 'R' || key.ch == 'r') && mend) mend();
         };
-        before = fixtureProgramBytes(Settings{-1, 0, 0x5903, -1}, patternTables(), patternTexts());
+        before = fixtureProgramBytes(settingsOf({-1, 0, 0x5903, -1}), patternTables(), patternTexts());
         writeFile(path, before);
         program.programPath = path;
         loadDataTail(program);

@@ -86,7 +86,7 @@ std::string shownText(int16_t points) { return points == 0 ? "" : std::to_string
 
 void drawTableFrame(Program& p) {
     Toolkit& tk = p.tools;
-    if (isOn(p.settings.glittering)) {
+    if (p.settings.glittering.on()) {
         const Rect& r = kTableFrameProtected;
         protectFromGlitter(tk, GlitterId::B, r.top, r.left, r.bottom, r.right);
     }

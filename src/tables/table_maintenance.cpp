@@ -64,7 +64,7 @@ void openEditor(Visit& v) {
     Toolkit& tk = p.tools;
     stopAllEffects(tk);
     blankScreen(tk);
-    if (isOn(p.settings.glittering)) {
+    if (p.settings.glittering.on()) {
         const Rect& f = kTableFrameProtected;
         const Rect& s = kWholeScreen;
         protectFromGlitter(tk, GlitterId::B, f.top, f.left, f.bottom, f.right);
@@ -89,6 +89,6 @@ void runTableMaintenance(Program& p) {
         saveScoreTables(p);
         p.tablesChanged = false;
     }
-    if (isOn(p.settings.glittering)) stopGlitter(tk, GlitterId::B);
+    if (p.settings.glittering.on()) stopGlitter(tk, GlitterId::B);
     blankScreen(tk);
 }

@@ -24,7 +24,7 @@ struct Transfer : ::testing::Test {
     std::string program = dir.file("ksm"), csv = dir.file("tables.csv");
     std::istringstream in;
     std::ostringstream out, err;
-    Settings settings{-1, 0, 0x5903, -1};
+    Settings settings = settingsOf({-1, 0, 0x5903, -1});
 
     std::string programWith(const ScoreTables& tables) { return fixtureProgramBytes(settings, tables, patternTexts()); }
     int importFile() {

@@ -66,7 +66,8 @@ private:
 void scoreAndCheck(std::string_view text, const std::vector<int>& lengths, int16_t modifiedTables) {
     CsvReader reader(text);
     Checking whole(lengths);
-    const std::optional<CsvFault> fault = scoreClassList(reader, ScoreTables{}, modifiedTables, whole);
+    const std::optional<CsvFault> fault =
+        scoreClassList(reader, ScoreTables{}, Setting::fromWord(modifiedTables), whole);
     if (fault) {
         checkInside(lengths, fault->line, fault->column);
         if (fault->message.empty()) std::abort();
@@ -83,7 +84,8 @@ void scoreAndCheck(std::string_view text, const std::vector<int>& lengths, int16
     PieceSource source(text);
     CsvReader pieces(source, 7);
     Checking piecewise(lengths);
-    const std::optional<CsvFault> again = scoreClassList(pieces, ScoreTables{}, modifiedTables, piecewise);
+    const std::optional<CsvFault> again =
+        scoreClassList(pieces, ScoreTables{}, Setting::fromWord(modifiedTables), piecewise);
     if (piecewise.written != whole.written || piecewise.told != whole.told || fault.has_value() != again.has_value())
         std::abort();
 }

@@ -9,11 +9,11 @@
 
 void CapturedPrintTest::SetUp() {
     program.printer = &printer;
-    program.settings.linePrinter = -1;
+    program.settings.linePrinter.set(true);
     blankScreen(program.tools);
 }
 
-std::string CapturedPrintTest::setup() const { return buildPrinterSetup(program.settings.linePrinter); }
+std::string CapturedPrintTest::setup() const { return buildPrinterSetup(program.settings.linePrinter.on()); }
 
 std::string CapturedPrintTest::text(int row, int column, int length) const {
     return screenText(h.console, row, column, length);
@@ -23,8 +23,8 @@ void PrintFixture::SetUp() {
     CapturedPrintTest::SetUp();
     program.programPath = std::string(KSM_PROGRAM_FILE);
     loadDataTail(program);
-    program.settings.glittering = 0;
-    program.settings.linePrinter = -1;  // the line printer's set-up, whatever the file says
+    program.settings.glittering.set(false);
+    program.settings.linePrinter.set(true);  // the line printer's set-up, whatever the file says
 }
 
 void PrintFixture::up(int times) {

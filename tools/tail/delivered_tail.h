@@ -8,7 +8,7 @@
 #include "records.h"
 
 // Modified tables on, glittering on, the line printer (03 59), award music on.
-constexpr Settings kDeliveredSettings{-1, -1, 0x5903, -1};
+constexpr Settings kDeliveredSettings = settingsOf({-1, -1, 0x5903, -1});
 
 // The whole tail's bytes; throws SourceError for a wrong source.
 std::string deliveredTail(const std::filesystem::path& assetsDir);

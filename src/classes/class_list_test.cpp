@@ -196,7 +196,7 @@ TEST(ClassList, TitleRowsAboveTheHeaderAreKeptAndTheHeaderRowIsSaid) {
         << list.csv;
     // Rows without a header below them are no class list.
     ClassList none;
-    const std::optional<CsvFault> fault = scoreClassList("Period 3\n\nName,Score\n", tables, 0, none);
+    const std::optional<CsvFault> fault = scoreClassList("Period 3\n\nName,Score\n", tables, Setting(false), none);
     ASSERT_TRUE(fault);
     EXPECT_TRUE(fault->message.starts_with("this is not a class list: no column is headed gender")) << fault->message;
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-const Settings kDelivered{-1, -1, 0x5903, -1};
+const Settings kDelivered = settingsOf({-1, -1, 0x5903, -1});
 
 Records recordsOf(const std::string& file) {
     Records r;
@@ -31,12 +31,12 @@ Copies copies() {
     c.base = fixtureProgramBytes(kDelivered, tables, patternTexts());
     ScoreTables saved = tables;
     sitUpsCell(saved, kGirl, 5, 2) = 77;
-    c.old = fixtureProgramBytes({-1, 0, 0x5903, -1}, saved, patternTexts());
+    c.old = fixtureProgramBytes(settingsOf({-1, 0, 0x5903, -1}), saved, patternTexts());
     ScoreTables delivered = tables;
     pushUpsCell(delivered, kBoy, 9, 1) = 55;
     DocumentTexts texts = patternTexts();
     texts.bookletText[1] = "a new booklet line";
-    c.fresh = fixtureProgramBytes({-1, -1, 0x5903, 0}, delivered, texts);
+    c.fresh = fixtureProgramBytes(settingsOf({-1, -1, 0x5903, 0}), delivered, texts);
     return c;
 }
 
@@ -47,8 +47,8 @@ TEST(RecordCarry, WhatTheOldCopyChangedGoesOverTheNewDeliveredRecords) {
     const Records r = recordsOf(carriedProgramFile(c.fresh, c.old, c.base));
     EXPECT_EQ(sitUpsCell(r.tables, kGirl, 5, 2), 77);
     EXPECT_EQ(pushUpsCell(r.tables, kBoy, 9, 1), 55);
-    EXPECT_EQ(r.settings.glittering, 0);
-    EXPECT_EQ(r.settings.awardMusic, 0);
+    EXPECT_EQ(r.settings.glittering.word(), 0);
+    EXPECT_EQ(r.settings.awardMusic.word(), 0);
     EXPECT_EQ(r.texts.bookletText[1], "a new booklet line");  // texts are never carried
 }
 
@@ -58,7 +58,7 @@ TEST(RecordCarry, WithoutItsBaseTheOldCopysRecordsAreCarriedWhole) {
     EXPECT_EQ(sitUpsCell(r.tables, kGirl, 5, 2), 77);
     const ScoreTables delivered = pointTables();
     EXPECT_EQ(pushUpsCell(r.tables, kBoy, 9, 1), pushUpsCell(delivered, kBoy, 9, 1));
-    EXPECT_EQ(r.settings.awardMusic, -1);
+    EXPECT_EQ(r.settings.awardMusic.word(), -1);
     EXPECT_EQ(r.texts.bookletText[1], "a new booklet line");
 }
 

@@ -6,10 +6,12 @@
 #include "alsa_sound.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -17,6 +19,7 @@
 #include <mutex>
 #include <thread>
 
+#include "file_size_limit.h"
 #include "monotonic_clock.h"
 
 // Half a minute of sounds would take half a minute if any of them waited.
@@ -233,6 +236,54 @@ TEST(AlsaSound, ATuneReachesTheDeviceWholeAndStopsWhenTold) {
     EXPECT_GE(sounded, static_cast<long>(playFor * rate));
     EXPECT_LT(sounded, static_cast<long>((playFor + 0.05) * rate));
     EXPECT_NEAR(levelChanges(s, from, to), 2 * 500 * sounded / rate, 3);
+}
+
+namespace {
+
+bool deviceGoes(AlsaSound& sound) {
+    double deadline = monotonicSeconds() + 10;
+    while (sound.hasDevice()) {
+        if (monotonicSeconds() > deadline) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+}  // namespace
+
+// The device takes a tone, then fails for good in the middle of the next
+// (its file can grow no further): the audio thread gives up without a word,
+// and from then on tones ring the bell and the program waits for nothing.
+TEST(AlsaSound, ADeviceThatFailsWhilePlayingHandsTheTonesToTheBell) {
+    std::string path = soundFile("ksm_failing_sound");
+    SteppedClock clock;
+    int bells = 0;
+    const long limit = AlsaSound::kSampleRate;  // half a second of 16-bit samples
+    testing::internal::CaptureStderr();
+    {
+        const FileSizeLimit small(limit);  // writes past it fail for good
+        AlsaSound sound([&] { ++bells; }, fileDevice(path), &clock);
+        if (!sound.hasDevice()) {
+            testing::internal::GetCapturedStderr();
+            GTEST_SKIP() << "ALSA's file device is not available";
+        }
+        sound.tone(1000, 0.1);
+        ASSERT_TRUE(becomesIdle(sound)) << "the stream never stopped";
+        EXPECT_EQ(bells, 0);
+        sound.tone(1000, 2);  // four times what the file may hold
+        ASSERT_TRUE(deviceGoes(sound)) << "the failed device was kept";
+        EXPECT_TRUE(sound.idle());
+        sound.tone(2000, 0.1);
+        sound.tone(0, 0.1);
+        sound.playBackground({{440, 5, 0.1}});  // a tune without a device is silent
+        EXPECT_EQ(bells, 1);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    std::vector<int16_t> s = samplesIn(path);
+    const long start = firstSound(s);
+    ASSERT_LT(start, static_cast<long>(s.size()));
+    EXPECT_NEAR(levelChanges(s, start, start + AlsaSound::kSampleRate / 10), 2 * 100, 3);  // the first tone whole
+    EXPECT_LE(static_cast<long>(s.size()) * 2, limit);
 }
 
 // On the real clock (ALSA's null device takes the samples): the tone is

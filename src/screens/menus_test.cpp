@@ -46,23 +46,40 @@ TEST_F(MainMenus, EscInTheMainMenuOnlyMovesTheHighlightToQuit) {
     EXPECT_EQ(text(13, 10, 12), "Quit Program");
     EXPECT_EQ(attr(13, 10), kHighlight);
     EXPECT_EQ(attr(7, 10), 78);  // "Compute Scores" no longer highlighted
-    EXPECT_TRUE(matchesGolden(h.console, "main_menu_quit_highlighted.txt"));
 }
 
-TEST_F(MainMenus, TheMainMenuWithoutGlitteringDrawsOnlyThePanelAndTheMenu) {
-    EXPECT_THROW(runMainMenu(program), ScriptExhausted);
-    EXPECT_FALSE(program.tools.glitterA.active);
-    EXPECT_FALSE(program.tools.glitterB.active);
-    EXPECT_TRUE(matchesGolden(h.console, "main_menu.txt"));
-}
-
-TEST_F(MainMenus, TheMainMenuGlittersAroundItsBoxAndThePanel) {
-    program.settings.glittering.set(true);
-    h.backend.idleLimit = 40 / kTicksPerSecond;  // stop after about 40 ticks of waiting
-    EXPECT_THROW(runMainMenu(program), ScriptExhausted);
-    EXPECT_TRUE(program.tools.glitterA.active);
-    EXPECT_TRUE(program.tools.glitterB.active);
-    EXPECT_TRUE(matchesGolden(h.console, "main_menu_glittering.txt"));
+// The two menus' screens against their golden dumps: the main menu with and
+// without its glitter fields (which run only with the setting on) and after
+// Esc, the settings menu as it opens and with every setting flipped off.
+TEST(MenuScreens, EachAsItsGoldenShowsIt) {
+    struct Shot {
+        const char* golden;
+        bool glittering;
+        std::vector<uint8_t> scans;
+        void (*run)(Program&);
+    };
+    const std::vector<uint8_t> flipAllOff = {Scan::Up,    Scan::Up,   Scan::Up,    Scan::Up,   Scan::Down,
+                                             Scan::Enter, Scan::Down, Scan::Enter, Scan::Down, Scan::Enter};
+    const Shot shots[] = {
+        {"main_menu.txt", false, {}, runMainMenu},
+        {"main_menu_glittering.txt", true, {}, runMainMenu},
+        {"main_menu_quit_highlighted.txt", false, {Scan::Esc}, runMainMenu},
+        {"settings_menu.txt", false, {}, runSettingsMenu},
+        {"settings_menu_all_off.txt", false, flipAllOff, runSettingsMenu},
+    };
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(shot.golden);
+        HeadlessConsole h;
+        Program program{h.console};
+        program.settings = settingsOf({-1, static_cast<int16_t>(shot.glittering ? -1 : 0), 0x5903, -1});
+        blankScreen(program.tools);
+        if (shot.glittering) h.backend.idleLimit = 40 / kTicksPerSecond;  // about 40 ticks of glitter
+        for (uint8_t scan : shot.scans) h.backend.type(scan == Scan::Esc ? 27 : scan == Scan::Enter ? 13 : 0, scan);
+        EXPECT_THROW(shot.run(program), ScriptExhausted);
+        EXPECT_EQ(program.tools.glitterA.active, shot.glittering);
+        EXPECT_EQ(program.tools.glitterB.active, shot.glittering);
+        EXPECT_TRUE(matchesGolden(h.console, shot.golden));
+    }
 }
 
 TEST_F(MainMenus, QuitProgramEndsTheMainMenuWithTheEffectsStopped) {
@@ -105,7 +122,6 @@ TEST_F(MainMenus, TheSettingsMenuOpensOnMainMenuWithTheSettingsTexts) {
     EXPECT_EQ(text(9, 5, 21), "Printer: Line Printer");  // 03 59 counts as on
     EXPECT_EQ(text(10, 5, 19), "Award Music: Played");
     EXPECT_EQ(attr(11, 5), kHighlight);  // "Main Menu"
-    EXPECT_TRUE(matchesGolden(h.console, "settings_menu.txt"));
 }
 
 TEST_F(MainMenus, EachItemFlipsItsSettingAndStoresMinusOneForOn) {
@@ -125,7 +141,6 @@ TEST_F(MainMenus, EachItemFlipsItsSettingAndStoresMinusOneForOn) {
     EXPECT_EQ(text(9, 5, 21), "Printer: Lazer       ");
     EXPECT_EQ(text(10, 5, 23), "Award Music: Not Played");
     EXPECT_EQ(attr(10, 5), kHighlight);  // the item just chosen
-    EXPECT_TRUE(matchesGolden(h.console, "settings_menu_all_off.txt"));
 }
 
 TEST_F(MainMenus, ChoosingThePrinterTwiceStoresMinusOne) {

@@ -203,29 +203,27 @@ TEST_F(MenuTest, OnlyTheSelectedItemCarriesTheBar) {
     }
 }
 
-// Golden screens: the text grid and the attribute grid of the open menu.
-TEST_F(MenuTest, GoldenMenuBox) {
-    blankScreen(tk);
-    snapshotAtTick(9);
-    h.backend.type(kDown);
-    h.backend.pauseTicks(12);
-    h.backend.typeText("\r");
-    runMain(1);
-    EXPECT_TRUE(matchesGolden(snapshot, "menu_box.txt"));
-}
+// Golden screens: the text grid and the attribute grid of the open menu,
+// alone and with the glitter fields running round it.
+struct MenuBoxGolden : MenuTest, ::testing::WithParamInterface<bool> {};
 
-TEST_F(MenuTest, GoldenMenuBoxAmongGlitter) {
+TEST_P(MenuBoxGolden, AsTheDumpShowsIt) {
+    const bool glitter = GetParam();
     blankScreen(tk);
-    protectFromGlitter(tk, GlitterId::B, 2, 41, 22, 74);  // where the emblem panel goes
-    startGlitter(tk, GlitterId::A, 1, 1, 25, 39, 0, 10, 1);
-    startGlitter(tk, GlitterId::B, 1, 40, 25, 80, 0, 10, 1);
+    if (glitter) {
+        protectFromGlitter(tk, GlitterId::B, 2, 41, 22, 74);  // where the emblem panel goes
+        startGlitter(tk, GlitterId::A, 1, 1, 25, 39, 0, 10, 1);
+        startGlitter(tk, GlitterId::B, 1, 40, 25, 80, 0, 10, 1);
+    }
     snapshotAtTick(9);
     h.backend.type(kDown);
     h.backend.pauseTicks(12);
     h.backend.typeText("\r");
     runMain(1);
-    EXPECT_TRUE(matchesGolden(snapshot, "menu_box_glittering.txt"));
+    EXPECT_TRUE(matchesGolden(snapshot, glitter ? "menu_box_glittering.txt" : "menu_box.txt"));
     stopAllEffects(tk);
 }
+
+INSTANTIATE_TEST_SUITE_P(AloneAndAmongGlitter, MenuBoxGolden, ::testing::Bool());
 
 }  // namespace

@@ -14,6 +14,14 @@ bool updating() {
     return update && std::string(update) == "1";
 }
 
+// The number of the first line where the two dumps differ.
+int firstDifference(const std::string& expected, const std::string& actual) {
+    int line = 1;
+    for (std::size_t i = 0; i < expected.size() && i < actual.size() && expected[i] == actual[i]; ++i)
+        line += expected[i] == '\n';
+    return line;
+}
+
 ::testing::AssertionResult matchesGoldenDump(const std::string& actual, const std::string& name) {
     const std::string path = std::string(KSM_SOURCE_DIR) + "/tests/golden/" + name;
     if (updating()) {
@@ -27,7 +35,11 @@ bool updating() {
                << actual;
     std::string expected{std::istreambuf_iterator<char>(in), {}};
     if (expected == actual) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "screen differs from " << path << "; the screen is:\n" << actual;
+    return ::testing::AssertionFailure() << "screen differs from " << path << " at line "
+                                         << firstDifference(expected, actual)
+                                         << " (after a deliberate change, KSM_UPDATE_GOLDEN=1 rewrites it; check the "
+                                            "rewritten file by eye); the screen is:\n"
+                                         << actual;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "headless_console.h"
 #include "images.h"
 #include "ksmtools.h"
+#include "menu_texts.h"
 #include "program_flow.h"
 #include "screen_text.h"
 
@@ -272,7 +273,7 @@ TEST(InformationPages, TheMainMenuOpensBothViewersAndRedrawsAfterwards) {
               (std::vector<std::string>{"Page 1 of 15", "Page 2 of 15", "Page 1 of 16", "Page 2 of 16"}));
     // The menu is back with the item last chosen highlighted, the emblem
     // panel beside it and the glitter running again.
-    EXPECT_EQ(screenText(console, 9, 10, 21), "Exercise Descriptions");
+    EXPECT_EQ(screenText(console, 9, 10, menu_text::exercisePages.size()), menu_text::exercisePages);
     EXPECT_EQ(console.cellAt(9, 10).attr, 0x1E);
     EXPECT_EQ(screenText(console, 3, 54, 8), "BRANDELL");
     EXPECT_TRUE(program.tools.glitterA.active);

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "menu_texts.h"
 #include "program_pty.h"
 
 namespace {
@@ -27,8 +28,8 @@ std::string wheelDown(int row, int column) {
     return "\033[<65;" + std::to_string(column) + ";" + std::to_string(row) + "M";
 }
 
-bool shows(const std::string& screen, const char* text) { return screen.find(text) != std::string::npos; }
-bool mainMenu(const std::string& s) { return shows(s, "MAIN MENU") && shows(s, "Quit Program"); }
+bool shows(const std::string& screen, std::string_view text) { return screen.find(text) != std::string::npos; }
+bool mainMenu(const std::string& s) { return shows(s, "MAIN MENU") && shows(s, menu_text::quitProgram); }
 
 struct MouseReports : ::testing::Test {
     std::filesystem::path dir;

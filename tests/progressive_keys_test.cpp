@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "menu_texts.h"
 #include "program_pty.h"
 
 namespace {
@@ -19,7 +20,7 @@ constexpr std::string_view kLeaveAlternateScreen = "\033[?1049l";
 constexpr std::string_view kEsc = "\033[27u", kCtrlC = "\033[99;5u", kCtrlZ = "\033[122;5u";
 
 bool mainMenu(const std::string& s) {
-    return s.find("MAIN MENU") != std::string::npos && s.find("Quit Program") != std::string::npos &&
+    return s.find("MAIN MENU") != std::string::npos && s.find(menu_text::quitProgram) != std::string::npos &&
            s.find("When Done") == std::string::npos;
 }
 

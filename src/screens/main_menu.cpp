@@ -3,6 +3,7 @@
 
 #include "compute_scores.h"
 #include "ksmtbl.h"
+#include "menu_texts.h"
 #include "print_menus.h"
 #include "program_flow.h"
 
@@ -13,19 +14,20 @@ struct MainMenuEntry {
     void (*run)(Program&);  // returns to the menu; null for the item that ends it
 };
 
-// One screen each, in the menu's order; "Quit Program" last.
+// One screen each, in the menu's order; the quit item last. The texts are
+// in assets/menus/main_menu.txt.
 const MainMenuEntry kMainMenu[] = {
-    {"Compute Scores",
+    {menu_text::computeScores,
      [](Program& p) {
          runComputeScores(p);
          blankScreen(p.tools);
      }},
-    {"About the ORV Program", [](Program& p) { showAboutPages(p.tools); }},
-    {"Exercise Descriptions", [](Program& p) { showExercisePages(p.tools); }},
-    {"Printing Menu", runPrintMenu},
-    {"Edit Score Table", runTableMaintenance},
-    {"Program Settings", runSettingsMenu},
-    {"Quit Program", nullptr},
+    {menu_text::aboutPages, [](Program& p) { showAboutPages(p.tools); }},
+    {menu_text::exercisePages, [](Program& p) { showExercisePages(p.tools); }},
+    {menu_text::printingMenu, runPrintMenu},
+    {menu_text::editScoreTable, runTableMaintenance},
+    {menu_text::programSettings, runSettingsMenu},
+    {menu_text::quitProgram, nullptr},
 };
 constexpr int kQuit = std::size(kMainMenu);
 

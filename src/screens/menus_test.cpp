@@ -6,6 +6,7 @@
 #include "capture_printer.h"
 #include "golden.h"
 #include "headless_console.h"
+#include "menu_texts.h"
 #include "printer_channel.h"
 #include "printer_setup.h"
 #include "program_flow.h"
@@ -43,7 +44,7 @@ constexpr uint8_t kHighlight = 0x1E;  // yellow on blue
 TEST_F(MainMenus, EscInTheMainMenuOnlyMovesTheHighlightToQuit) {
     key(Scan::Esc);
     EXPECT_THROW(runMainMenu(program), ScriptExhausted);
-    EXPECT_EQ(text(13, 10, 12), "Quit Program");
+    EXPECT_EQ(text(13, 10, menu_text::quitProgram.size()), menu_text::quitProgram);
     EXPECT_EQ(attr(13, 10), kHighlight);
     EXPECT_EQ(attr(7, 10), 78);  // "Compute Scores" no longer highlighted
 }

@@ -6,13 +6,23 @@
 #include "golden.h"
 #include "headless_console.h"
 #include "ksmtools.h"
+#include "menu_texts.h"
 #include "screen_text.h"
 
 namespace {
 
-const std::vector<std::string> kMainItems = {"Compute Scores", "About the ORV Program", "Exercise Descriptions",
-                                             "Printing Menu",  "Edit Score Table",      "Program Settings",
-                                             "Quit Program"};
+// The main menu's items, the longest 21 columns.
+const std::vector<std::string> kMainItems = {
+    std::string(menu_text::computeScores),  std::string(menu_text::aboutPages),
+    std::string(menu_text::exercisePages),  std::string(menu_text::printingMenu),
+    std::string(menu_text::editScoreTable), std::string(menu_text::programSettings),
+    std::string(menu_text::quitProgram)};
+
+// An item as its row shows it: a space each side, padded to the box's width.
+std::string itemRow(std::string_view item) {
+    std::string row = " " + std::string(item);
+    return row + std::string(23 - row.size(), ' ');
+}
 constexpr ScreenCell kPattern{'x', 0x2F};
 constexpr uint8_t kBar = 0x1E;  // yellow on blue
 constexpr uint8_t kYellowOnRed = 78;
@@ -60,10 +70,10 @@ TEST_F(MenuTest, MainMenuBoxGeometry) {
     for (int i = 0; i < 23; ++i) rule += cp("─");
     EXPECT_EQ(row(5, 9, 31), "       MAIN MENU       ");  // column 10 + (21 - 9) / 2
     EXPECT_EQ(row(6, 9, 31), rule);
-    EXPECT_EQ(row(7, 9, 31), " Compute Scores        ");
+    EXPECT_EQ(row(7, 9, 31), itemRow(menu_text::computeScores));
     EXPECT_EQ(attr(7, 9), kBar);
     EXPECT_EQ(attr(7, 31), kBar);
-    EXPECT_EQ(row(8, 10, 30), "About the ORV Program");
+    EXPECT_EQ(row(8, 9, 31), itemRow(menu_text::aboutPages));
     EXPECT_EQ(attr(8, 10), kYellowOnRed);
     EXPECT_EQ(row(14, 9, 31), rule);
     // Help line: two steps so far (ticks 1 and 3), 21 columns from column 10.

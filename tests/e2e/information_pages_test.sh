@@ -41,6 +41,6 @@ wait_for "THE FIVE DISTINCTIVE EXERCISES FOR BETTER HEALTH"
 turn_pages 16
 keys PageUp PageUp Escape  # Esc typed during the transition is kept
 wait_for "MAIN MENU"
-screen | grep -qF "Exercise Descriptions" || fail "the main menu is not back"
+screen | grep -qF "$(menu_text exercisePages)" || fail "the main menu is not back"
 quit_program
 echo "information pages: ok"

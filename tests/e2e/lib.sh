@@ -11,6 +11,15 @@ cp -p "$E2E_SOURCE" "$E2E_PROGRAM"
 
 tm() { tmux -S "$E2E_SOCKET" -f /dev/null "$@"; }
 
+# The text of the main menu's item named $1, from the file the program is
+# built with; every item's text, a line each, without one.
+E2E_MENU_TEXTS="$(dirname "${BASH_SOURCE[0]}")/../../assets/menus/main_menu.txt"
+menu_text() {
+    local texts
+    texts=$(grep -v '^#' "$E2E_MENU_TEXTS" | grep -E "^${1:-[A-Za-z0-9]+} ") || fail "no menu item named ${1:-}"
+    cut -d' ' -f2- <<<"$texts"
+}
+
 # The session that screen, keys and the waits read and type into; a test
 # that runs a second copy of the program sets it to that one's session.
 E2E_TARGET=e2e
@@ -151,9 +160,9 @@ background_at() {
 # lack one).
 quit_highlighted() {
     local quit compute settings
-    quit=$(background_at "Quit Program")
-    compute=$(background_at "Compute Scores")
-    settings=$(background_at "Program Settings")
+    quit=$(background_at "$(menu_text quitProgram)")
+    compute=$(background_at "$(menu_text computeScores)")
+    settings=$(background_at "$(menu_text programSettings)")
     [ -n "$quit" ] && [ -n "$compute" ] && [ -n "$settings" ] && [ "$quit" != "$compute" ] && [ "$quit" != "$settings" ]
 }
 

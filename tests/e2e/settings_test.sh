@@ -7,8 +7,9 @@ source "$(dirname "$0")/lib.sh"
 
 start_program
 to_main_menu
-for item in "Compute Scores" "About the ORV Program" "Exercise Descriptions" "Printing Menu" \
-            "Edit Score Table" "Program Settings" "Quit Program"; do
+mapfile -t items < <(menu_text)
+[ ${#items[@]} = 7 ] || fail "the main menu has ${#items[@]} items"
+for item in "${items[@]}"; do
     screen | grep -qF "$item" || fail "main menu lacks $item"
 done
 open_settings_menu

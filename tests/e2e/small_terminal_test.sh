@@ -28,6 +28,6 @@ wait_gone "MAIN MENU"
 keys q Escape  # dropped: the menu keeps its highlight
 tm resize-window -t e2e -x 80 -y 25
 wait_for "MAIN MENU"
-wait_for "Quit Program"
+wait_for "$(menu_text quitProgram)"
 quit_program
 echo "small terminal: ok"

@@ -18,7 +18,7 @@ done
 
 keys x
 wait_for "MAIN MENU"
-wait_for "Quit Program"
+wait_for "$(menu_text quitProgram)"
 highlight_quit
 keys Enter
 wait_for "(PRESS ANY KEY)"

@@ -1,10 +1,13 @@
-// Golden screen files: read, compare, or write on request.
+// Golden screen files: read, compare, or write on request; menu texts in
+// them by name (golden_texts.h).
 #include "golden.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
+#include "golden_texts.h"
 #include "headless_console.h"
 
 namespace {
@@ -22,18 +25,24 @@ int firstDifference(const std::string& expected, const std::string& actual) {
     return line;
 }
 
+std::optional<std::string> readGolden(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string{std::istreambuf_iterator<char>(in), {}};
+}
+
 ::testing::AssertionResult matchesGoldenDump(const std::string& actual, const std::string& name) {
     const std::string path = std::string(KSM_SOURCE_DIR) + "/tests/golden/" + name;
+    const std::optional<std::string> golden = readGolden(path);
     if (updating()) {
-        std::ofstream(path, std::ios::binary) << actual;
+        std::ofstream(path, std::ios::binary) << withMenuNames(actual, golden.value_or(""));
         return ::testing::AssertionSuccess() << "written " << path;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!golden)
         return ::testing::AssertionFailure()
                << "no golden file " << path << " (KSM_UPDATE_GOLDEN=1 writes it); the screen is:\n"
                << actual;
-    std::string expected{std::istreambuf_iterator<char>(in), {}};
+    const std::string expected = withMenuTexts(*golden);
     if (expected == actual) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "screen differs from " << path << " at line "
                                          << firstDifference(expected, actual)

@@ -11,17 +11,18 @@
 #include <filesystem>
 #include <string_view>
 
+#include "menu_texts.h"
 #include "monotonic_clock.h"
 #include "program_pty.h"
 
 namespace {
 
-bool has(const std::string& screen, const char* text) { return screen.find(text) != std::string::npos; }
+bool has(const std::string& screen, std::string_view text) { return screen.find(text) != std::string::npos; }
 
 // The image's last line: the blinking "Please Wait..." may be in its dark half.
 bool title(const std::string& s) { return has(s, "The Orvane Program Software Team"); }
 bool menu(const std::string& s) {
-    return has(s, "MAIN MENU") && has(s, "Quit Program") && has(s, "BRANDELL") && !has(s, "When Done");
+    return has(s, "MAIN MENU") && has(s, menu_text::quitProgram) && has(s, "BRANDELL") && !has(s, "When Done");
 }
 
 double startToTitle(const std::string& program, ProgramPty::Answers answers) {

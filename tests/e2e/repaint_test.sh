@@ -16,7 +16,7 @@ to_main_menu
 write_over 12 44 "Message from root"
 keys C-l
 wait_gone "Message from root"
-shows "Quit Program" || fail "the main menu is not whole after Ctrl-L"
+shows "$(menu_text quitProgram)" || fail "the main menu is not whole after Ctrl-L"
 
 keys Enter
 wait_for "<ESC> When Done"

@@ -391,6 +391,30 @@ std::optional<CsvFault> scoreClassList(std::string_view text, const ScoreTables&
     return std::nullopt;
 }
 
+bool scoreClassRow(const CsvRow& row, const ClassColumns& columns, const ScoreTables& tables, int16_t modifiedTables,
+                   ClassPupil& pupil, std::vector<ClassRefusal>& refusals) {
+    class OneRow : public ClassListListener {
+    public:
+        OneRow(ClassPupil& pupil, std::vector<ClassRefusal>& refusals) : pupil_(pupil), refusals_(refusals) {}
+        void write(std::string_view) override {}
+        void noColumn(const std::string&) override {}
+        void refused(const ClassRefusal& refusal) override { refusals_.push_back(refusal); }
+        void pupil(const ClassPupil& pupil, const std::vector<CsvCell>&) override {
+            pupil_ = pupil;
+            scored = true;
+        }
+        bool scored = false;
+
+    private:
+        ClassPupil& pupil_;
+        std::vector<ClassRefusal>& refusals_;
+    };
+    const CsvReader utf8Text{std::string_view()};
+    OneRow listener(pupil, refusals);
+    RowScorer(tables, modifiedTables, columns, utf8Text, listener).row(row);
+    return listener.scored;
+}
+
 std::string classTemplate() {
     return std::string("Name,Gender,Age,Sit-Ups,Push-Ups,Long Jump,Pull-Ups,Shuttle Run\n") +
            "Example Girl,Girl,10,24,10,\"4'8\"\"\",3,1:05\n" + "Example Boy,Boy,12,40,15,5-10,8,0:58\n";

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "class_columns.h"
 #include "csv_reader.h"
 #include "ksm.h"
 #include "lookup.h"
@@ -84,6 +85,12 @@ struct ClassList {
 };
 std::optional<CsvFault> scoreClassList(std::string_view text, const ScoreTables& tables, const Setting& modifiedTables,
                                        ClassList& list);
+
+// One row scored on its own as the list scores its rows, for a row that
+// changes while the list is open: its cells in UTF-8, under `columns`. A
+// blank row is no pupil (false); what is refused is added to `refusals`.
+bool scoreClassRow(const CsvRow& row, const ClassColumns& columns, const ScoreTables& tables, int16_t modifiedTables,
+                   ClassPupil& pupil, std::vector<ClassRefusal>& refusals);
 
 // An empty class list: the header row and two example rows.
 std::string classTemplate();

@@ -85,6 +85,12 @@ CsvReader::CsvReader(CsvSource& source, std::size_t piece) : source_(&source), p
     start();
 }
 
+CsvReader::CsvReader(std::string_view text, char separator, bool utf8) : text_(text) {
+    utf8Known_ = true;
+    utf8_ = utf8;
+    separator_ = separator;
+}
+
 void CsvReader::start() {
     if (std::optional<std::string> kind = notCsv(text_)) {
         fail(1, 1, *kind);
@@ -103,6 +109,7 @@ bool CsvReader::more() {
     // The window keeps the row being read, from its first byte.
     const std::size_t drop = pos_;
     buffer_.erase(0, drop);
+    dropped_ += drop;
     pos_ -= drop;
     lineStart_ -= drop;
     checkedTo_ -= std::min(checkedTo_, drop);

@@ -69,6 +69,9 @@ public:
     explicit CsvReader(std::string_view text);
     // Read `piece` bytes at a time.
     explicit CsvReader(CsvSource& source, std::size_t piece = std::size_t{1} << 20);
+    // A piece of a file already read once (a row of it), in the file's own
+    // separator and encoding.
+    CsvReader(std::string_view text, char separator, bool utf8);
 
     // The next row into `row`; false at the end of the text (blank lines at
     // the very end are no rows) and at a fault, which fault() then holds.
@@ -84,6 +87,9 @@ public:
     bool byteOrderMark() const { return bom_; }
     // The line the next row would start on.
     int line() const { return line_; }
+    // The byte of the text (from the first, the byte-order mark's) where the
+    // next row would start.
+    std::size_t offset() const { return dropped_ + pos_; }
 
 private:
     enum class Parsed { Row, End, NeedMore, Fault };
@@ -117,6 +123,7 @@ private:
     bool final_ = true;      // nothing comes after the window
     std::string undoubled_;  // quoted cells of this row with their quotes undoubled
     std::size_t pos_ = 0, lineStart_ = 0;
+    std::size_t dropped_ = 0;  // bytes of a source dropped from the window
     std::size_t countedFrom_ = std::string_view::npos, countedTo_ = 0;
     int counted_ = 1;
     int line_ = 1;

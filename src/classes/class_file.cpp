@@ -148,7 +148,7 @@ std::vector<std::string> ClassFile::textsOf(const RawRow& raw) {
     return texts;
 }
 
-const std::vector<std::string>& ClassFile::cells(int row) {
+std::vector<std::string> ClassFile::cells(int row) {
     const std::uint32_t id = idAt(row);
     if (auto held = held_.find(id); held != held_.end()) return held->second.cells;
     if (auto shown = shown_.find(id); shown != shown_.end()) return shown->second;
@@ -231,6 +231,22 @@ bool ClassFile::redo() {
     if (done_ == history_.size()) return false;
     apply(history_[done_++], true);
     return true;
+}
+
+std::vector<std::pair<int, std::size_t>> ClassFile::typedCells() const {
+    std::vector<std::pair<int, std::size_t>> typed;
+    for (const auto& [id, row] : held_)
+        for (std::size_t c = 0; c < row.typed.size(); ++c)
+            if (row.typed[c]) typed.emplace_back(static_cast<int>(id), c);
+    std::sort(typed.begin(), typed.end());
+    return typed;
+}
+
+std::string ClassFile::openedCell(int row, std::size_t cell) {
+    RawRow raw;
+    if (!readRaw(static_cast<std::uint32_t>(row), raw)) return {};
+    const std::vector<std::string> texts = textsOf(raw);
+    return cell < texts.size() ? texts[cell] : std::string();
 }
 
 bool ClassFile::reordered() const {

@@ -46,9 +46,9 @@ public:
 
     // The cells of a row in UTF-8, as many as it has; throws Failure when
     // the file can no longer be read.
-    const std::vector<std::string>& cells(int row);
+    std::vector<std::string> cells(int row);
     std::string cell(int row, std::size_t cell) {
-        const std::vector<std::string>& c = cells(row);
+        const std::vector<std::string> c = cells(row);
         return cell < c.size() ? c[cell] : std::string();
     }
     bool typedInto(int row, std::size_t cell) const;
@@ -63,6 +63,10 @@ public:
     void markSaved() { savedAt_ = done_; }
     // Whether rows were added or removed since the opening.
     bool reordered() const;
+    // The cells typed into since the opening, by row, and each one's text
+    // as the file had it then (rows as they were opened: none added or removed).
+    std::vector<std::pair<int, std::size_t>> typedCells() const;
+    std::string openedCell(int row, std::size_t cell);
 
     // The whole list as it is written, in pieces.
     void write(const ScoreTables& tables, int16_t modifiedTables, const std::function<void(std::string_view)>& out);

@@ -195,10 +195,14 @@ std::vector<std::vector<std::string>> classSheets(const std::vector<std::string>
     return sheets;
 }
 
-void printClassSheets(PrinterChannel& out, const std::vector<std::vector<std::string>>& sheets) {
+void printClassSheets(PrinterChannel& out, const std::vector<std::vector<std::string>>& sheets,
+                      const std::function<void()>& afterLine) {
     out.sendSetup();
     for (const std::vector<std::string>& sheet : sheets) {
-        for (const std::string& line : sheet) out.sendLine(line);
+        for (const std::string& line : sheet) {
+            out.sendLine(line);
+            if (afterLine) afterLine();
+        }
         out.formFeed();
     }
 }

@@ -5,6 +5,7 @@
 // print run, as the blank form does.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,5 +35,7 @@ std::vector<std::vector<std::string>> classSheets(const std::vector<std::string>
                                                   const std::vector<SheetPupil>& pupils, std::string_view school,
                                                   Season season);
 
-// The printer's set-up string, then every sheet's lines and a form feed.
-void printClassSheets(PrinterChannel& out, const std::vector<std::vector<std::string>>& sheets);
+// The printer's set-up string, then every sheet's lines and a form feed;
+// `afterLine`, when given, runs after each line (the screen's cancel check).
+void printClassSheets(PrinterChannel& out, const std::vector<std::vector<std::string>>& sheets,
+                      const std::function<void()>& afterLine = {});

@@ -98,7 +98,7 @@ int editCurrentCell(ClassView& v, char first) {
         const bool had = awarded(v);
         v.file.setCell(fileRow, g.cell, text);
         recountFigures(v);
-        if (!had && awarded(v) && isOn(v.p.settings.awardMusic)) c.playMusic(kAwardTune);
+        if (!had && awarded(v) && v.p.settings.awardMusic.on()) c.playMusic(kAwardTune);
     }
     return exitKey;
 }

@@ -101,14 +101,32 @@ std::optional<CsvFault> ClassFile::open(std::unique_ptr<ClassFileBytes> bytes) {
     CsvReader reader(source);
     CsvRow row;
     auto unread = [&] { return CsvFault{reader.line(), 1, "the file could not be read to its end"}; };
-    if (!reader.next(row)) {
-        if (source.failed()) return unread();
-        return reader.fault().value_or(CsvFault{1, 1, "the file is empty; it should begin with the header row"});
+    std::optional<CsvFault> notAList;
+    std::uint64_t headerStart = 0;
+    // The header is found as the class command finds it; the rows above
+    // it are written back as they came.
+    for (int rows = 1;; ++rows) {
+        headerStart = reader.offset();
+        if (!reader.next(row)) {
+            if (source.failed()) return unread();
+            return reader.fault() ? reader.fault()
+                   : notAList     ? notAList
+                                  : CsvFault{1, 1, "the file is empty; it should begin with the header row"};
+        }
+        const bool blank =
+            std::all_of(row.cells.begin(), row.cells.end(), [](const CsvCell& c) { return c.text.empty(); });
+        std::optional<CsvFault> fault = blank ? std::nullopt : findClassColumns(row, columns_);
+        if (!blank && !fault) break;
+        if (fault && !notAList) notAList = fault;
+        if (rows == kHeaderSearchRows)
+            return notAList.value_or(CsvFault{1, 1, "the first rows are blank; the list begins with its header row"});
     }
-    if (std::optional<CsvFault> fault = findClassColumns(row, columns_)) return fault;
     std::uint64_t end = reader.offset();
     offsets_.push_back(end);
-    if (!bytes->read(0, static_cast<std::size_t>(end), headerBytes_)) return unread();
+    const std::uint64_t mark = reader.byteOrderMark() ? 3 : 0;
+    if (!bytes->read(mark, static_cast<std::size_t>(headerStart - mark), aboveBytes_) ||
+        !bytes->read(headerStart, static_cast<std::size_t>(end - headerStart), headerBytes_))
+        return unread();
     for (;;) {
         if (!reader.next(row)) break;
         end = reader.offset();
@@ -257,7 +275,7 @@ bool ClassFile::reordered() const {
     return false;
 }
 
-void ClassFile::writeRow(std::uint32_t id, const ScoreTables& tables, int16_t modifiedTables, bool last,
+void ClassFile::writeRow(std::uint32_t id, const ScoreTables& tables, const Setting& modifiedTables, bool last,
                          std::string& out) {
     RawRow raw;
     const bool fromFile = readRaw(id, raw);
@@ -299,10 +317,10 @@ void ClassFile::writeRow(std::uint32_t id, const ScoreTables& tables, int16_t mo
         out += lineEnd_;
 }
 
-void ClassFile::write(const ScoreTables& tables, int16_t modifiedTables,
+void ClassFile::write(const ScoreTables& tables, const Setting& modifiedTables,
                       const std::function<void(std::string_view)>& out) {
-    std::string piece = bom_ ? "\xef\xbb\xbf" : "";
-    const std::string_view headerRow = std::string_view(headerBytes_).substr(piece.size());
+    std::string piece = (bom_ ? "\xef\xbb\xbf" : "") + aboveBytes_;
+    const std::string_view headerRow = headerBytes_;
     const std::string_view headerEnd = lineEndOf(headerRow);
     const std::vector<std::string_view> raw =
         rawCells(headerRow.substr(0, headerRow.size() - headerEnd.size()), separator_);

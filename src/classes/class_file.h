@@ -69,7 +69,8 @@ public:
     std::string openedCell(int row, std::size_t cell);
 
     // The whole list as it is written, in pieces.
-    void write(const ScoreTables& tables, int16_t modifiedTables, const std::function<void(std::string_view)>& out);
+    void write(const ScoreTables& tables, const Setting& modifiedTables,
+               const std::function<void(std::string_view)>& out);
 
 private:
     struct HeldRow {
@@ -95,11 +96,13 @@ private:
     std::vector<std::string> textsOf(const RawRow& raw);
     void apply(const Change& change, bool forward);
     void record(Change change);
-    void writeRow(std::uint32_t id, const ScoreTables& tables, int16_t modifiedTables, bool last, std::string& out);
+    void writeRow(std::uint32_t id, const ScoreTables& tables, const Setting& modifiedTables, bool last,
+                  std::string& out);
 
     std::unique_ptr<ClassFileBytes> bytes_;
     ClassColumns columns_;
     std::vector<std::string> header_;
+    std::string aboveBytes_;              // the rows above the header, as they came
     std::string headerBytes_;             // the header row as it came, line end and all
     std::vector<std::uint64_t> offsets_;  // each row's first byte, then the end of the last
     std::vector<std::uint32_t> order_;    // the rows' ids; empty while they stand as indexed

@@ -22,12 +22,12 @@ struct ClassFileTest : testing::Test {
     }
     std::string written() {
         std::string out;
-        file.write(*tables, 0, [&](std::string_view piece) { out += piece; });
+        file.write(*tables, Setting(), [&](std::string_view piece) { out += piece; });
         return out;
     }
     std::string commandWrites(const std::string& text) {
         ClassList list;
-        EXPECT_FALSE(scoreClassList(text, *tables, 0, list));
+        EXPECT_FALSE(scoreClassList(text, *tables, Setting(), list));
         return list.csv;
     }
 };
@@ -42,6 +42,8 @@ TEST_F(ClassFileTest, AScoredListComesBackByteForByte) {
         "\xef\xbb\xbfName;Gender;Age;Sit-Ups;Push-Ups;Long Jump;Pull-Ups;Shuttle Run\rAnn;1;10;30;20;5-10;5;65\r",
         std::string(kHeader) + "\nJos\xe9,Boy,12,40,30,6-0,10,0:48\n",  // Windows-1252
         std::string(kHeader) + "\nAnn,Girl,10,30,20,5-10,5,1:05\n\n\n",
+        "Name\tGender\tAge\tSit-Ups\tPush-Ups\tLong Jump\tPull-Ups\tShuttle "
+        "Run\nAnn\tGirl\t10\t30\t20\t5-10\t5\t1:05\n",
     };
     for (const std::string& text : lists) {
         SCOPED_TRACE(text);
@@ -65,6 +67,10 @@ TEST_F(ClassFileTest, UntouchedCellsKeepTheirOwnBytes) {
     EXPECT_EQ(file.rows(), 2);
     EXPECT_EQ(file.cell(0, 0), "Ann");
     EXPECT_EQ(file.cell(0, 5), "5'10\"");
+    // A title row above the header stays as it came.
+    open("\"Class 4B\" ,,\n" + text);
+    EXPECT_TRUE(written().starts_with("\"Class 4B\" ,,\n" + std::string(kHeader) + ",Note,")) << written();
+    EXPECT_EQ(file.cell(0, 0), "Ann");
 }
 
 TEST_F(ClassFileTest, TheScoresAreTheCommandsForAFreshList) {
@@ -88,7 +94,7 @@ TEST_F(ClassFileTest, ATypedCellIsWrittenInTheFilesQuotingAndRescored) {
     ASSERT_FALSE(
         scoreClassList("Name;Gender;Age;Sit-Ups;Push-Ups;Long Jump;Pull-Ups;Shuttle Run\n"
                        "\"Ann; Lee\";Girl;10;31;20;5-10;5;1:05\n",
-                       *tables, 0, expected));
+                       *tables, Setting(), expected));
     EXPECT_EQ(after, expected.csv);
     EXPECT_NE(after, before);
     file.undo();
@@ -136,7 +142,7 @@ TEST_F(ClassFileTest, WhatTheCommandRefusesDoesNotOpen) {
         const std::optional<CsvFault> fault = file.open(classFileBytes(text));
         ASSERT_TRUE(fault) << text;
         ClassList list;
-        const std::optional<CsvFault> command = scoreClassList(text, *tables, 0, list);
+        const std::optional<CsvFault> command = scoreClassList(text, *tables, Setting(), list);
         ASSERT_TRUE(command);
         EXPECT_EQ(fault->message, command->message);
         EXPECT_NE(fault->message.find(says), std::string::npos) << fault->message;

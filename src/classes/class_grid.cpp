@@ -118,7 +118,7 @@ std::string hintOf(ClassView& v, const ClassPupil& pupil, const std::vector<Clas
     if (g.field >= SitUps && g.field <= ShuttleRun) {
         const bool girl = pupil.gender == kGirl;
         const TableShape& shape =
-            tableShape(lookupTable(eventOf(g.field), girl ? kGirl : kBoy, girl ? v.modifiedTables() : 0));
+            tableShape(lookupTable(eventOf(g.field), girl ? kGirl : kBoy, girl ? v.modifiedTables() : Setting()));
         return trimmed(shape.limits[0]) + (trimmed(shape.limits[1]).empty() ? "" : ", " + trimmed(shape.limits[1]));
     }
     return "";
@@ -169,7 +169,8 @@ bool scoreShownRow(ClassView& v, int shownRow, ClassPupil& pupil, std::vector<Cl
 
 void scrollToCursor(ClassView& v) {
     const int rows = v.file.rows();
-    v.row = std::clamp(v.row, 0, std::max(0, rows - 1));
+    // One row past the last is where a new pupil is typed in.
+    v.row = std::clamp(v.row, 0, rows);
     v.column = std::clamp(v.column, 0, static_cast<int>(v.columns.size()) - 1);
     if (v.row < v.top) v.top = v.row;
     if (v.row >= v.top + kGridRows) v.top = v.row - kGridRows + 1;
@@ -184,15 +185,20 @@ void scrollToCursor(ClassView& v) {
     }
 }
 
-void drawClassScreen(ClassView& v) {
+void drawClassTitle(ClassView& v) {
     Console& c = v.p.console;
-    c.setCursorVisible(false);
     const std::string title = " CLASS " + shownName(v.path) + (v.file.changed() ? " (changed)" : "");
     const std::string figures = figuresText(v) + " ";
     fill(c, kTitleRow, kHeading);
     put(c, kTitleRow, 1, title, kScreenColumns, kHeading);
     put(c, kTitleRow, kScreenColumns - static_cast<int>(figures.size()) + 1, figures, static_cast<int>(figures.size()),
         kHeading);
+}
+
+void drawClassScreen(ClassView& v) {
+    Console& c = v.p.console;
+    c.setCursorVisible(false);
+    drawClassTitle(v);
     const std::vector<std::pair<int, int>> at = placed(v);
     fill(c, kHeaderRow, kHeading);
     for (const auto& [i, x] : at) {
@@ -214,8 +220,7 @@ void drawClassScreen(ClassView& v) {
     fill(c, kMessageRow, kText);
     put(c, kMessageRow, 2, v.message, kScreenColumns - 1, kText);
     fill(c, kLegendRow, kHeading);
-    put(c, kLegendRow, 1,
-        "<Esc>=Menu <F3>=Save <F5>=Print <Ins>/<Del>=Pupil ^Z/^Y=Undo/Redo </>=Find <F6>=Sort <F7>=Next",
+    put(c, kLegendRow, 1, "<Esc>=Menu <F3>=Save <F5>=Print <Ins> <Del> ^Z ^Y </>=Find <F6>=Sort <F7>=Next",
         kScreenColumns, kHeading);
 }
 

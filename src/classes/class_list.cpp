@@ -39,7 +39,6 @@ std::string accepted(const TableShape& shape) {
 }
 
 // The rows a header may stand below: a title, a date, a blank line.
-constexpr int kHeaderSearchRows = 10;
 
 // A result that says the pupil did not take the event.
 bool absent(std::string_view text) {
@@ -391,8 +390,8 @@ std::optional<CsvFault> scoreClassList(std::string_view text, const ScoreTables&
     return std::nullopt;
 }
 
-bool scoreClassRow(const CsvRow& row, const ClassColumns& columns, const ScoreTables& tables, int16_t modifiedTables,
-                   ClassPupil& pupil, std::vector<ClassRefusal>& refusals) {
+bool scoreClassRow(const CsvRow& row, const ClassColumns& columns, const ScoreTables& tables,
+                   const Setting& modifiedTables, ClassPupil& pupil, std::vector<ClassRefusal>& refusals) {
     class OneRow : public ClassListListener {
     public:
         OneRow(ClassPupil& pupil, std::vector<ClassRefusal>& refusals) : pupil_(pupil), refusals_(refusals) {}

@@ -86,11 +86,15 @@ struct ClassList {
 std::optional<CsvFault> scoreClassList(std::string_view text, const ScoreTables& tables, const Setting& modifiedTables,
                                        ClassList& list);
 
+// The header is looked for in this many rows from the top: the first that
+// names a gender and an age column.
+constexpr int kHeaderSearchRows = 10;
+
 // One row scored on its own as the list scores its rows, for a row that
 // changes while the list is open: its cells in UTF-8, under `columns`. A
 // blank row is no pupil (false); what is refused is added to `refusals`.
-bool scoreClassRow(const CsvRow& row, const ClassColumns& columns, const ScoreTables& tables, int16_t modifiedTables,
-                   ClassPupil& pupil, std::vector<ClassRefusal>& refusals);
+bool scoreClassRow(const CsvRow& row, const ClassColumns& columns, const ScoreTables& tables,
+                   const Setting& modifiedTables, ClassPupil& pupil, std::vector<ClassRefusal>& refusals);
 
 // An empty class list: the header row and two example rows.
 std::string classTemplate();

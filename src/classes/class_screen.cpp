@@ -219,7 +219,9 @@ void runClassScreen(Program& p, const std::string& path) {
         return;
     }
     const TickHandle counter = c.addTickHandler([&v] {
-        if (!v.figures.done) countFigures(v, kFiguresPerTick);
+        if (v.figures.done) return;
+        countFigures(v, kFiguresPerTick);
+        drawClassTitle(v);
     });
     const ConsoleHandle grid =
         c.addClickTarget(Rect{kFirstGridRow, 1, kFirstGridRow + kGridRows - 1, kScreenColumns}, Key{0, kClickScan});

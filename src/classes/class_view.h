@@ -40,7 +40,7 @@ struct ClassView {
     ClassFile file;
     std::optional<FileStamp> stamp;   // of the file as opened or last saved; none: not on disk yet
     std::vector<GridColumn> columns;  // the name's first, kept in view
-    int row = 0, column = 1;          // the cursor: a row as shown, a column of `columns`
+    int row = 0, column = 0;          // the cursor: a row as shown, a column of `columns`
     int top = 0, left = 1;            // the first row and the first sideways column in view
     ClassOrder order = ClassOrder::File;
     std::vector<int> shown;  // the file's row for each row shown; empty in the file's order
@@ -48,7 +48,7 @@ struct ClassView {
     ClassFigures figures;
 
     int fileRow(int shownRow) const { return shown.empty() ? shownRow : shown[static_cast<std::size_t>(shownRow)]; }
-    int16_t modifiedTables() const { return p.settings.modifiedTables; }
+    const Setting& modifiedTables() const { return p.settings.modifiedTables; }
 };
 
 // The grid's columns for the list: name, gender, age, the results, the
@@ -56,6 +56,8 @@ struct ClassView {
 std::vector<GridColumn> gridColumns(const ClassFile& file);
 // The row's pupil as scored now, with what is refused; false for a blank row.
 bool scoreShownRow(ClassView& view, int shownRow, ClassPupil& pupil, std::vector<ClassRefusal>& refusals);
+// The title line with the file's name and the class's figures.
+void drawClassTitle(ClassView& view);
 // The whole screen drawn again.
 void drawClassScreen(ClassView& view);
 // Where a grid column in view starts on the screen.

@@ -10,17 +10,11 @@
 #include "printer_channel.h"
 #include "program_file.h"
 #include "program_flow.h"
-#include "shown_text.h"
 #include "terminal_session.h"
 
 int main(int argc, char** argv) {
     const CommandLine command = parseCommandLine({argv + 1, argv + argc});
     if (command.action != CommandLine::RunProgram) return runOptions(command);
-    if (!command.classFile.empty()) {
-        std::fprintf(stderr, "ksm: %s: a class list is scored with --score-class\nTry 'ksm --help'.\n",
-                     shownText(command.classFile, 200).c_str());
-        return 2;
-    }
     std::string whyNot;
     std::unique_ptr<TerminalSession> terminal =
         TerminalSession::open(whyNot, mouseWanted(command, std::getenv("KSM_MOUSE")));
@@ -37,7 +31,7 @@ int main(int argc, char** argv) {
     program.printer = &printer;
     ProgramExit end;
     try {
-        runProgram(program, locateProgramFile);
+        runProgram(program, locateProgramFile, command.classFile);
     } catch (const ProgramExit& e) {
         end = e;
     } catch (const LeftBeforeStart&) {

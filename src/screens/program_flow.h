@@ -9,10 +9,13 @@
 #include "program_file.h"
 
 // Start-up, the main menu, shutdown; failures no screen handles reach the
-// error trap. Ends by throwing ProgramExit.
-[[noreturn]] void runProgram(Program& program, ProgramLocator locate);
+// error trap. Ends by throwing ProgramExit. Given a class list, the program
+// opens it on the class screen instead of showing its title, and Esc there
+// goes to the main menu.
+[[noreturn]] void runProgram(Program& program, ProgramLocator locate, const std::string& classFile = {});
 
-void runStartup(Program& program, ProgramLocator locate);
+// Without the title's wait for a key when `titled` is false.
+void runStartup(Program& program, ProgramLocator locate, bool titled = true);
 [[noreturn]] void runShutdown(Program& program);
 // The failure's number on the screen, and on standard error with its reason.
 [[noreturn]] void errorTrap(Program& program, const Failure& failure);

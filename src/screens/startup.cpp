@@ -2,17 +2,26 @@
 // restart, and the hand-over of unhandled failures to the error trap.
 #include <new>
 
+#include "class_screen.h"
 #include "data_tail.h"
 #include "images.h"
 #include "program_file.h"
 #include "program_flow.h"
 
-void runStartup(Program& p, ProgramLocator locate) {
+void runStartup(Program& p, ProgramLocator locate, bool titled) {
     Console& c = p.console;
     Toolkit& tk = p.tools;
     c.setTextViewport(1, kScreenRows);
     p.programPath = locate();
     blankScreen(tk);
+    if (!titled) {
+        // A class list named on the command line opens at once, as an
+        // editor opens the file it is given.
+        loadDataTail(p);
+        p.tablesChanged = false;
+        tk.menuHelpAttribute = makeAttribute(Colour::Yellow, Colour::Red);
+        return;
+    }
     drawPackedImage(tk, titleImage, 0, 0);
     c.setColour(Colour::Yellow + Colour::Blinking, Colour::Red);
     printCentred(tk, 20, "Please Wait...Initailizing Progam");
@@ -31,11 +40,16 @@ void runStartup(Program& p, ProgramLocator locate) {
     tk.menuHelpAttribute = makeAttribute(Colour::Yellow, Colour::Red);
 }
 
-void runProgram(Program& p, ProgramLocator locate) {
+void runProgram(Program& p, ProgramLocator locate, const std::string& classFile) {
     try {
-        runStartup(p, locate);
+        runStartup(p, locate, classFile.empty());
+        bool classOpen = !classFile.empty();
         for (;;) {
             try {
+                if (classOpen) {
+                    classOpen = false;
+                    runClassScreen(p, classFile);
+                }
                 runMainMenu(p);
                 break;
             } catch (const MainMenuRestart&) {

@@ -1,0 +1,173 @@
+// The class screen on the headless console: a pupil typed in and scored as
+// each cell is left, a refused result marked with its reason, undo, the
+// question on leaving with changes, sorting and finding, and a file that
+// changes on disk while it is open merged on saving.
+#include "class_screen.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "class_list.h"
+#include "golden.h"
+#include "headless_console.h"
+#include "lookup_cases.h"
+#include "screen_text.h"
+
+namespace {
+
+const char kHeader[] = "Name,Gender,Age,Sit-Ups,Push-Ups,Long Jump,Pull-Ups,Shuttle Run\n";
+const Key kEsc{KeyChar::Esc, Scan::Esc}, kTab{KeyChar::Tab, Scan::Tab}, kF3{0, Scan::F3}, kDown{0, Scan::Down};
+const uint8_t kRefusedLook = makeAttribute(Colour::BrightWhite, Colour::Magenta);
+
+struct ClassScreenTest : testing::Test {
+    HeadlessConsole hc;
+    Program program{hc.console};
+    std::filesystem::path folder;
+    std::string path;
+
+    void SetUp() override {
+        program.tables = *distinctTables();
+        folder = std::filesystem::temp_directory_path() / ("ksm_class_screen_" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        path = (folder / "class.csv").string();
+        std::filesystem::remove(path);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    void writeFile(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    std::string readFile() {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // Cells typed one after another, Tab between them, Enter after the last.
+    void typeRow(const std::vector<std::string>& cells) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            hc.backend.typeText(cells[i]);
+            if (i + 1 < cells.size()) hc.backend.type(kTab);
+        }
+        hc.backend.typeText("\r");
+    }
+    void runUntilExhausted() { EXPECT_THROW(runClassScreen(program, path), ScriptExhausted); }
+    void runToEnd() {
+        runClassScreen(program, path);
+        EXPECT_TRUE(hc.backend.scriptDone());
+    }
+    std::string row(int r) { return screenText(hc.console, r, 1, 80); }
+    std::string commandWrites(const std::string& text) {
+        ClassList list;
+        EXPECT_FALSE(scoreClassList(text, program.tables, Setting(), list));
+        return list.csv;
+    }
+};
+
+void typeTwoPupils(ClassScreenTest& t) {
+    t.typeRow({"Ann Lee", "Girl", "10", "30", "20", "5'10\"", "5", "1:05"});
+    t.hc.backend.type(Key{0, Scan::Home});
+    t.typeRow({"Bob", "b", "12", "40", "30", "6-0", "10", "48"});
+}
+
+TEST_F(ClassScreenTest, APupilTypedIntoANewClassIsScoredAndSaved) {
+    typeTwoPupils(*this);
+    runUntilExhausted();
+    EXPECT_TRUE(matchesGolden(hc.console, "class_screen_two_pupils.txt"));
+    EXPECT_FALSE(std::filesystem::exists(path));  // nothing is written before F3
+
+    typeTwoPupils(*this);
+    hc.backend.type(kF3);
+    hc.backend.type(kEsc);  // saved: nothing is asked
+    runToEnd();
+    EXPECT_EQ(readFile(), commandWrites(std::string(kHeader) + "Ann Lee,Girl,10,30,20,\"5'10\"\"\",5,1:05\n" +
+                                        "Bob,b,12,40,30,6-0,10,48\n"));
+}
+
+TEST_F(ClassScreenTest, ARefusedResultStaysWithItsReasonAndUndoTakesItBack) {
+    writeFile(std::string(kHeader) + "Ann,Girl,10,30,20,5-10,5,1:05\n");
+    auto typeRefused = [&] {
+        for (int i = 0; i < 3; ++i) hc.backend.type(Key{0, Scan::Right});
+        hc.backend.typeText("999\r");
+        hc.backend.type(Key{0, Scan::Up});
+    };
+    typeRefused();
+    runUntilExhausted();
+    EXPECT_EQ(screenText(hc.console, 3, 25, 4), "999 ");
+    EXPECT_NE(row(23).find("is refused"), std::string::npos) << row(23);
+    typeRefused();
+    hc.backend.type(Key{0, Scan::Right});
+    runUntilExhausted();
+    EXPECT_EQ(hc.console.cellAt(3, 25).attr, kRefusedLook);
+    EXPECT_EQ(screenText(hc.console, 3, 74, 7), "    ?  ");  // no total, no award
+
+    typeRefused();
+    hc.backend.typeText("\x1a");  // Ctrl-Z
+    hc.backend.type(kEsc);        // nothing left to ask about
+    runToEnd();
+    EXPECT_EQ(screenText(hc.console, 1, 1), std::string(80, ' '));  // left blank
+}
+
+TEST_F(ClassScreenTest, LeavingWithChangesAsks) {
+    const std::string text = std::string(kHeader) + "Ann,Girl,10,30,20,5-10,5,1:05\n";
+    writeFile(text);
+    hc.backend.typeText("Anne\r");
+    hc.backend.type(kEsc);
+    runUntilExhausted();
+    EXPECT_TRUE(matchesGolden(hc.console, "class_screen_leave.txt"));
+    hc.backend.typeText("Anne\r");
+    hc.backend.type(kEsc);
+    hc.backend.typeText("l");
+    runToEnd();
+    EXPECT_EQ(readFile(), text);  // left without saving
+}
+
+TEST_F(ClassScreenTest, SortedAndFoundWithoutChangingTheFile) {
+    const std::string text =
+        std::string(kHeader) + "Cy,Boy,12,,,,,\nAnn,Girl,10,30,20,5-10,5,1:05\n" + "Bob,Boy,12,40,30,6-0,10,0:48\n";
+    writeFile(text);
+    const Key kF6{0, 64};
+    hc.backend.type(kF6);  // by name
+    runUntilExhausted();
+    EXPECT_EQ(screenText(hc.console, 3, 1, 3) + screenText(hc.console, 4, 1, 3) + screenText(hc.console, 5, 1, 3),
+              "AnnBobCy ");
+    hc.backend.type(kF6);
+    hc.backend.type(kF6);  // by total, the unscored last
+    hc.backend.typeText("/cy\r");
+    runUntilExhausted();
+    EXPECT_EQ(screenText(hc.console, 5, 1, 3), "Cy ");
+    EXPECT_EQ(hc.console.cellAt(5, 1).attr, makeAttribute(Colour::Yellow, Colour::Blue));
+    hc.backend.type(kF6);
+    hc.backend.typeText("Cyd\r");
+    hc.backend.type(kF3);
+    hc.backend.type(kEsc);
+    runToEnd();
+    // In the file's own order.
+    EXPECT_EQ(readFile(), commandWrites(std::string(kHeader) + "Cyd,Boy,12,,,,,\nAnn,Girl,10,30,20,5-10,5,1:05\n" +
+                                        "Bob,Boy,12,40,30,6-0,10,0:48\n"));
+}
+
+TEST_F(ClassScreenTest, AFileChangedOnDiskIsMergedCellByCell) {
+    writeFile(std::string(kHeader) + "Ann,Girl,10,30,20,5-10,5,1:05\nBob,Boy,12,40,30,6-0,10,0:48\n");
+    // Ann's name typed here; Bob's age and Ann's own name changed on disk
+    // meanwhile, as a spreadsheet saves: a new file in its place.
+    bool changed = false;
+    const TickHandle onDisk = hc.console.addTickHandler([&] {
+        if (changed || hc.console.tickCount() < 5) return;
+        changed = true;
+        std::filesystem::remove(path);
+        writeFile(std::string(kHeader) + "Annie,Girl,10,30,20,5-10,5,1:05\nBob,Boy,11,40,30,6-0,10,0:48\n");
+    });
+    hc.backend.typeText("Anne\r");
+    hc.backend.pauseTicks(20);
+    hc.backend.type(kF3);
+    hc.backend.type(kEsc);
+    runToEnd();
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(readFile(), commandWrites(std::string(kHeader) + "Anne,Girl,10,30,20,5-10,5,1:05\n" +
+                                        "Bob,Boy,11,40,30,6-0,10,0:48\n"));
+}
+
+}  // namespace

@@ -11,7 +11,8 @@ work=$(cd "$2" && pwd)
 rm -rf "$work/ksm"
 mkdir "$work/ksm"
 # The times are kept, so that the build folder rebuilds only what changed.
-tar -C "$source" --exclude=./.git --exclude=./build --exclude='./build-*' --exclude='./*.deb' -cf - . |
+tar -C "$source" --exclude=./.git --exclude=./build --exclude='./build-*' --exclude='./obj-*' --exclude='./*.deb' \
+    --exclude=./debian/ksm --exclude=./debian/.debhelper -cf - . |
     tar -C "$work/ksm" -xf -
 cd "$work/ksm"
 KSM_BUILD=$work/build dpkg-buildpackage --build=binary --no-pre-clean --no-sign >"$work/build.log" 2>&1 ||

@@ -4,6 +4,7 @@
 # make bench  builds and measures the program's standing cost (not a test)
 # make fuzz [FUZZ_SECONDS=60]   builds the fuzz targets with clang and runs
 #              each that long on its corpus (not part of make test)
+# make man    shows the manual page, before the program is installed
 # make deb    builds the Debian package ksm_VERSION_ARCH.deb here, in a
 #              build of its own (build-deb/), and checks it with lintian
 # make install [PREFIX=/usr/local] [DESTDIR=] [DELIVERED=1]   installs the
@@ -22,7 +23,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Uni
 # configures the program alone; make test turns the tests on.
 TESTS := $(shell pkg-config --exists gtest vterm 2>/dev/null && echo ON || echo OFF)
 
-.PHONY: all run test bench fuzz deb configure configure-tests clean install uninstall
+.PHONY: all run test bench fuzz man deb configure configure-tests clean install uninstall
 
 all: configure
 	cmake --build "$(BUILD)" --parallel --target program_file
@@ -68,6 +69,12 @@ deb:
 # in another user's checkout it installs that build as it stands: a build
 # there would leave root's files among the user's.
 BUILD_IS_MINE := $(shell test ! -e "$(BUILD)" -o -O "$(BUILD)" && echo yes)
+# man reads a file when its name has a slash; mandoc (a test's need) does too.
+man:
+	@if command -v man >/dev/null 2>&1; then man ./assets/manual/ksm.1; \
+	elif command -v mandoc >/dev/null 2>&1; then mandoc -a assets/manual/ksm.1; \
+	else echo "make man: needs man (man-db) or mandoc" >&2; exit 1; fi
+
 install: $(if $(BUILD_IS_MINE),all)
 	@test -f "$(BUILD)/ksm.delivered" || { echo "ksm: build it first: make" >&2; exit 1; }
 	DESTDIR="$(DESTDIR)" KSM_DELIVERED="$(DELIVERED)" cmake --install "$(BUILD)" --prefix "$(PREFIX)"

@@ -1,8 +1,35 @@
 // Reading the data tail, and writing its settings words and table block.
 #include "data_tail.h"
 
+#include "own_records.h"
 #include "program_file.h"
 #include "tail_merge.h"
+
+namespace {
+
+// A patch of the bytes at `at` of the records: in the program file's tail,
+// or in the user's own records file.
+ProgramFilePatch recordsPatch(const Records& p, uint32_t at, std::string bytes, ProgramFilePatch::Merge merge = {}) {
+    if (!p.ownRecords)
+        return ProgramFilePatch(p.programPath, p.programImage, p.tailOffset, uint64_t{p.tailOffset} + at,
+                                std::move(bytes), std::move(merge));
+    return ProgramFilePatch(p.recordsPath, {}, 0, at, std::move(bytes), std::move(merge),
+                            ownRecordsBytes(p.systemSettings, p.systemTables, p.systemSettings, p.systemTables));
+}
+
+}  // namespace
+
+void noteSave(Records& p, const ProgramFilePatch& patch) {
+    auto note = [&](const std::string& line) {
+        if (p.notices.find(line) == std::string::npos) p.notices += line;
+    };
+    if (patch.madeFile())
+        note("ksm: you may not change " + p.programPath + ", so your settings and tables are kept in " + p.recordsPath +
+             "\n");
+    if (!patch.notKept().empty())
+        note("ksm: the new copy of " + (p.ownRecords ? p.recordsPath : p.programPath) + " could not keep " +
+             patch.notKept() + "\n");
+}
 
 void loadDataTail(Records& p) {
     const std::string file = readProgramFile(p.programPath);
@@ -12,6 +39,7 @@ void loadDataTail(Records& p) {
         throw Failure(f.code, damagedTailReason(p.programPath));
     }
     p.programImage = programImageOf(file, p.tailOffset);
+    if (keepsOwnRecords(p.programPath)) takeOwnRecords(p, ownRecordsPath());
 }
 
 void readDataTail(Records& p, std::string_view file) {
@@ -31,13 +59,13 @@ void readDataTail(Records& p, std::string_view file) {
 
 void saveSettings(Records& p) {
     const Settings base = p.settingsBase, mine = p.settings;
-    ProgramFilePatch patch(p.programPath, p.programImage, p.tailOffset, p.tailOffset, settingsBytes(mine),
-                           [base, mine](std::string_view now) {
-                               return settingsBytes(mergeSettings(base, mine, settingsFromBytes(now), nullptr));
-                           });
+    ProgramFilePatch patch = recordsPatch(p, 0, settingsBytes(mine), [base, mine](std::string_view now) {
+        return settingsBytes(mergeSettings(base, mine, settingsFromBytes(now), nullptr));
+    });
     auto take = [&] {
-        if (patch.saved())
-            p.settings = p.settingsBase = mergeSettings(base, mine, settingsFromBytes(patch.found()), &p.savedOver);
+        if (!patch.saved()) return;
+        p.settings = p.settingsBase = mergeSettings(base, mine, settingsFromBytes(patch.found()), &p.savedOver);
+        noteSave(p, patch);
     };
     try {
         patch.carryOn();
@@ -54,8 +82,7 @@ ProgramFilePatch tableSavePatch(const Records& p) {
         setTableBlock(merged, mergeTableBlocks(base, mine, tableBlockFromBytes(now), nullptr));
         return tableBlockBytes(merged);
     };
-    return ProgramFilePatch(p.programPath, p.programImage, p.tailOffset, uint64_t{p.tailOffset} + kSettingsBytes,
-                            tableBlockBytes(p.tables), merge);
+    return recordsPatch(p, kSettingsBytes, tableBlockBytes(p.tables), merge);
 }
 
 void takeSavedTables(Records& p, const ProgramFilePatch& patch) {
@@ -63,9 +90,9 @@ void takeSavedTables(Records& p, const ProgramFilePatch& patch) {
     const std::vector<int16_t> now = tableBlockFromBytes(patch.found());
     setTableBlock(p.tables, mergeTableBlocks(tableBlock(p.tablesBase), tableBlock(p.tables), now, &p.savedOver));
     p.tablesBase = p.tables;
+    noteSave(p, patch);
 }
 
 ProgramFilePatch tableBlockPatch(const Records& p) {
-    return ProgramFilePatch(p.programPath, p.programImage, p.tailOffset, uint64_t{p.tailOffset} + kSettingsBytes,
-                            tableBlockBytes(p.tables));
+    return recordsPatch(p, kSettingsBytes, tableBlockBytes(p.tables));
 }

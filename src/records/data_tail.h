@@ -11,7 +11,8 @@
 #include "tail_layout.h"
 
 // Fills tailOffset, the hash of the program image, the settings, the tables and
-// the texts from the file at programPath. Throws Failure: 53 for a missing file, 62 for a file that
+// the texts from the file at programPath, and takes the user's own records
+// over them where the user keeps some (own_records.h). Throws Failure: 53 for a missing file, 62 for a file that
 // ends inside the tail, other file codes for other faults.
 void loadDataTail(Records& records);
 // The same from the bytes of the whole file, read already: the tail offset
@@ -34,3 +35,9 @@ void takeSavedTables(Records& records, const ProgramFilePatch& patch);
 // The whole block as the tables in memory hold it, merged with nothing (an
 // import).
 ProgramFilePatch tableBlockPatch(const Records& records);
+// After a patch of the records has saved: the notices of a records file it
+// made, and of what its new copy could not keep.
+void noteSave(Records& records, const ProgramFilePatch& patch);
+
+// The records go to the user's own records file where the user may not
+// replace the program file (own_records.h): every save above writes there.

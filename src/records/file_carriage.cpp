@@ -1,6 +1,7 @@
 // Reading what a file carries, and giving it to the file that replaces it.
 #include "file_carriage.h"
 
+#include <grp.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -49,6 +50,14 @@ std::optional<std::string> attribute(int fd, const std::string& name) {
     }
 }
 
+std::string groupName(gid_t gid) {
+    std::vector<char> buffer(16384);
+    struct group entry {
+    }, *found = nullptr;
+    if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found) return found->gr_name;
+    return std::to_string(gid);
+}
+
 }  // namespace
 
 FileCarriage carriageOf(int fd, const struct stat& st, const std::string& path) {
@@ -62,8 +71,16 @@ FileCarriage carriageOf(int fd, const struct stat& st, const std::string& path) 
     return carriage;
 }
 
-void carryOnto(int fd, const FileCarriage& carriage, const std::string& path) {
-    if (::fchown(fd, carriage.uid, carriage.gid) != 0) fail(errno, "cannot give the new copy the owner of " + path);
+std::string carryOnto(int fd, const FileCarriage& carriage, const std::string& path, bool groupMayDiffer) {
+    std::string notKept;
+    if (::fchown(fd, carriage.uid, carriage.gid) != 0) {
+        // The file's owner, not in its group, may write the file but not
+        // give a new one that group: it gets the owner's own.
+        if (errno != EPERM || !groupMayDiffer || carriage.uid != ::geteuid())
+            fail(errno, "cannot give the new copy the owner of " + path);
+        notKept = "its group " + groupName(carriage.gid) + " (you are not in it; it now has yours, " +
+                  groupName(::getegid()) + ")";
+    }
     const auto& kept = carriage.attributes;
     for (const std::string& name : attributeNames(fd, path)) {
         bool keep = std::any_of(kept.begin(), kept.end(), [&](const auto& a) { return a.first == name; });
@@ -76,4 +93,5 @@ void carryOnto(int fd, const FileCarriage& carriage, const std::string& path) {
             fail(errno, "cannot give the new copy the attribute " + name + " of " + path);
     }
     if (::fchmod(fd, carriage.mode) != 0) fail(errno, "cannot give the new copy the mode of " + path);
+    return notKept;
 }

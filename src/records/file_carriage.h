@@ -24,5 +24,7 @@ FileCarriage carriageOf(int fd, const struct stat& st, const std::string& path);
 // group first (a change of owner clears the set-id bits), then the
 // attributes (a default ACL of the folder may have given it others), then
 // the mode, which also sets an ACL's mask to the group bits it had. Throws
-// Failure naming `path`, the file it replaces.
-void carryOnto(int fd, const FileCarriage& carriage, const std::string& path);
+// Failure naming `path`, the file it replaces. Where `groupMayDiffer`, a
+// group that the file's owner is not in and cannot give is left as the new
+// file has it, and said in the words returned; otherwise they are empty.
+std::string carryOnto(int fd, const FileCarriage& carriage, const std::string& path, bool groupMayDiffer = false);

@@ -22,4 +22,16 @@ struct Records {
     Settings settingsBase;
     ScoreTables tablesBase;
     SavedOver savedOver;  // another copy's changes this run's saves replaced
+    // Where the user may not replace the program file (a system install),
+    // saves go to that user's own records file instead (own_records.h),
+    // whose base is the program file's records as this run loaded them.
+    bool ownRecords = false;
+    std::string recordsPath;
+    Settings systemSettings;
+    ScoreTables systemTables;
+    // Why the last table save was refused, when it was abandoned.
+    std::string tablesRefused;
+    // Lines for standard error at quit: where the records went, what a save
+    // could not keep.
+    std::string notices;
 };

@@ -79,6 +79,14 @@ void removeStaleCopies(const std::string& dir, const std::string& prefix, const 
 
 }  // namespace
 
+void makeFolders(const std::string& folder) {
+    if (folder.empty() || folder == "/" || folder == ".") return;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0) return;
+    makeFolders(folderOf(folder));
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) fail(errno, "cannot make the folder " + folder);
+}
+
 std::string locateProgramFile() {
     std::vector<char> buffer(PATH_MAX + 1);
     ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
@@ -170,12 +178,13 @@ void FolderLock::release() {
 }
 
 ProgramFilePatch::ProgramFilePatch(std::string path, ProgramImage loaded, uint32_t tailOffset, uint64_t offset,
-                                   std::string bytes, Merge merge)
+                                   std::string bytes, Merge merge, std::optional<std::string> fresh)
     : path_(std::move(path)),
       dir_(folderOf(path_)),
       copyPrefix_("." + baseNameOf(path_) + ".save-"),
       bytes_(std::move(bytes)),
       merge_(std::move(merge)),
+      fresh_(std::move(fresh)),
       loaded_(loaded),
       tailOffset_(tailOffset),
       offset_(offset) {}
@@ -216,6 +225,8 @@ void ProgramFilePatch::carryOn() {
 }
 
 void ProgramFilePatch::lock() {
+    // A records file's folder is made with its first save.
+    if (fresh_) makeFolders(dir_);
     lock_.take(dir_, true, lockWait, onLockWait);
     // Every save tidies up, a save with nothing to write as well.
     removeStaleCopies(dir_, copyPrefix_, copyPath_);
@@ -223,6 +234,7 @@ void ProgramFilePatch::lock() {
 
 bool ProgramFilePatch::unchangedSinceRead() const {
     struct stat now {};
+    if (made_) return ::stat(path_.c_str(), &now) != 0 && errno == ENOENT && copyPath_.empty();
     if (::stat(path_.c_str(), &now) != 0 || stateOf(now) != readState_) return false;
     // A copy closed for its rename must still be there.
     if (copyFd_ < 0) return copyPath_.empty() || ::access(copyPath_.c_str(), F_OK) == 0;
@@ -241,22 +253,19 @@ void ProgramFilePatch::injected(SaveStep step) {
 // what a copy of it must carry.
 void ProgramFilePatch::read() {
     Descriptor file(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.fd < 0) fail(errno, "cannot open " + path_);
+    made_ = file.fd < 0 && errno == ENOENT && fresh_;
+    if (file.fd < 0 && !made_) fail(errno, "cannot open " + path_);
     struct stat st {};
-    if (::fstat(file.fd, &st) != 0) fail(errno, "cannot look at " + path_);
-    std::string content = readAll(file.fd, path_);
-    uint32_t tail = 0;
-    try {
-        tail = locateDataTail(content);
-    } catch (const Failure& f) {
-        throw Failure(f.code, damagedTailReason(path_));
+    if (!made_ && ::fstat(file.fd, &st) != 0) fail(errno, "cannot look at " + path_);
+    std::string content = made_ ? *fresh_ : readAll(file.fd, path_);
+    if (fresh_) {
+        if (content.size() != fresh_->size())
+            throw Failure(ErrorCode::InputPastEnd, "the records file " + path_ + " is damaged (" +
+                                                       std::to_string(content.size()) + " bytes, not " +
+                                                       std::to_string(fresh_->size()) + ")");
+    } else {
+        checkProgram(content);
     }
-    // Another copy's save or an import renames a new file into place: the
-    // same image with its tail where it was is still this program's file.
-    if (tail != tailOffset_ || programImageOf(content, tail) != loaded_)
-        throw Failure(ErrorCode::PathFileAccess, "the program file " + path_ +
-                                                     " now holds another program (rebuilt or replaced while this one "
-                                                     "ran); nothing was written");
     if (offset_ > content.size() || bytes_.size() > content.size() - offset_)
         throw Failure(ErrorCode::InputPastEnd, damagedTailReason(path_));
     renamed_ = false;
@@ -264,24 +273,39 @@ void ProgramFilePatch::read() {
     if (merge_) bytes_ = merge_(found_);
     // A file without write permission is read-only, even for a user whose
     // rights would let the rename replace it.
-    const bool readOnly = ::access(path_.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0;
+    const bool readOnly = !made_ && (::access(path_.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0);
     const std::string readOnlyText = "the program file " + path_ + " is read-only";
     if (readOnly && refuseReadOnly) throw Failure(ErrorCode::PermissionDenied, readOnlyText);
-    if (content.compare(static_cast<std::size_t>(offset_), bytes_.size(), bytes_) == 0) {
+    if (!made_ && content.compare(static_cast<std::size_t>(offset_), bytes_.size(), bytes_) == 0) {
         step_ = Step::Finished;  // nothing to write
         discard();
         return;
     }
-    if (st.st_nlink != 1)
+    if (!made_ && st.st_nlink != 1)
         throw Failure(ErrorCode::PathFileAccess, "the program file " + path_ + " has " + std::to_string(st.st_nlink) +
                                                      " hard links, which a new copy would split");
     if (readOnly) throw Failure(ErrorCode::PermissionDenied, readOnlyText);
 
-    carriage_ = carriageOf(file.fd, st, path_);
+    if (!made_) carriage_ = carriageOf(file.fd, st, path_);
     content.replace(static_cast<std::size_t>(offset_), bytes_.size(), bytes_);
     content_ = std::move(content);
-    readState_ = stateOf(st);
+    readState_ = made_ ? decltype(readState_){} : stateOf(st);
     step_ = Step::Create;
+}
+
+// Another copy's save or an import renames a new file into place: the same
+// image with its tail where it was is still this program's file.
+void ProgramFilePatch::checkProgram(std::string_view content) const {
+    uint32_t tail = 0;
+    try {
+        tail = locateDataTail(content);
+    } catch (const Failure& f) {
+        throw Failure(f.code, damagedTailReason(path_));
+    }
+    if (tail != tailOffset_ || programImageOf(content, tail) != loaded_)
+        throw Failure(ErrorCode::PathFileAccess, "the program file " + path_ +
+                                                     " now holds another program (rebuilt or replaced while this one "
+                                                     "ran); nothing was written");
 }
 
 // The copy, with what the file carries.
@@ -294,7 +318,8 @@ void ProgramFilePatch::create() {
     copyFd_ = fd, copyPath_ = copyPath;
 
     injected(SaveStep::SetMode);
-    carryOnto(copyFd_, carriage_, path_);
+    // A new records file keeps the mode mkostemp gives it: its user's alone.
+    if (!made_) notKept_ = carryOnto(copyFd_, carriage_, path_, true);
     written_ = 0;
     step_ = Step::Write;
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -68,6 +69,9 @@ private:
 std::string folderOf(const std::string& path);
 std::string baseNameOf(const std::string& path);
 
+// Makes a folder and those above it that are missing, for their user alone.
+void makeFolders(const std::string& folder);
+
 // The steps of a save that touch the disk, in their order.
 enum class SaveStep { CreateCopy, SetMode, Write, Sync, Rename, SyncFolder };
 
@@ -95,8 +99,11 @@ public:
     // on): a merge with what another copy saved meanwhile.
     using Merge = std::function<std::string(std::string_view now)>;
 
+    // With `fresh`, the file patched is a user's own records file, not a
+    // program file: no program image in it, and exactly as long as
+    // `fresh`, from which it (and its folder) is made when there is none.
     ProgramFilePatch(std::string path, ProgramImage loaded, uint32_t tailOffset, uint64_t offset, std::string bytes,
-                     Merge merge = {});
+                     Merge merge = {}, std::optional<std::string> fresh = std::nullopt);
     ~ProgramFilePatch();
     ProgramFilePatch(const ProgramFilePatch&) = delete;
     ProgramFilePatch& operator=(const ProgramFilePatch&) = delete;
@@ -117,6 +124,12 @@ public:
     // What the file held there when it was last read.
     const std::string& found() const { return found_; }
 
+    // The file was made by this patch.
+    bool madeFile() const { return made_ && saved(); }
+    // What the new copy could not take over from the file it replaced,
+    // in words; empty when it took everything.
+    const std::string& notKept() const { return notKept_; }
+
     // A read-only file fails the patch even when it already holds the bytes:
     // a save the user asked for must say that nothing could be kept.
     bool refuseReadOnly = false;
@@ -134,13 +147,16 @@ private:
     // After a failure: whether the file and the copy are as they were.
     bool unchangedSinceRead() const;
     void read();
+    void checkProgram(std::string_view content) const;
     void create();
     // Closes and removes the copy, when there is one.
     void removeCopy();
     void injected(SaveStep step);
 
-    std::string path_, dir_, copyPrefix_, copyPath_, content_, bytes_, found_;
+    std::string path_, dir_, copyPrefix_, copyPath_, content_, bytes_, found_, notKept_;
     Merge merge_;
+    std::optional<std::string> fresh_;
+    bool made_ = false;
     ProgramImage loaded_;
     uint32_t tailOffset_ = 0;
     uint64_t offset_ = 0, written_ = 0;

@@ -2,13 +2,12 @@
 #include "tail_merge.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
 constexpr Setting Settings::*kSettings[] = {&Settings::modifiedTables, &Settings::glittering, &Settings::linePrinter,
                                             &Settings::awardMusic};
-// As the settings menu names them.
-constexpr const char* kWordNames[] = {"modified tables", "glittering", "printer", "award music"};
 
 // One cell or word: this copy's change wins over the file's.
 int16_t merged(int16_t base, int16_t mine, int16_t now, bool& savedOver) {
@@ -22,12 +21,11 @@ std::vector<int16_t> mergeTableBlocks(const std::vector<int16_t>& base, const st
                                       const std::vector<int16_t>& now, SavedOver* over) {
     if (base.size() != kTableCells || mine.size() != kTableCells || now.size() != kTableCells)
         throw std::invalid_argument("a table block holds 18,180 cells");
-    const std::vector<TableId>& tables = tableBlockTables();
     std::vector<int16_t> result(kTableCells);
     for (std::size_t i = 0; i < result.size(); ++i) {
         bool savedOver = false;
         result[i] = merged(base[i], mine[i], now[i], savedOver);
-        if (savedOver && over) ++over->cells[static_cast<std::size_t>(tables[i])];
+        if (savedOver && over) over->cells[i] = true;
     }
     return result;
 }
@@ -45,17 +43,45 @@ Settings mergeSettings(const Settings& base, const Settings& mine, const Setting
     return result;
 }
 
-std::string savedOverText(const SavedOver& over) {
-    std::string text, tables, settings;
+std::array<int, kTableCount> SavedOver::cellsByTable() const {
+    const std::vector<TableId>& tables = tableBlockTables();
+    std::array<int, kTableCount> counts{};
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (cells[i]) ++counts[static_cast<std::size_t>(tables[i])];
+    return counts;
+}
+
+namespace {
+
+// "3 of Sit-Ups, 1 of Pull-Ups" and "glittering, printer"; empty for none.
+std::pair<std::string, std::string> countedText(const SavedOver& over) {
+    std::string tables, settings;
+    const std::array<int, kTableCount> counts = over.cellsByTable();
     for (const TableShape& shape : kTableShapes) {
-        if (int n = over.cells[static_cast<std::size_t>(shape.table)]) {
+        if (int n = counts[static_cast<std::size_t>(shape.table)])
             tables += (tables.empty() ? "" : ", ") + std::to_string(n) + " of " + std::string(shape.menuText);
-        }
     }
-    for (std::size_t i = 0; i < std::size(kWordNames); ++i)
-        if (over.settings[i]) settings += (settings.empty() ? "" : ", ") + std::string(kWordNames[i]);
+    for (std::size_t i = 0; i < std::size(kSettingNames); ++i)
+        if (over.settings[i]) settings += (settings.empty() ? "" : ", ") + std::string(kSettingNames[i]);
+    return {tables, settings};
+}
+
+}  // namespace
+
+std::string savedOverText(const SavedOver& over) {
+    const auto [tables, settings] = countedText(over);
+    std::string text;
     const std::string both = "that another copy of the program had also changed were saved with this copy's";
     if (!tables.empty()) text += "ksm: cells " + both + " points: " + tables + "\n";
+    if (!settings.empty()) text += "ksm: settings " + both + ": " + settings + "\n";
+    return text;
+}
+
+std::string keptOverText(const SavedOver& kept, const std::string& programPath) {
+    const auto [tables, settings] = countedText(kept);
+    std::string text;
+    const std::string both = "that you had changed and that were changed since in " + programPath + " kept yours";
+    if (!tables.empty()) text += "ksm: cells " + both + ": " + tables + "\n";
     if (!settings.empty()) text += "ksm: settings " + both + ": " + settings + "\n";
     return text;
 }

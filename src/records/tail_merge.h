@@ -14,14 +14,21 @@
 
 #include "records.h"
 
-// What this run's saves put over another copy's changes.
+// The four settings as the settings menu names them, in the order of the
+// settings words.
+constexpr const char* kSettingNames[] = {"modified tables", "glittering", "printer", "award music"};
+
+// What this run's saves put over another copy's changes: each cell once,
+// however often it was fought over.
 struct SavedOver {
-    std::array<int, kTableCount> cells{};  // by table
-    std::array<bool, 4> settings{};        // in the order of the settings words
+    std::vector<bool> cells = std::vector<bool>(kTableCells);  // in block order
+    std::array<bool, 4> settings{};                            // in the order of the settings words
+    // How many cells of each table.
+    std::array<int, kTableCount> cellsByTable() const;
 };
 
 // Cell by cell in block order: `mine` where it differs from `base`, `now`
-// (the file's) elsewhere. Counts in `over`, when given, each cell where all
+// (the file's) elsewhere. Marks in `over`, when given, each cell where all
 // three differ.
 std::vector<int16_t> mergeTableBlocks(const std::vector<int16_t>& base, const std::vector<int16_t>& mine,
                                       const std::vector<int16_t>& now, SavedOver* over);
@@ -31,3 +38,6 @@ Settings mergeSettings(const Settings& base, const Settings& mine, const Setting
 // The lines that say what was saved over, each ended by a line end; empty
 // when nothing was.
 std::string savedOverText(const SavedOver& over);
+// The lines that say which of the user's own cells and settings were kept
+// over a change made since in the program file at `programPath`.
+std::string keptOverText(const SavedOver& kept, const std::string& programPath);

@@ -50,8 +50,8 @@ TEST(TailMerge, EachCellGoesToWhoeverChangedIt) {
         EXPECT_EQ(merged[kLast], c.merged);
         EXPECT_EQ(merged[1], 3);
         EXPECT_EQ(merged[2], 4);
-        EXPECT_EQ(over.cells[static_cast<int>(TableId::SitUps)], c.savedOver ? 1 : 0);
-        EXPECT_EQ(over.cells[static_cast<int>(TableId::ModPullUps)], c.savedOver ? 1 : 0);
+        EXPECT_EQ(over.cellsByTable()[static_cast<int>(TableId::SitUps)], c.savedOver ? 1 : 0);
+        EXPECT_EQ(over.cellsByTable()[static_cast<int>(TableId::ModPullUps)], c.savedOver ? 1 : 0);
 
         const Settings b = settingsOf({c.base, 0, c.base, -1}), m = settingsOf({c.mine, -1, c.mine, -1}),
                        n = settingsOf({c.now, 0, c.now, 0});
@@ -67,8 +67,8 @@ TEST(TailMerge, EachCellGoesToWhoeverChangedIt) {
 TEST(TailMerge, WhatWasSavedOverIsSaidInOneLineForTheTablesAndOneForTheSettings) {
     EXPECT_EQ(savedOverText({}), "");
     SavedOver over;
-    over.cells[static_cast<int>(TableId::PushUps)] = 1;
-    over.cells[static_cast<int>(TableId::SitUps)] = 3;
+    over.cells[kFirst] = over.cells[kFirst + 1] = over.cells[kFirst + 2] = true;  // girls' sit-ups
+    over.cells[100] = true;                                                       // and push-ups
     over.settings[1] = over.settings[3] = true;
     EXPECT_EQ(savedOverText(over),
               "ksm: cells that another copy of the program had also changed were saved with this copy's points: 3 "

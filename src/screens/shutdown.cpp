@@ -1,10 +1,11 @@
 // The shutdown: the settings this run changed written back (a failure there
 // leaves the screen silent and is told on standard error once the terminal
-// is restored, as is what this run saved over another copy's changes), the
-// closing image, a key, the end.
+// is restored, with the settings and table cells not kept, as is what this
+// run saved over another copy's changes), the closing image, a key, the end.
 #include "data_tail.h"
 #include "images.h"
 #include "program_flow.h"
+#include "unsaved.h"
 
 void runShutdown(Program& p) {
     Console& c = p.console;
@@ -15,7 +16,7 @@ void runShutdown(Program& p) {
         saveSettings(p);
     } catch (const Failure& failure) {
         // The settings of this run are lost; the program still ends normally.
-        notSaved = "ksm: the settings were not saved: " + failureReason(failure) + "\n";
+        notSaved = unsavedSettingsText(p, refusalText(failure));
     }
     c.setColour(Colour::White, Colour::Black);
     c.clearScreen();
@@ -24,5 +25,5 @@ void runShutdown(Program& p) {
     const ConsoleHandle click = c.addClickTarget(kWholeScreen, Key{KeyChar::Enter, Scan::Enter});
     c.waitForKey();
     c.clearScreen();
-    throw ProgramExit{0, savedOverText(p.savedOver) + notSaved};
+    throw ProgramExit{0, savedOverText(p.savedOver) + p.notices + unsavedTablesText(p, p.tablesRefused) + notSaved};
 }

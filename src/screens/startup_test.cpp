@@ -160,7 +160,7 @@ std::string asUnprivileged(const std::function<std::string()>& quit) {
 TEST(Shutdown, SettingsThatCannotBeWrittenAreToldOnStandardErrorAfterASilentScreen) {
     const NotSavedCase cases[] = {
         {"a read-only program file", [](const std::string& p) { ::chmod(p.c_str(), 0444); }, true, false,
-         "ksm: the settings were not saved: the program file /"},
+         "ksm: the settings were not saved (error 70: the program file /"},
         {"a file replaced by another program while the program ran",
          [](const std::string& p) {
              std::string bytes = readFile(p);

@@ -3,8 +3,11 @@
 // and a dialog to retry or abandon when the disk or the file refuses. The store writes a new copy of the file and
 // renames it over the old one, so a retry carries on in that copy where it failed and an abandoned save leaves the old
 // file, and its old tables, whole.
+#include <cctype>
+
 #include "data_tail.h"
 #include "ksmtbl.h"
+#include "unsaved.h"
 
 namespace {
 
@@ -17,6 +20,10 @@ constexpr int kFailureFirstRow = 8, kFailureKeysRow = 13;
 constexpr std::string_view kFailureLines[] = {"The tables are not able to be ", "SAVED because of a disk or file",
                                               "error.  Please check your disk", "or drive.                     "};
 constexpr std::string_view kFailureKeys = "<R>=Retry Save  <Esc>=Abort Save";
+// Why, under the dialog: a few lines of at most the screen's width less a
+// margin each side.
+constexpr int kReasonFirstRow = 16, kReasonRows = 3;
+constexpr std::size_t kReasonWidth = 76;
 
 void protectBox(Program& p, const Rect& r) {
     if (p.settings.glittering.on()) protectFromGlitter(p.tools, GlitterId::B, r.top, r.left, r.bottom, r.right);
@@ -33,8 +40,37 @@ void showWaitBox(Program& p) {
     p.console.service();  // in view while a slow disk writes
 }
 
-// The failure dialog; true for R or r (retry), false for Esc (abandon).
-bool askToRetry(Program& p) {
+// `text` in lines of at most `width`, broken at spaces where it can be.
+std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        std::size_t cut = text.size() <= width ? text.size() : text.rfind(' ', width);
+        if (cut == std::string_view::npos || cut == 0) cut = std::min(width, text.size());
+        lines.emplace_back(text.substr(0, cut));
+        text.remove_prefix(cut);
+        while (text.starts_with(' ')) text.remove_prefix(1);
+    }
+    return lines;
+}
+
+// The file's folder is left out, to keep the lines few; standard error
+// says the reason whole at quit.
+void showReason(Program& p, std::string reason) {
+    const std::string folder = folderOf(p.ownRecords ? p.recordsPath : p.programPath) + "/";
+    for (std::size_t at; (at = reason.find(folder)) != std::string::npos;) reason.erase(at, folder.size());
+    reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+    std::vector<std::string> lines = wrapped(reason, kReasonWidth);
+    if (lines.size() > kReasonRows) {
+        lines.resize(kReasonRows);
+        lines.back().replace(lines.back().size() - 3, 3, "...");
+    }
+    int row = kReasonFirstRow;
+    for (const std::string& line : lines) printCentred(p.tools, row++, line);
+}
+
+// The failure dialog, with its reason under it; true for R or r (retry),
+// false for Esc (abandon).
+bool askToRetry(Program& p, const std::string& reason) {
     Toolkit& tk = p.tools;
     blankScreen(tk);
     protectBox(p, kFailureBox);
@@ -42,6 +78,7 @@ bool askToRetry(Program& p) {
     int row = kFailureFirstRow;
     for (std::string_view line : kFailureLines) printCentred(tk, row++, line);
     printCentred(tk, kFailureKeysRow, kFailureKeys);
+    showReason(p, reason);
 
     flushKeys(tk);
     const ClickTargets legends = clickableBox(tk, kFailureBox);
@@ -65,15 +102,18 @@ void saveScoreTables(Program& p) {
         try {
             patch.carryOn();
             break;
-        } catch (const Failure&) {
-            if (!askToRetry(p)) {
+        } catch (const Failure& failure) {
+            const std::string reason = refusalText(failure);
+            if (!askToRetry(p, reason)) {
                 takeSavedTables(p, patch);  // renamed into place before it failed
+                p.tablesRefused = reason;   // said again at quit
                 return;                     // the patch removes its copy
             }
             showWaitBox(p);
         }
     }
     takeSavedTables(p, patch);  // what another copy saved meanwhile is shown too
+    p.tablesRefused.clear();
     blankScreen(p.tools);
     // Clicks made while the tables were written were on no target.
     p.console.takeArrivedKeys();

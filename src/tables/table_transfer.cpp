@@ -63,6 +63,7 @@ bool readRecords(Records& records, const std::string& programPath, std::ostream&
 int exportTables(const std::string& programPath, const std::string& csvPath, std::ostream& out, std::ostream& err) {
     Records records;
     if (!readRecords(records, programPath, err)) return 1;
+    err << records.notices;
     const std::string csv = tablesToCsv(records.tables);
     if (csvPath == kStandardStream) {
         out << csv;
@@ -96,10 +97,13 @@ int importTables(const std::string& programPath, const std::string& csvPath, std
         ProgramFilePatch patch = tableBlockPatch(p);
         patch.onLockWait = sayWaiting(err);
         patch.carryOn();
+        noteSave(p, patch);
     } catch (const Failure& f) {
-        err << "ksm: cannot write the tables into " << shownText(programPath, 200) << ": " << failureReason(f) << "\n"
+        err << "ksm: cannot write the tables into " << shownText(p.ownRecords ? p.recordsPath : programPath, 200)
+            << ": " << failureReason(f) << "\n"
             << nothing;
         return 1;
     }
+    err << p.notices;
     return 0;
 }

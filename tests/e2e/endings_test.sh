@@ -56,7 +56,7 @@ open_settings_menu
 choose_laser_printer
 close_settings_menu
 quit_program
-wait_for "ksm: the settings were not saved: cannot write"
+wait_for "ksm: the settings were not saved (error 61: cannot write"
 cmp "$intact" "$real" || fail "the limited save changed the program file"
 [ -z "$(find "$E2E_WORK" -name '.ksm.save-*')" ] || fail "a copy was left behind"
 

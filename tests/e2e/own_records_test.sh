@@ -1,0 +1,81 @@
+# A system install: a program file in a folder of root's, run by ordinary
+# users. Each keeps settings and tables of their own under
+# $XDG_DATA_HOME/ksm/ (said once, where), the program file is never
+# written by them, and the administrator's later change of a cell reaches a
+# user who did not change it while one who did keeps theirs, said once.
+source "$(dirname "$0")/lib.sh"
+
+[ "$(id -u)" -eq 0 ] || { echo "SKIP: running the program as other users needs root"; exit 77; }
+command -v setpriv >/dev/null || { echo "SKIP: no setpriv"; exit 77; }
+
+chmod 711 "$E2E_WORK"
+system="$E2E_WORK/system/ksm"
+mkdir -m 755 "$E2E_WORK/system"
+cp "$E2E_SOURCE" "$system"
+chmod 755 "$system"
+cp -p "$system" "$E2E_WORK/delivered"
+
+free_uid() {
+    local uid=$1
+    while getent passwd "$uid" >/dev/null || getent group "$uid" >/dev/null; do uid=$((uid + 1)); done
+    echo "$uid"
+}
+uid_a=$(free_uid 62000)
+uid_b=$(free_uid $((uid_a + 1)))
+for user in a b; do
+    declare -n uid="uid_$user"
+    mkdir -m 700 "$E2E_WORK/home-$user"
+    chown "$uid:$uid" "$E2E_WORK/home-$user"
+    cat >"$E2E_WORK/ksm-$user" <<SCRIPT
+#!/bin/sh
+exec setpriv --reuid=$uid --regid=$uid --clear-groups env -i HOME="$E2E_WORK/home-$user" \
+    PATH=/usr/bin:/bin TERM="\$TERM" LANG=C.UTF-8 LC_ALL=C.UTF-8 "$system" "\$@"
+SCRIPT
+    chmod 755 "$E2E_WORK/ksm-$user"
+done
+records_a="$E2E_WORK/home-a/.local/share/ksm/records"
+
+# Girls' sit-ups, 2 repetitions, at ages 5 and 6: the first two points.
+cells() { "$@" --export-tables - 2>/dev/null | sed -n 2p | cut -d, -f4,5; }
+with_cells() { # FILE AGE5 AGE6
+    sed "2s/^Sit-Ups,Girl,2,[^,]*,[^,]*,/Sit-Ups,Girl,2,$2,$3,/" "$E2E_WORK/delivered.csv" >"$1"
+    chmod 644 "$1"
+}
+"$system" --export-tables "$E2E_WORK/delivered.csv"
+delivered=$(cells "$system")
+
+# A's import goes to A's own file, said once; B and the program file keep
+# the delivered tables.
+with_cells "$E2E_WORK/a.csv" 77 "${delivered#*,}"
+"$E2E_WORK/ksm-a" --import-tables "$E2E_WORK/a.csv" 2>"$E2E_WORK/said" || fail "A's import: $(cat "$E2E_WORK/said")"
+grep -qF "so your settings and tables are kept in $records_a" "$E2E_WORK/said" ||
+    fail "the first import did not say where: $(cat "$E2E_WORK/said")"
+"$E2E_WORK/ksm-a" --import-tables "$E2E_WORK/a.csv" 2>"$E2E_WORK/said" || fail "A's second import"
+[ ! -s "$E2E_WORK/said" ] || fail "the second import said: $(cat "$E2E_WORK/said")"
+[ "$(cells "$E2E_WORK/ksm-a")" = "77,${delivered#*,}" ] || fail "A exports $(cells "$E2E_WORK/ksm-a")"
+[ "$(cells "$E2E_WORK/ksm-b")" = "$delivered" ] || fail "B exports $(cells "$E2E_WORK/ksm-b")"
+cmp -s "$system" "$E2E_WORK/delivered" || fail "a user's import wrote the program file"
+
+# A's setting, kept at quit in A's file.
+E2E_PROGRAM="$E2E_WORK/ksm-a"
+start_program
+to_main_menu
+open_settings_menu
+choose_laser_printer
+close_settings_menu
+quit_program
+expect_laser_printer_kept
+cmp -s "$system" "$E2E_WORK/delivered" || fail "a user's settings wrote the program file"
+
+# The administrator changes both cells in the program file: A keeps the
+# cell A changed and takes the other, said once; B takes both.
+with_cells "$E2E_WORK/admin.csv" 88 66
+"$system" --import-tables "$E2E_WORK/admin.csv" || fail "the administrator's import"
+[ "$(cells "$E2E_WORK/ksm-b")" = "88,66" ] || fail "B exports $(cells "$E2E_WORK/ksm-b") after the change"
+"$E2E_WORK/ksm-a" --export-tables - >"$E2E_WORK/a-now.csv" 2>"$E2E_WORK/said"
+[ "$(sed -n 2p "$E2E_WORK/a-now.csv" | cut -d, -f4,5)" = "77,66" ] ||
+    fail "A exports $(sed -n 2p "$E2E_WORK/a-now.csv" | cut -d, -f4,5) after the change"
+grep -q "kept yours: 1 of Sit-Ups" "$E2E_WORK/said" || fail "A was not told of the cell both changed: $(cat "$E2E_WORK/said")"
+"$E2E_WORK/ksm-a" --export-tables - >/dev/null 2>"$E2E_WORK/said"
+[ ! -s "$E2E_WORK/said" ] || fail "the cell both changed was said again: $(cat "$E2E_WORK/said")"
+echo "own records: ok"

@@ -4,6 +4,7 @@
 #include "class_screen.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "class_screen_keys.h"
 #include "class_sheet.h"
@@ -220,7 +221,11 @@ void runClassScreen(Program& p, const std::string& path) {
     }
     const TickHandle counter = c.addTickHandler([&v] {
         if (v.figures.done) return;
-        countFigures(v, kFiguresPerTick);
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                           std::chrono::duration<double>(kFiguresSecondsPerTick));
+        countFigures(v, kFiguresRowsPerTick);
+        while (!v.figures.done && Clock::now() < until) countFigures(v, kFiguresRowsAtATime);
         drawClassTitle(v);
     });
     const ConsoleHandle grid =
@@ -236,10 +241,11 @@ void runClassScreen(Program& p, const std::string& path) {
             on = onKey(v, k, clicks);
         } catch (const MainMenuRestart&) {
             // The printer-problem box's Main Menu: the class's changes are
-            // asked about before they go.
-            v.message.clear();
-            while (!mayLeave(v)) {
-            }
+            // not dropped without asking.
+            if (v.file.changed() &&
+                askInBox(v, {"The class has changes that are not saved.", "", "<S>=Save  <L>=Leave without saving"},
+                         "SL") == 'S')
+                saveClassFile(v);
             throw;
         }
     }

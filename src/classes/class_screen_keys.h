@@ -9,8 +9,11 @@
 constexpr uint8_t kCtrlHome = 119, kCtrlEnd = 117;
 constexpr uint8_t kPrintKey = 63, kSortKey = 64, kNextProblemKey = 65;  // F5, F6, F7
 constexpr uint8_t kCtrlY = 25, kCtrlZ = 26;
-// Rows the class's figures are counted on by each tick.
-constexpr int kFiguresPerTick = 20000;
+// The class's figures are counted on by each tick for this long, and by at
+// least so many rows (all of a class, whatever the machine's speed), so
+// that keys are not kept waiting by a long list.
+constexpr double kFiguresSecondsPerTick = 0.004;
+constexpr int kFiguresRowsPerTick = 500, kFiguresRowsAtATime = 100;
 
 // `/`: the next pupil whose name holds the text typed, from the row after the cursor's.
 void findPupil(ClassView& view);

@@ -129,6 +129,44 @@ cmp -s <(cut -d, -f14 "$work/ksm.csv") <(cut -d, -f14 "$work/python.csv") ||
 "$BENCH" class-file 2000000 "$work/class.csv"
 eval "$("$BENCH" cost ksm_large "$work/ksm" --score-class "$work/class.csv" --modified-tables off \
     --output "$work/ksm.csv" | sed 's/ /=/')"
+# The class screen on the same 2,000,000 rows at 80 x 25: from the start to
+# its first screen of pupils, from Ctrl-End to the last pupil shown, and its
+# peak memory; beside VisiData on the same file where it is installed (its
+# End, G, pressed again until the last row stands on the screen, since it
+# loads as it shows).
+grid_session() { # NAME COMMAND...: started in a fresh 80 x 25 window, its start time in grid_started
+    local name=$1
+    shift
+    tm new-session -d -s "$name" -x 80 -y 25 -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM=tmux-256color "$(printf '%q ' "$@")"
+    grid_started=$(now)
+    tm resize-window -t "$name" -x 80 -y 25
+}
+until_shown() { # SESSION PATTERN [KEY]: seconds until the pattern is on the screen, the key pressed meanwhile
+    local deadline=$((SECONDS + 120)) from
+    from=$(now)
+    until tm capture-pane -p -t "$1" | grep -qE -- "$2"; do
+        [ $SECONDS -lt $deadline ] || { echo "bench: timed out waiting for /$2/" >&2; exit 1; }
+        [ -z "${3:-}" ] || tm send-keys -t "$1" "$3"
+        sleep 0.01
+    done
+    awk -v f="${4:-$from}" -v t="$(now)" 'BEGIN { printf "%.0f", (t - f) * 1000 }'
+}
+peak_kb() { awk '/^VmHWM/ { print $2 }' /proc/"$(tm display -p -t "$1" '#{pane_pid}')"/status; }
+grid_session classgrid "$work/ksm" "$work/class.csv"
+class_first_ms=$(until_shown classgrid '^Pupil 0 ' "" "$grid_started")
+tm send-keys -t classgrid C-End
+class_end_ms=$(until_shown classgrid '^Pupil 1999999 ')
+class_screen_peak_kb=$(peak_kb classgrid)
+tm kill-session -t classgrid
+vd_first_ms="not installed" vd_end_ms="" vd_peak_mb=""
+if command -v vd >/dev/null; then
+    grid_session vdgrid vd "$work/class.csv"
+    vd_first_ms="$(until_shown vdgrid 'Pupil 0 ' "" "$grid_started") ms"
+    tm send-keys -t vdgrid G
+    vd_end_ms="$(until_shown vdgrid 'Boy +│ 9 +│ 101 +│ 44 +│ 4-7 +│ 20 +│ 63' G) ms"
+    vd_peak_mb="$(($(peak_kb vdgrid) / 1024)) MB"
+    tm kill-session -t vdgrid
+fi
 rm -f "$work/class.csv" "$work/ksm.csv" "$work/python.csv"
 class_ratio=$(awk -v k="$ksm_class_seconds" -v p="$python_class_seconds" 'BEGIN { printf "%.2f", k / p }')
 eval "$("$BENCH" tone | sed 's/ /=/')"
@@ -190,6 +228,12 @@ row "ksm / Python" "$class_ratio" "at most 0.25"
 row "500,000-row file, ksm peak memory" "$((ksm_class_peak_kb / 1024)) MB" ""
 row "2,000,000-row file, ksm time" "$ksm_large_seconds s" ""
 row "2,000,000-row file, ksm peak memory" "$((ksm_large_peak_kb / 1024)) MB" "at most 64 MB"
+row "class screen, 2,000,000 rows: first screen" "$class_first_ms ms" ""
+row "class screen: Ctrl-End to the last pupil" "$class_end_ms ms" ""
+row "class screen: peak memory" "$((class_screen_peak_kb / 1024)) MB" ""
+row "VisiData, the same file: first screen" "$vd_first_ms" ""
+row "VisiData: G to the last row" "$vd_end_ms" ""
+row "VisiData: peak memory" "$vd_peak_mb" ""
 row "tone to the device, fresh, median of 10" "$tone_first_median_ms ms" "at most 20 ms"
 row "tone to the device, fresh, worst of 10" "$tone_first_worst_ms ms" "at most 20 ms"
 row "tone after the quiet, median of 10" "$tone_again_median_ms ms" "at most 20 ms"

@@ -98,11 +98,6 @@ std::string figuresText(const ClassView& v) {
     return f.done ? text : text + " ...";
 }
 
-std::string shownName(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return printableText(slash == std::string::npos ? path : path.substr(slash + 1));
-}
-
 // The current cell's limits, as the Compute Scores screen's panel gives them.
 std::string hintOf(ClassView& v, const ClassPupil& pupil, const std::vector<ClassRefusal>& refusals) {
     const GridColumn& g = v.columns[static_cast<std::size_t>(v.column)];
@@ -154,6 +149,11 @@ std::vector<GridColumn> gridColumns(const ClassFile& file) {
     return grid;
 }
 
+std::string shownFileName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return printableText(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
 int screenColumnOf(const ClassView& v, int gridColumn) {
     for (const auto& [i, x] : placed(v))
         if (i == gridColumn) return x;
@@ -187,7 +187,7 @@ void scrollToCursor(ClassView& v) {
 
 void drawClassTitle(ClassView& v) {
     Console& c = v.p.console;
-    const std::string title = " CLASS " + shownName(v.path) + (v.file.changed() ? " (changed)" : "");
+    const std::string title = " CLASS " + shownFileName(v.path) + (v.file.changed() ? " (changed)" : "");
     const std::string figures = figuresText(v) + " ";
     fill(c, kTitleRow, kHeading);
     put(c, kTitleRow, 1, title, kScreenColumns, kHeading);

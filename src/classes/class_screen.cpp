@@ -45,7 +45,7 @@ bool openList(ClassView& v) {
         return false;
     }
     v.columns = gridColumns(v.file);
-    if (missing) v.message = "A new class: " + shown + " is written when it is saved with F3.";
+    if (missing) v.message = "A new class: " + shownFileName(v.path) + " is written when it is saved with F3.";
     return true;
 }
 

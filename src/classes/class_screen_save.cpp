@@ -44,7 +44,7 @@ Merge mergeInto(ClassView& v, ClassFile& theirs, int& both) {
 // Whether the file was changed on disk and what became of the save: false
 // when nothing was written.
 bool saveOverChanged(ClassView& v, bool& written) {
-    const std::string name = shownText(v.path, 60);
+    const std::string name = shownFileName(v.path);
     ClassFile theirs;
     int both = 0;
     switch (mergeInto(v, theirs, both)) {
@@ -80,7 +80,7 @@ bool saveOverChanged(ClassView& v, bool& written) {
 }  // namespace
 
 bool saveClassFile(ClassView& v) {
-    const std::string name = shownText(v.path, 60);
+    const std::string name = shownFileName(v.path);
     if (const std::optional<std::string> who = spreadsheetLock(v.path)) {
         const std::string by = who->empty() ? "" : " (by " + shownText(*who, 30) + ")";
         if (askInBox(v,

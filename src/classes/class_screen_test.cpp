@@ -14,14 +14,29 @@
 #include "class_list.h"
 #include "golden.h"
 #include "headless_console.h"
-#include "lookup_cases.h"
 #include "screen_text.h"
+#include "table_cells.h"
 
 namespace {
 
 const char kHeader[] = "Name,Gender,Age,Sit-Ups,Push-Ups,Long Jump,Pull-Ups,Shuttle Run\n";
 const Key kEsc{KeyChar::Esc, Scan::Esc}, kTab{KeyChar::Tab, Scan::Tab}, kF3{0, Scan::F3}, kDown{0, Scan::Down};
 const uint8_t kRefusedLook = makeAttribute(Colour::BrightWhite, Colour::Magenta);
+
+// Girl, age 10: 60 + 50 + 40 + 50 + 50 = 250; boy, age 12: 30 + 20 + 10 +
+// 5 + 100 = 165; every other cell 0.
+void fillFixture(ScoreTables& t) {
+    sitUpsCell(t, kGirl, 10, 30) = 60;
+    pushUpsCell(t, kGirl, 10, 20) = 50;
+    longJumpCell(t, kGirl, 10, 5, 10) = 40;
+    pullUpsCell(t, kGirl, 10, 5) = 50;
+    shuttleRunCell(t, kGirl, 10, 1, 5) = 50;
+    sitUpsCell(t, kBoy, 12, 40) = 30;
+    pushUpsCell(t, kBoy, 12, 30) = 20;
+    longJumpCell(t, kBoy, 12, 6, 0) = 10;
+    pullUpsCell(t, kBoy, 12, 10) = 5;
+    shuttleRunCell(t, kBoy, 12, 0, 48) = 100;
+}
 
 struct ClassScreenTest : testing::Test {
     HeadlessConsole hc;
@@ -30,7 +45,7 @@ struct ClassScreenTest : testing::Test {
     std::string path;
 
     void SetUp() override {
-        program.tables = *distinctTables();
+        fillFixture(program.tables);
         folder = std::filesystem::temp_directory_path() / ("ksm_class_screen_" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         path = (folder / "class.csv").string();
@@ -73,8 +88,13 @@ void typeTwoPupils(ClassScreenTest& t) {
 }
 
 TEST_F(ClassScreenTest, APupilTypedIntoANewClassIsScoredAndSaved) {
+    program.settings.awardMusic = Setting(true);
     typeTwoPupils(*this);
     runUntilExhausted();
+    // The tune once, when Ann's last result earned the award.
+    int tunes = 0;
+    for (const SoundEvent& e : hc.sound.events) tunes += e.kind == SoundEvent::Background;
+    EXPECT_EQ(tunes, 1);
     EXPECT_TRUE(matchesGolden(hc.console, "class_screen_two_pupils.txt"));
     EXPECT_FALSE(std::filesystem::exists(path));  // nothing is written before F3
 

@@ -60,6 +60,8 @@ bool scoreShownRow(ClassView& view, int shownRow, ClassPupil& pupil, std::vector
 void drawClassTitle(ClassView& view);
 // The whole screen drawn again.
 void drawClassScreen(ClassView& view);
+// The file's name without its folder, as the screen shows it.
+std::string shownFileName(const std::string& path);
 // Where a grid column in view starts on the screen.
 int screenColumnOf(const ClassView& view, int gridColumn);
 // The cursor kept in view, the window moved as little as it takes.

@@ -51,13 +51,15 @@ start_pane() {
 }
 
 # Starts a shell in an 80 x 25 pane that records the terminal settings, waits
-# for Enter, runs the program and records how it ended.
+# for Enter, runs the program (with the arguments given) and records how it
+# ended.
 start_program() {
-    local script="$E2E_WORK/run.sh"
+    local script="$E2E_WORK/run.sh" args=""
+    [ $# -eq 0 ] || args=$(printf ' %q' "$@")
     cat >"$script" <<SCRIPT
 stty -a >"$E2E_WORK/stty.before"
 read -r _
-"$E2E_PROGRAM"
+"$E2E_PROGRAM"$args
 echo "EXIT=\$?"
 stty -a >"$E2E_WORK/stty.after"
 sleep 600

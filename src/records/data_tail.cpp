@@ -1,6 +1,8 @@
 // Reading the data tail, and writing its settings words and table block.
 #include "data_tail.h"
 
+#include <algorithm>
+
 #include "own_records.h"
 #include "program_file.h"
 #include "tail_merge.h"
@@ -95,4 +97,18 @@ void takeSavedTables(Records& p, const ProgramFilePatch& patch) {
 
 ProgramFilePatch tableBlockPatch(const Records& p) {
     return recordsPatch(p, kSettingsBytes, tableBlockBytes(p.tables));
+}
+
+void settleSavedOver(Records& p) {
+    SavedOver& over = p.savedOver;
+    if (std::find(over.cells.begin(), over.cells.end(), true) == over.cells.end()) return;
+    try {
+        std::string file = readProgramFile(p.ownRecords ? p.recordsPath : p.programPath);
+        const std::size_t at = p.ownRecords ? 0 : locateDataTail(file);
+        if (file.size() < at + kTextSectionOffset) return;
+        settleSavedOver(over, tableBlock(p.tablesBase),
+                        tableBlockFromBytes(std::string_view(file).substr(at + kSettingsBytes)));
+    } catch (const Failure&) {
+        // Said as they were saved.
+    }
 }

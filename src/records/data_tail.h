@@ -35,6 +35,10 @@ void takeSavedTables(Records& records, const ProgramFilePatch& patch);
 // The whole block as the tables in memory hold it, merged with nothing (an
 // import).
 ProgramFilePatch tableBlockPatch(const Records& records);
+// At the end of the run: the cells this run's saves put over another
+// copy's that another copy has saved over again since, read from the file
+// as it is now, are told as such (tail_merge.h).
+void settleSavedOver(Records& records);
 // After a patch of the records has saved: the notices of a records file it
 // made, and of what its new copy could not keep.
 void noteSave(Records& records, const ProgramFilePatch& patch);

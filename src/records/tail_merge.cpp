@@ -43,7 +43,15 @@ Settings mergeSettings(const Settings& base, const Settings& mine, const Setting
     return result;
 }
 
-std::array<int, kTableCount> SavedOver::cellsByTable() const {
+void settleSavedOver(SavedOver& over, const std::vector<int16_t>& saved, const std::vector<int16_t>& now) {
+    for (std::size_t i = 0; i < over.cells.size() && i < saved.size() && i < now.size(); ++i) {
+        if (over.cells[i] && saved[i] != now[i]) over.cells[i] = false, over.lostSince[i] = true;
+    }
+}
+
+namespace {
+
+std::array<int, kTableCount> countedByTable(const std::vector<bool>& cells) {
     const std::vector<TableId>& tables = tableBlockTables();
     std::array<int, kTableCount> counts{};
     for (std::size_t i = 0; i < cells.size(); ++i)
@@ -51,16 +59,20 @@ std::array<int, kTableCount> SavedOver::cellsByTable() const {
     return counts;
 }
 
-namespace {
-
-// "3 of Sit-Ups, 1 of Pull-Ups" and "glittering, printer"; empty for none.
-std::pair<std::string, std::string> countedText(const SavedOver& over) {
-    std::string tables, settings;
-    const std::array<int, kTableCount> counts = over.cellsByTable();
+// "3 of Sit-Ups, 1 of Pull-Ups"; empty for none.
+std::string tablesText(const std::array<int, kTableCount>& counts) {
+    std::string tables;
     for (const TableShape& shape : kTableShapes) {
         if (int n = counts[static_cast<std::size_t>(shape.table)])
             tables += (tables.empty() ? "" : ", ") + std::to_string(n) + " of " + std::string(shape.menuText);
     }
+    return tables;
+}
+
+// The cells' and the settings' texts; empty for none.
+std::pair<std::string, std::string> countedText(const SavedOver& over) {
+    std::string settings;
+    const std::string tables = tablesText(over.cellsByTable());
     for (std::size_t i = 0; i < std::size(kSettingNames); ++i)
         if (over.settings[i]) settings += (settings.empty() ? "" : ", ") + std::string(kSettingNames[i]);
     return {tables, settings};
@@ -74,8 +86,14 @@ std::string savedOverText(const SavedOver& over) {
     const std::string both = "that another copy of the program had also changed were saved with this copy's";
     if (!tables.empty()) text += "ksm: cells " + both + " points: " + tables + "\n";
     if (!settings.empty()) text += "ksm: settings " + both + ": " + settings + "\n";
+    if (std::string lost = tablesText(countedByTable(over.lostSince)); !lost.empty())
+        text +=
+            "ksm: cells that this copy saved over another copy's were saved over again by another copy since: " + lost +
+            "\n";
     return text;
 }
+
+std::array<int, kTableCount> SavedOver::cellsByTable() const { return countedByTable(cells); }
 
 std::string keptOverText(const SavedOver& kept, const std::string& programPath) {
     const auto [tables, settings] = countedText(kept);

@@ -22,7 +22,9 @@ constexpr const char* kSettingNames[] = {"modified tables", "glittering", "print
 // however often it was fought over.
 struct SavedOver {
     std::vector<bool> cells = std::vector<bool>(kTableCells);  // in block order
-    std::array<bool, 4> settings{};                            // in the order of the settings words
+    // Cells of those that another copy saved over again since.
+    std::vector<bool> lostSince = std::vector<bool>(kTableCells);
+    std::array<bool, 4> settings{};  // in the order of the settings words
     // How many cells of each table.
     std::array<int, kTableCount> cellsByTable() const;
 };
@@ -34,6 +36,10 @@ std::vector<int16_t> mergeTableBlocks(const std::vector<int16_t>& base, const st
                                       const std::vector<int16_t>& now, SavedOver* over);
 // The same, word by word, for the four settings.
 Settings mergeSettings(const Settings& base, const Settings& mine, const Settings& now, SavedOver* over);
+
+// Moves the cells saved over whose value in `now` (the file's block at the
+// end) is no longer this copy's last saved one, in `saved`, to lostSince.
+void settleSavedOver(SavedOver& over, const std::vector<int16_t>& saved, const std::vector<int16_t>& now);
 
 // The lines that say what was saved over, each ended by a line end; empty
 // when nothing was.

@@ -142,6 +142,7 @@ private:
                 if (::write(reply, &c, 1) != 1) ::_exit(2);
             }
             if (::read(command, &c, 1) != 0) ::_exit(2);  // told to end
+            settleSavedOver(p);
             const std::string said = savedOverText(p.savedOver);
             if (::write(reply, said.data(), said.size()) != static_cast<ssize_t>(said.size())) ::_exit(2);
         } catch (...) {
@@ -221,4 +222,27 @@ TEST(TailMerge, TwoCopiesInTwoProcessesKeepEverySavedCellAndEveryChangedSetting)
         sitUpsCell(others, g, 5, reps) = sitUpsCell(delivered_tables, g, 5, reps);
     EXPECT_TRUE(tableBlock(others) == tableBlock(delivered_tables)) << "no other cell changed";
     EXPECT_EQ(settingsBytes(file.settings), settingsBytes(settingsOf({-1, 0, -1, 0})));
+}
+
+// One shuttle-run cell fought over, each copy saving it twice: each counts
+// it once, and the copy whose points another saved over again says so.
+TEST(TailMerge, ACellFoughtOverIsCountedOnceAndItsLastSaverNamedTruly) {
+    TempDir dir;
+    const std::string path = dir.file("ksm");
+    writeFile(path, fixtureProgramBytes(settingsOf({-1, -1, 0x5903, -1}), pointTables(), patternTexts()));
+    auto saving = [](int16_t points) {
+        return [points](Records& p) {
+            shuttleRunCell(p.tables, kBoy, 12, 1, 5) = points;
+            saveTables(p);
+        };
+    };
+    Copy a(path, {saving(1), saving(3)});
+    Copy b(path, {saving(2), saving(4)});
+    for (Copy* copy : {&a, &b, &a, &b}) ASSERT_TRUE(copy->step());
+    EXPECT_EQ(a.finish(),
+              "ksm: cells that this copy saved over another copy's were saved over again by another copy since: 1 of "
+              "Shuttle-Run\n");
+    EXPECT_EQ(b.finish(),
+              "ksm: cells that another copy of the program had also changed were saved with this copy's points: 1 "
+              "of Shuttle-Run\n");
 }

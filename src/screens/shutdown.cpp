@@ -25,5 +25,6 @@ void runShutdown(Program& p) {
     const ConsoleHandle click = c.addClickTarget(kWholeScreen, Key{KeyChar::Enter, Scan::Enter});
     c.waitForKey();
     c.clearScreen();
+    settleSavedOver(p);
     throw ProgramExit{0, savedOverText(p.savedOver) + p.notices + unsavedTablesText(p, p.tablesRefused) + notSaved};
 }

@@ -88,6 +88,7 @@ bool askToRetry(Program& p, const std::string& reason) {
     } while (key.ch != 'R' && key.ch != 'r' && key.ch != KeyChar::Esc);
     const Rect& r = kFailureBox;
     drawBox(tk, r.top, r.left, r.bottom, r.right, BoxStyle::Blank);
+    drawBox(tk, kReasonFirstRow, 1, kReasonFirstRow + kReasonRows - 1, kScreenColumns, BoxStyle::Blank);
     return key.ch != KeyChar::Esc;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -16,6 +17,7 @@
 #include "program_file_fixture.h"
 #include "screen_text.h"
 #include "table_cells.h"
+#include "unsaved.h"
 
 namespace {
 
@@ -147,6 +149,55 @@ TEST_F(SaveTablesTest, AbandoningAPartWaySaveKeepsTheOldFileWhole) {
     EXPECT_TRUE(backend.scriptDone());
     EXPECT_EQ(readFile(path), before);
     EXPECT_EQ(dir.fileNames(), std::vector<std::string>{"ksm"});
+}
+
+struct RefusalCase {
+    const char* name;
+    std::function<void(const std::string& path)> refuse;
+    const char* shown;  // under the dialog
+};
+
+// Every refused save says why, under the dialog (the file's folder left
+// out) and in the line said at quit with the cells not kept.
+TEST_F(SaveTablesTest, ARefusedSaveSaysWhyUnderTheDialogAndAgainAtQuit) {
+    const RefusalCase cases[] = {
+        {"read-only", [](const std::string& p) { ::chmod(p.c_str(), 0444); },
+         "Error 70: the program file ksm is read-only"},
+        {"hard-linked", [](const std::string& p) { ::link(p.c_str(), (p + ".2").c_str()); },
+         "Error 75: the program file ksm has 2 hard links, which a new copy would split"},
+        {"replaced by another program",
+         [](const std::string& p) {
+             std::string bytes = readFile(p);
+             bytes[50] = 'x';  // in the image, before the tail
+             writeFile(p, bytes);
+         },
+         "Error 75: the program file ksm now holds another program (rebuilt or replaced while this one ran);"},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path, before);
+        ::unlink((path + ".2").c_str());
+        loadDataTail(program);
+        sitUpsCell(program.tables, kGirl, 5, 2) = 99;
+        c.refuse(path);
+        std::string shown;
+        backend.onKey = [&](const Key& key) {
+            if (key.ch != KeyChar::Esc) return;
+            // The lines joined, their centring spaces as one.
+            for (int row = 16; row <= 18; ++row) shown += " " + screenText(console, row, 1, 80);
+            shown.erase(std::unique(shown.begin(), shown.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
+                        shown.end());
+        };
+        KeyScript{}.later(Esc).typeInto(backend);
+        saveScoreTables(program);
+        EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+        EXPECT_EQ(screenText(console, 16, 1, 80), std::string(80, ' '));  // gone with the dialog
+        const std::string said = unsavedTablesText(program, program.tablesRefused);
+        EXPECT_NE(said.find("ksm: the tables were not saved (error "), std::string::npos) << said;
+        EXPECT_NE(said.find(path), std::string::npos) << said;
+        EXPECT_NE(said.find("cells not kept: 1 of Sit-Ups"), std::string::npos) << said;
+        ::chmod(path.c_str(), 0644);
+    }
 }
 
 }  // namespace

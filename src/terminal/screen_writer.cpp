@@ -10,8 +10,9 @@ namespace {
 
 // Rewriting more unchanged cells than this never beats a motion sequence.
 constexpr int kLongestRewrite = 8;
-// A run of backspaces longer than this never beats a motion sequence.
-constexpr int kLongestBackspaces = 4;
+// A run of backspaces or line feeds longer than this never beats a motion
+// sequence.
+constexpr int kLongestBackspaces = 4, kLongestLineFeeds = 4;
 
 bool isSgr(const std::string& s) {
     return s.size() > 3 && s.compare(0, 2, "\033[") == 0 && s.back() == 'm' && s.find('\033', 1) == std::string::npos;
@@ -53,8 +54,7 @@ ScreenWriter::ScreenWriter(TerminalCapabilities caps) : caps_(std::move(caps)) {
             (caps_.bold.empty() || caps_.bold == "\033[1m") && (caps_.reverse.empty() || caps_.reverse == "\033[7m");
     // A terminal that scrolls on writing its last cell: turn the margins off,
     // or leave that one cell alone.
-    if (caps_.colours > 0)
-        blankForeground_ = static_cast<short>(terminalColour(depthFor(caps_.colours), Colour::White));
+    if (caps_.colours > 0) blankForeground_ = static_cast<short>(terminalColour(ColourDepth::Eight, Colour::White));
     skipLastCell_ = caps_.autoMargins && !caps_.eatsNewline && caps_.noAutoMargins.empty();
 }
 
@@ -139,6 +139,13 @@ void ScreenWriter::moveCursor(int row, int column, std::string& out) {
         if (row != row_) {
             if (!caps_.rowAddress.empty()) keepShorter(vertical, rowAddress_(row), found);
             if (row > row_ && !caps_.down.empty()) keepShorter(vertical, down_(row - row_), found);
+            // A line feed (cud1) never scrolls here: the row moved to is on
+            // the screen, below this one.
+            if (row > row_ && row - row_ <= kLongestLineFeeds && !caps_.down1.empty()) {
+                std::string feeds;
+                for (int i = row_; i < row; ++i) feeds += caps_.down1;
+                keepShorter(vertical, feeds, found);
+            }
             if (row < row_) {
                 if (row_ - row == 1 && !caps_.up1.empty()) keepShorter(vertical, caps_.up1, found);
                 if (!caps_.up.empty()) keepShorter(vertical, up_(row_ - row), found);

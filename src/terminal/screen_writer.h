@@ -77,6 +77,13 @@ private:
     int blockStart(const std::vector<CellLook>& picture, int row);
     int blockEnd(const std::vector<CellLook>& picture, int row);
     void writeCell(const std::vector<CellLook>& picture, int i, std::string& out);
+    // Whether the inked blank at `i` joins a run of unchanged blanks all in
+    // the blanks' own ink (its other blanks written this frame aside).
+    bool inSettledRun(const std::vector<CellLook>& picture, int i) const;
+    // Writes first, in one pen, the blanks that replace a glyph in such a
+    // run: a star of the glitter going costs its motion alone, not a colour
+    // change between two stars or the run written again.
+    void writeSettledBlanks(const std::vector<CellLook>& picture, const Area& area, std::string& out);
     // Whether the row's cells in [from, to) look as drawn.
     bool rowShown(const std::vector<CellLook>& picture, int row, int from, int to) const;
     // Marks the unchanged cells of `row` beside a replaced glyph that

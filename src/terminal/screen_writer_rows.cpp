@@ -14,6 +14,9 @@ namespace {
 // many fonts draw them a pixel beyond.
 bool reachesOut(char32_t glyph) { return glyph >= U'\u2500' && glyph <= U'\u259F'; }
 
+// The bytes a run may cost above its cheapest ink to settle in the blanks'.
+constexpr int kSettlingAllowance = 5;
+
 }  // namespace
 
 bool ScreenWriter::inked(const CellLook& look) const {
@@ -99,17 +102,27 @@ void ScreenWriter::planRun(const std::vector<CellLook>& picture, int first) {
                          : static_cast<int>(foreground_(ink.foreground).size());
         return change + rewrites;
     };
+    auto agreeingWith = [&](const Ink& ink) {
+        for (const auto& h : held)
+            if (h.first == ink) return h.second;
+        return 0;
+    };
     Ink chosen = pen;
-    int agreeing = 0;
-    for (const auto& h : held)
-        if (h.first == pen) agreeing = h.second;
-    int best = cost(pen, agreeing);
+    int best = cost(pen, agreeingWith(pen));
     for (const auto& h : held) {
         if (int c = cost(h.first, h.second); c < best) {
             best = c;
             chosen = h.first;
         }
     }
+    // A run whose blanks are written again anyway takes the blanks' own
+    // ink if that costs little more: runs left in the inks of passing pens
+    // cost a rewrite each time a star between two of them goes, runs of one
+    // cheap ink at most its short colour change.
+    const Ink settled{blankForeground_, false};
+    if (blankForeground_ != CellLook::kNoColour && !(chosen == settled) && unchanged > agreeingWith(chosen) &&
+        cost(settled, agreeingWith(settled)) <= best + kSettlingAllowance)
+        chosen = settled;
     // A block beyond that keeps its ink is left alone.
     if (before_ < first && ink_[first - 1] == chosen) before_ = first;
     if (after_ > end && ink_[end] == chosen) after_ = end;
@@ -189,6 +202,43 @@ void ScreenWriter::drawRow(const std::vector<CellLook>& picture, int row, std::s
         if (rewrite_[b]) writeCell(picture, b, out);
 }
 
+bool ScreenWriter::inSettledRun(const std::vector<CellLook>& picture, int i) const {
+    const int rowStart = i - i % columns_, rowEnd = rowStart + columns_;
+    const Ink settled{blankForeground_, false};
+    bool joined = false;  // an unchanged blank of the run is there to join
+    auto joins = [&](int k) { return inked(picture[k]) && picture[k].background == picture[i].background; };
+    auto settles = [&](int k) {
+        if (!known_[k] || !(shown_[k] == picture[k])) return true;  // written this frame
+        joined = true;
+        return ink_[k] == settled;
+    };
+    for (int k = i - 1; k >= rowStart && joins(k); --k)
+        if (!settles(k)) return false;
+    for (int k = i + 1; k < rowEnd && joins(k); ++k)
+        if (!settles(k)) return false;
+    return joined;
+}
+
+void ScreenWriter::writeSettledBlanks(const std::vector<CellLook>& picture, const Area& area, std::string& out) {
+    if (blankForeground_ == CellLook::kNoColour) return;
+    const int last = rows_ * columns_ - 1;
+    for (int row = area.top; row < area.bottom; ++row) {
+        for (int c = area.left; c < area.right; ++c) {
+            const int i = row * columns_ + c;
+            // A glyph going from a run of blanks: a space between words,
+            // or one in a bar that changes colour, goes with its neighbours.
+            if (!known_[i] || shown_[i].blank() || !inked(picture[i]) || (i == last && skipLastCell_)) continue;
+            // A fringe to clear beside it is the rows' own work, in order.
+            if (reachesOut(shown_[i].glyph) || (c > 0 && reachesOut(shown_[i - 1].glyph)) ||
+                (c + 1 < columns_ && reachesOut(shown_[i + 1].glyph)))
+                continue;
+            if (!inSettledRun(picture, i)) continue;
+            runInk_[i] = Ink{blankForeground_, false};
+            writeCell(picture, i, out);
+        }
+    }
+}
+
 void ScreenWriter::draw(const std::vector<CellLook>& picture, std::string& out, const Area* changed) {
     if (fresh_ && caps_.autoMargins && !caps_.eatsNewline && !caps_.noAutoMargins.empty()) out += caps_.noAutoMargins;
     Area area{0, 0, rows_, columns_};
@@ -204,6 +254,7 @@ void ScreenWriter::draw(const std::vector<CellLook>& picture, std::string& out, 
         blockStarts_.assign(static_cast<std::size_t>(rows_), -1);
         blockEnds_.assign(static_cast<std::size_t>(rows_), -1);
     }
+    if (!fresh_) writeSettledBlanks(picture, area, out);
     for (int row = area.top; row < area.bottom; ++row)
         if (!rowShown(picture, row, area.left, area.right)) drawRow(picture, row, out);
     fresh_ = false;

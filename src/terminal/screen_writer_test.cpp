@@ -25,6 +25,7 @@ TerminalCapabilities tmuxCapabilities() {
     caps.right1 = "\033[C";
     caps.left1 = "\b";
     caps.up1 = "\033M";
+    caps.down1 = "\n";
     caps.carriageReturn = "\r";
     caps.foreground = "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
     caps.background = "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
@@ -82,12 +83,13 @@ TEST(ScreenWriter, SendsOnlyWhatChangedWithTheFewestBytes) {
         std::string bytes;
     };
     Picture fgOnly = base, blankSameBackground = base, shortGap = base, longGap = base, nextRow = base;
-    Picture colourBack = base, backgroundOnly = base, both = base, blankNewForeground = base;
+    Picture colourBack = base, backgroundOnly = base, both = base, blankNewForeground = base, below = base;
     fgOnly.put(0, 1, "b", kLightCyanOnRed);
     blankSameBackground.put(0, 1, " ", kYellowOnRed);
     shortGap.put(0, 1, "BC", kYellowOnRed).put(0, 4, "E", kYellowOnRed);
     longGap.put(0, 1, "B", kYellowOnRed).put(0, 8, "I", kYellowOnRed);
     nextRow.put(0, 8, "I", kYellowOnRed).put(1, 2, "M", kYellowOnRed);
+    below.put(0, 8, "I", kYellowOnRed).put(1, 9, "T", kYellowOnRed);
     colourBack.put(0, 2, "c", kCyanOnRed).put(0, 4, "e", kCyanOnRed).put(0, 3, "D", kYellowOnRed);
     backgroundOnly.put(1, 3, "n", kYellowOnBlue);
     both.put(1, 3, "n", kWhiteOnBlack);
@@ -98,7 +100,9 @@ TEST(ScreenWriter, SendsOnlyWhatChangedWithTheFewestBytes) {
         {"a blank on the pen's background", blankSameBackground, "\033[1;2H "},
         {"a short gap rewritten", shortGap, "\033[1;2HBCdE"},
         {"a long gap jumped", longGap, "\033[1;2HB\033[9GI"},
-        {"another row", nextRow, "\033[1;9HI\033[2;3HM"},
+        // A line feed moves down alone (the terminal's modes translate none).
+        {"another row", nextRow, "\033[1;9HI\n\rklM"},
+        {"straight down a row", below, "\033[1;9HI\nT"},
         {"a colour and back", colourBack, "\033[1;3H\033[38;5;37mc\033[38;5;227mD\033[38;5;37me"},
         {"a background alone", backgroundOnly, "\033[2;4H\033[48;5;19mn"},
         {"both colours in one sequence", both, "\033[2;4H\033[38;5;145;48;5;16mn"},
@@ -112,7 +116,10 @@ TEST(ScreenWriter, SendsOnlyWhatChangedWithTheFewestBytes) {
 }
 
 // A blank that joins a run of blanks takes the run's foreground, or gives the
-// run the pen's, whichever costs fewer bytes.
+// run the pen's, whichever costs fewer bytes; but a run written again anyway
+// settles in the blanks' own white (37, the shortest change) when that costs
+// at most five bytes more. A glyph going from a settled run is written before
+// the rest of the frame, in that white, so that it never costs the run.
 TEST(ScreenWriter, ABlankJoiningARunLeavesItOneForeground) {
     Picture base, cyan, back;
     base.put(0, 0, "ab", kYellowOnRed);
@@ -122,21 +129,25 @@ TEST(ScreenWriter, ABlankJoiningARunLeavesItOneForeground) {
     writer.reset(kRows, kColumns);
     TestTerminal terminal(kRows, kColumns);
     std::string out;
-    for (const Picture* p : {&base, &cyan, &base}) {
+    auto draw = [&](const Picture& p) {
         out.clear();
-        writer.draw(p->looks, out);
+        writer.draw(p.looks, out);
         terminal.feed(out);
-    }
-    // Seven blanks written again with the pen's cyan cost less than the
-    // yellow sent for one.
-    EXPECT_EQ(out, "\033[3G        ");
-    for (int c = 3; c < kColumns; ++c) EXPECT_EQ(terminal.at(0, c).foreground, terminal.at(0, 2).foreground) << c;
-    // A blank among blanks of the pen's foreground costs its glyph alone.
-    out.clear();
-    writer.draw(cyan.looks, out);
-    out.clear();
-    writer.draw(base.looks, out);
-    EXPECT_EQ(out, "\b ");
+    };
+    auto oneForeground = [&] {
+        for (int c = 3; c < kColumns; ++c) EXPECT_EQ(terminal.at(0, c).foreground, terminal.at(0, 2).foreground) << c;
+    };
+    for (const Picture* p : {&base, &cyan}) draw(*p);
+    // Seven blanks written again with the pen's cyan would cost less than the
+    // yellow sent for one, and white five bytes more than cyan: white.
+    draw(base);
+    EXPECT_EQ(out, "\033[3G\033[37m        ");
+    oneForeground();
+    // The x going again costs its white and its blank alone.
+    draw(cyan);
+    draw(base);
+    EXPECT_EQ(out, "\b\033[37m ");
+    oneForeground();
 }
 
 // A box-drawing or block glyph reaches a pixel into the cells beside it, and

@@ -39,7 +39,8 @@ std::string enterSequence() {
 termios programModes(const termios& found) {
     termios modes = found;
     modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | IXOFF);
-    modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    // The screen writer moves down a row by a line feed: it must do no more.
+    modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR | ONLRET);
     modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
     modes.c_lflag |= ISIG | NOFLSH;
     modes.c_cc[VMIN] = 1;

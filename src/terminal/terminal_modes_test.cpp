@@ -7,7 +7,7 @@
 TEST(TerminalModes, KeysComeRawAndTheSignalKeysStaySignals) {
     termios found{};
     found.c_iflag = ICRNL | IXON | IXOFF | IUTF8 | BRKINT;
-    found.c_oflag = OPOST | ONLCR;
+    found.c_oflag = OPOST | ONLCR | ONLRET;
     found.c_lflag = ICANON | ECHO | ECHOE | ECHOK | ISIG | IEXTEN;
     found.c_cflag = CS8 | CREAD;
     found.c_cc[VINTR] = 3;

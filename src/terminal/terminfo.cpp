@@ -61,6 +61,7 @@ TerminalCapabilities capabilitiesOfCurrentTerminal() {
     caps.right1 = terminfoString("cuf1");
     caps.left1 = terminfoString("cub1");
     caps.up1 = terminfoString("cuu1");
+    caps.down1 = terminfoString("cud1");
     caps.carriageReturn = terminfoString("cr");
     caps.foreground = terminfoString("setaf");
     caps.background = terminfoString("setab");

@@ -13,7 +13,7 @@ struct TerminalCapabilities {
     std::string columnAddress;                       // hpa
     std::string rowAddress;                          // vpa
     std::string right, left, up, down;               // cuf, cub, cuu, cud: by n
-    std::string right1, left1, up1;                  // cuf1, cub1, cuu1
+    std::string right1, left1, up1, down1;           // cuf1, cub1, cuu1, cud1
     std::string carriageReturn;                      // cr
     std::string foreground, background;              // setaf, setab
     std::string resetAttributes, bold, reverse;      // sgr0, bold, rev

@@ -9,7 +9,8 @@ set -euo pipefail
 # Each need is CHECK:WHAT:DEBIAN-PACKAGE; a need starting with ? is only
 # installed where that is possible, never required (the build falls back).
 needs_build=(cmd:c++:g++ cmd:cmake:cmake cmd:pkg-config:pkg-config pc:tinfo:libncurses-dev
-    pc:alsa:libasound2-dev hdr:cups/cups.h:libcups2-dev ?cmd:ninja:ninja-build)
+    pc:alsa:libasound2-dev hdr:cups/cups.h:libcups2-dev pc:libzip:libzip-dev pc:expat:libexpat1-dev
+    ?cmd:ninja:ninja-build)
 needs_test=(pc:gtest:libgtest-dev pc:vterm:libvterm-dev cmd:tmux:tmux cmd:pgrep:procps cmd:strace:strace cmd:mandoc:mandoc
     cmd:cupsd:cups cmd:lpstat:cups-client cmd:clang-format:clang-format ?cmd:soffice:libreoffice-calc-nogui
     ?cmd:Xvfb:xvfb ?cmd:xterm:xterm ?cmd:xdotool:xdotool ?cmd:xrefresh:x11-xserver-utils ?cmd:compare:imagemagick

@@ -45,7 +45,9 @@ bool ScoredListOutput::finish(std::string& why) {
 }
 
 void ClassCommandListener::say(int line, int column, std::string_view message) {
-    err_ << shownInput_ << ":" << line << ":" << column << ": " << message << "\n";
+    err_ << shownInput_;
+    if (!cellsOnly_) err_ << ":" << line << ":" << column;
+    err_ << ": " << message << "\n";
     refused_ = true;
 }
 
@@ -56,7 +58,9 @@ void ClassCommandListener::refused(const ClassRefusal& refusal) {
 }
 
 void ClassCommandListener::notice(const ClassRefusal& notice) {
-    err_ << shownInput_ << ":" << notice.line << ":" << notice.column << ": " << notice.message << "\n";
+    err_ << shownInput_;
+    if (!cellsOnly_) err_ << ":" << notice.line << ":" << notice.column;
+    err_ << ": " << notice.message << "\n";
 }
 
 void ClassCommandListener::pupil(const ClassPupil& pupil, const std::vector<CsvCell>& nameCells) {

@@ -37,8 +37,11 @@ private:
 
 class ClassCommandListener : public ClassListListener {
 public:
-    ClassCommandListener(std::ostream& err, std::string shownInput, ScoredListOutput& output, bool printing)
-        : err_(err), shownInput_(std::move(shownInput)), output_(output), printing_(printing) {}
+    // A spreadsheet's refusals are told by their cells alone: its lines and
+    // characters are those of the CSV it is read as.
+    ClassCommandListener(std::ostream& err, std::string shownInput, ScoredListOutput& output, bool printing,
+                         bool cellsOnly = false)
+        : err_(err), shownInput_(std::move(shownInput)), output_(output), printing_(printing), cellsOnly_(cellsOnly) {}
 
     void write(std::string_view bytes) override { output_.write(bytes); }
     void noColumn(const std::string& message) override;
@@ -57,7 +60,7 @@ private:
     std::ostream& err_;
     const std::string shownInput_;
     ScoredListOutput& output_;
-    const bool printing_;
+    const bool printing_, cellsOnly_;
     bool refused_ = false;
     int pupils_ = 0;
     std::vector<SheetPupil> sheet_;

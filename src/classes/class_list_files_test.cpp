@@ -10,6 +10,7 @@
 #include "class_results.h"
 #include "lookup_cases.h"
 #include "program_file_fixture.h"
+#include "workbook_source.h"
 
 namespace {
 
@@ -40,6 +41,33 @@ struct ClassListFiles : ::testing::Test {
     std::unique_ptr<ScoreTables> tables = distinctTables();
     ClassList typed = scored(kHeader + kTypedPupils, *tables);
 };
+
+// The class that LibreOffice saved as .xlsx, .ods and tab-separated text
+// scores as the CSV it was typed as: a title above the header, its times of
+// day, an absence.
+TEST_F(ClassListFiles, SpreadsheetFilesScoreAsTheirCsv) {
+    const ClassList csv = scored(fixture("class_sheet.csv"), *tables);
+    ASSERT_EQ(csv.pupils.size(), 5u);
+    EXPECT_TRUE(csv.refusals.empty());
+    EXPECT_EQ(csv.pupils[4].missing, "sit-ups");
+    for (const char* name : {"class_sheet.xlsx", "class_sheet.ods"}) {
+        SCOPED_TRACE(name);
+        WorkbookSource source;
+        std::string why;
+        ASSERT_TRUE(
+            source.open((std::filesystem::path(KSM_SOURCE_DIR) / "tests" / "spreadsheet" / name).string(), "", why))
+            << why;
+        std::string text;
+        char piece[4096];
+        while (const std::size_t n = source.read(piece, sizeof piece)) text.append(piece, n);
+        const ClassList list = scored(text, *tables);
+        ASSERT_EQ(list.pupils.size(), csv.pupils.size());
+        for (std::size_t i = 0; i < csv.pupils.size(); ++i) expectSameScores(list.pupils[i], csv.pupils[i]);
+    }
+    const ClassList tabs = scored(fixture("class_sheet_tabs.txt"), *tables);
+    ASSERT_EQ(tabs.pupils.size(), csv.pupils.size());
+    for (std::size_t i = 0; i < csv.pupils.size(); ++i) expectSameScores(tabs.pupils[i], csv.pupils[i]);
+}
 
 TEST_F(ClassListFiles, CrAloneEndsALine) {
     const std::string text = fixture("class_cr_only.csv");

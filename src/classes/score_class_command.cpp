@@ -16,6 +16,7 @@
 #include "output_file.h"
 #include "shown_text.h"
 #include "table_transfer.h"
+#include "workbook_source.h"
 
 namespace {
 
@@ -186,9 +187,20 @@ int scoreClass(const ClassOptions& o, ClassCommandIo& io) {
                << " cannot be printed: it is outside code page 437 or a control code\n";
         return 2;
     }
+    const std::string shownInput = o.input == kStandardStream ? o.input : shownText(o.input, 200);
     CsvInput input;
+    WorkbookSource workbook;
     std::string why;
-    if (!input.open(o.input, io.in, why)) {
+    const bool spreadsheet = o.input != kStandardStream && fileStartsAsZip(o.input);
+    if (!spreadsheet && !o.sheet.empty()) {
+        io.err << "ksm: --sheet goes with a spreadsheet file (.xlsx, .ods); " << shownInput << " is none\n";
+        return 2;
+    }
+    if (spreadsheet && !workbook.open(o.input, o.sheet, why)) {
+        io.err << shownInput << ": " << why << "\nksm: nothing was scored\n";
+        return 2;
+    }
+    if (!spreadsheet && !input.open(o.input, io.in, why)) {
         io.err << "ksm: cannot read " << shownText(o.input, 200) << ": " << why << "\n";
         return 1;
     }
@@ -210,16 +222,20 @@ int scoreClass(const ClassOptions& o, ClassCommandIo& io) {
         io.err << "ksm: cannot write " << shownText(o.output, 200) << ": " << why << "\n";
         return 1;
     }
-    const std::string shownInput = o.input == kStandardStream ? o.input : shownText(o.input, 200);
-    ClassCommandListener listener(io.err, shownInput, output, o.printing());
-    CsvReader reader(input);
-    const std::optional<CsvFault> fault = scoreClassList(reader, p.tables, modified, listener);
+    ClassCommandListener listener(io.err, shownInput, output, o.printing(), spreadsheet);
+    CsvReader reader(spreadsheet ? static_cast<CsvSource&>(workbook) : input);
+    std::optional<CsvFault> fault = scoreClassList(reader, p.tables, modified, listener);
+    if (!workbook.failure().empty()) fault = CsvFault{0, 0, workbook.failure()};
     if (!input.failure().empty()) {
         io.err << "ksm: cannot read " << shownText(o.input, 200) << ": " << input.failure() << "\n";
         return 1;
     }
     if (fault) {
-        io.err << shownInput << ":" << fault->line << ":" << fault->column << ": " << fault->message << "\n";
+        if (spreadsheet)
+            io.err << shownInput << " (sheet \"" << shownText(workbook.sheetName(), 60) << "\"): " << fault->message
+                   << "\n";
+        else
+            io.err << shownInput << ":" << fault->line << ":" << fault->column << ": " << fault->message << "\n";
         if (!output.written())
             io.err << "ksm: nothing was scored\n";
         else if (!output.streamed())
@@ -258,7 +274,8 @@ int runClassCommand(const ClassOptions& o, ClassCommandIo io) {
 
 std::string classUsageText() {
     return "  --score-class FILE    score a class list (CSV or tab-separated, - for\n"
-           "                        standard input) and\n"
+           "                        standard input, or a spreadsheet file, .xlsx or\n"
+           "                        .ods) and\n"
            "                        write it to standard output with each event's\n"
            "                        points, the total and the award added to every row;\n"
            "                        columns are found by their header names (units in\n"
@@ -277,5 +294,6 @@ std::string classUsageText() {
            "      --print-to FILE   write those printer bytes to FILE instead\n"
            "      --school NAME     the school's name on the sheet\n"
            "      --season fall|winter|final   the season marked on the sheet\n"
+           "      --sheet NAME      the sheet of a spreadsheet file, not its first\n"
            "  --class-template      write an empty class list with two example rows\n";
 }

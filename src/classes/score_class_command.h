@@ -21,6 +21,7 @@ struct ClassOptions {
     std::string input;           // the class list, "-" for the standard input
     std::string output = std::string(kStandardStream);
     std::string printTo, school;
+    std::string sheet;  // of a spreadsheet file; empty for its first
     bool print = false;
     Season season = Season::None;
     std::optional<bool> modifiedTables;  // the setting for this run

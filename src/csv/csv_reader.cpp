@@ -319,7 +319,8 @@ std::optional<std::string> notCsv(std::string_view start) {
     auto starts = [&](std::string_view magic) { return start.starts_with(magic); };
     if (starts("\xff\xfe") || starts("\xfe\xff")) return "the file is UTF-16 text; save it as CSV in UTF-8";
     if (starts("PK\x03\x04"))
-        return "the file is a zip file (a spreadsheet such as .xlsx or .ods?), not CSV; save it as CSV UTF-8";
+        return "the file is a zip file, such as a spreadsheet (.xlsx, .ods): name its file rather than the standard "
+               "input, or save it as CSV UTF-8";
     if (starts("\x1f\x8b")) return "the file is a gzip file, not CSV; unpack it first (gunzip)";
     if (starts("\xd0\xcf\x11\xe0"))
         return "the file is an old binary spreadsheet or document (.xls, .doc), not CSV; save it as CSV UTF-8";

@@ -96,7 +96,7 @@ TEST(CommandLine, EachWrongCommandLineInOneLine) {
         {{"-hv"}, "unknown option '-v'"},
         {{"--\x1b]0;owned\x07"}, "unknown option '--\\x1b]0;owned\\x07'"},
         {{"--pri"}, "option '--pri' is ambiguous: --print or --print-to"},
-        {{"--s=x"}, "option '--s' is ambiguous: --score-class, --school or --season"},
+        {{"--s=x"}, "option '--s' is ambiguous: --score-class, --school, --season or --sheet"},
         {{"--help=yes"}, "--help takes no value"},
         {{"--no-m=1"}, "--no-mouse takes no value"},
         {{"--help", "--version"}, "--help and --version go one at a time"},

@@ -106,6 +106,12 @@ const std::vector<Option>& options() {
          {Action::ScoreClass},
          [](CommandLine& c, const std::string& v) { c.classOptions.school = v; }},
         {"season", 0, kValue, Action::RunProgram, {Action::ScoreClass}, takeSeason},
+        {"sheet",
+         0,
+         kValue,
+         Action::RunProgram,
+         {Action::ScoreClass},
+         [](CommandLine& c, const std::string& v) { c.classOptions.sheet = v; }},
     };
     return table;
 }

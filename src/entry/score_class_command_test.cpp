@@ -288,4 +288,37 @@ TEST_F(ScoreClass, OnlyWhatThePrinterPrintsAsItStandsIsSent) {
     EXPECT_TRUE(printer.runs.empty());
 }
 
+// A spreadsheet file is scored as its CSV is, written back as CSV UTF-8;
+// a refusal names the cell, a damaged file or a sheet not there is refused.
+TEST_F(ScoreClass, ASpreadsheetFileScoresAsItsCsv) {
+    const std::string fixtures = std::string(KSM_SOURCE_DIR) + "/tests/spreadsheet/";
+    EXPECT_EQ(run({"--score-class", fixtures + "class_sheet.csv"}), 0);
+    const std::string csv = out.str();
+    for (const char* name : {"class_sheet.xlsx", "class_sheet.ods"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(run({"--score-class", fixtures + name}), 0);
+        EXPECT_EQ(
+            err.str(),
+            fixtures + name + ": the header row is row 3; the rows above it are written back as they are, unscored\n");
+        // The same scores: the shuttle runs are written as the sheet shows them.
+        std::string scored = out.str();
+        ASSERT_TRUE(scored.starts_with("\xef\xbb\xbf"));
+        for (const auto& [shown, typed] : {std::pair{"1:05:00,", "1:05,"}, std::pair{"0:58:00,", "0:58,"},
+                                           std::pair{"0:01:05,", "00:01:05,"}, std::pair{"\" \"\n", "\n"}})
+            scored.replace(scored.find(shown), std::string(shown).size(), typed);
+        EXPECT_EQ(scored.substr(3), csv);
+    }
+    EXPECT_EQ(run({"--score-class", fixtures + "class_sheet.xlsx", "--sheet", "Marks"}), 2);
+    EXPECT_EQ(err.str(), fixtures +
+                             "class_sheet.xlsx: the spreadsheet has no sheet named \"Marks\"; its sheets: "
+                             "\"class_sheet\"\nksm: nothing was scored\n");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(run({"--score-class", fixtures + "class_sheet.csv", "--sheet", "Marks"}), 2);
+
+    const std::string cut = dir.file("cut.xlsx"), whole = readFile(fixtures + "class_sheet.xlsx");
+    writeFile(cut, whole.substr(0, whole.size() - 100));
+    EXPECT_EQ(run({"--score-class", cut}), 2);
+    EXPECT_TRUE(err.str().starts_with(cut + ": the spreadsheet file is damaged or cut short")) << err.str();
+}
+
 }  // namespace

@@ -2,7 +2,7 @@
 # A class of 30 typed into a spreadsheet and saved by it as CSV (LibreOffice
 # Calc, semicolons, its times of day for the shuttle runs), scored by the
 # real program file; three pupils typed into Compute Scores in tmux show the
-# same totals. The tables exported, saved again by the spreadsheet and
+# same totals. Saved as .xlsx, .ods and tab-separated text it scores the same. The tables exported, saved again by the spreadsheet and
 # imported leave the program file as it was.
 source "$(dirname "$0")/lib.sh"
 command -v soffice >/dev/null || { echo "SKIP: no LibreOffice (soffice) to write the class list"; exit 77; }
@@ -97,6 +97,26 @@ done
 keys Escape
 wait_for "MAIN MENU"
 quit_program
+
+# The same class saved by the spreadsheet as .xlsx, .ods and tab-separated
+# text, read as they are: each pupil's points, total and award as the CSV's.
+# (Each saved file's rows by name, with the added columns only.)
+scores_of() {
+    "$E2E_PROGRAM" --score-class "$1" 2>"$E2E_WORK/details" |
+        awk -F'[,;\t]' 'NR > 1 { gsub(/"/, ""); n = NF; print $1, $(n-7), $(n-6), $(n-5), $(n-4), $(n-3), $(n-2), $(n-1) }'
+}
+scores_of "$E2E_WORK/class.csv" >"$E2E_WORK/scores.csv"
+[ "$(wc -l <"$E2E_WORK/scores.csv")" -eq 30 ] || fail "the CSV's scores: $(head -3 "$E2E_WORK/scores.csv")"
+for format in xlsx ods 'csv:Text - txt - csv (StarCalc):9,34,76,1'; do
+    rm -rf "$E2E_WORK/calc"
+    HOME="$E2E_WORK" soffice "-env:UserInstallation=file://$E2E_WORK/lo" --headless --infilter="CSV:44,34,76,1" \
+        --convert-to "$format" --outdir "$E2E_WORK/calc" "$E2E_WORK/typed.csv" >"$E2E_WORK/details" 2>&1 ||
+        fail "the spreadsheet did not save the class as $format"
+    saved=$(ls "$E2E_WORK"/calc/typed.*)
+    scores_of "$saved" >"$E2E_WORK/scores.saved"
+    diff "$E2E_WORK/scores.csv" "$E2E_WORK/scores.saved" >"$E2E_WORK/differ" ||
+        fail "$format scores otherwise than its CSV: $(head -5 "$E2E_WORK/differ")"
+done
 
 # The tables through the spreadsheet and back.
 "$E2E_PROGRAM" --export-tables "$E2E_WORK/tables.csv" || fail "export"

@@ -63,8 +63,11 @@ std::string usageText() {
            "\n"
            "Data: the four settings and the seven point tables live inside the program\n"
            "file itself. Settings are written back at \"Quit Program\", tables when they\n"
-           "are saved. A program file you may not write still runs; its changes are\n"
-           "not kept.\n"
+           "are saved. Where the program file is not yours and you may not replace it\n"
+           "(a system install), yours live in $XDG_DATA_HOME/ksm/records\n"
+           "(~/.local/share/ksm/records), made at your first change, and the cells\n"
+           "changed since in the program file and not by you reach you at each start.\n"
+           "--import-tables and --export-tables work on the same records.\n"
            "\n"
            "Printing goes through CUPS: to the destination that LPDEST or PRINTER names,\n"
            "otherwise the lpoptions or server default; CUPS_SERVER names the scheduler.\n"
@@ -76,7 +79,7 @@ std::string usageText() {
            "                        row, then one row per table, gender and measurement\n"
            "                        with the points for the ages 5 to 17, Coll and Meet\n"
            "  --import-tables FILE  read the seven point tables from such a file into\n"
-           "                        the program file; all or nothing\n"
+           "                        your records; all or nothing\n"
            "                        (FILE - is the standard output or input)\n" +
            classUsageText() +
            "  -h, --help            show this text\n"

@@ -34,10 +34,6 @@ ${all}};
 
 }  // namespace menu_text
 ")
-# Written only when it changes, so that nothing rebuilds for nothing.
-if(EXISTS ${OUTPUT})
-  file(READ ${OUTPUT} before)
-endif()
-if(NOT "${before}" STREQUAL "${content}")
-  file(WRITE ${OUTPUT} "${content}")
-endif()
+# Written only when it changes (as configure_file writes), so that nothing
+# rebuilds for nothing; @ONLY leaves the texts' own characters alone.
+file(CONFIGURE OUTPUT ${OUTPUT} CONTENT "${content}" @ONLY)

@@ -3,6 +3,7 @@
 // confirmed run.
 #include <iterator>
 
+#include "menu_texts.h"
 #include "print_menus.h"
 
 namespace {
@@ -23,11 +24,12 @@ struct PrintMenuEntry {
     void (*print)(Program&, PrinterChannel&);  // one print run; null for "Main Menu", which leaves
 };
 
+// The texts are in assets/menus/menu_texts.txt.
 const PrintMenuEntry kPrintMenu[] = {
-    {"Forms Menu", runFormsRoutine},
-    {"ORV Program Booklet", runBookletRun},
-    {"Point Scoring Tables", runTablesRoutine},
-    {"Main Menu", nullptr},
+    {menu_text::printFormsMenu, runFormsRoutine},
+    {menu_text::printBooklet, runBookletRun},
+    {menu_text::printTables, runTablesRoutine},
+    {menu_text::printMainMenu, nullptr},
 };
 constexpr int kMainMenu = std::size(kPrintMenu);
 

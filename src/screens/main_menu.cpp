@@ -15,7 +15,7 @@ struct MainMenuEntry {
 };
 
 // One screen each, in the menu's order; the quit item last. The texts are
-// in assets/menus/main_menu.txt.
+// in assets/menus/menu_texts.txt.
 const MainMenuEntry kMainMenu[] = {
     {menu_text::computeScores,
      [](Program& p) {

@@ -11,13 +11,13 @@ cp -p "$E2E_SOURCE" "$E2E_PROGRAM"
 
 tm() { tmux -S "$E2E_SOCKET" -f /dev/null "$@"; }
 
-# The text of the main menu's item named $1, from the file the program is
-# built with; every item's text, a line each, without one.
-E2E_MENU_TEXTS="$(dirname "${BASH_SOURCE[0]}")/../../assets/menus/main_menu.txt"
+# The text of the menu item named $1, from the file the program is built
+# with.
+E2E_MENU_TEXTS="$(dirname "${BASH_SOURCE[0]}")/../../assets/menus/menu_texts.txt"
 menu_text() {
-    local texts
-    texts=$(grep -v '^#' "$E2E_MENU_TEXTS" | grep -E "^${1:-[A-Za-z0-9]+} ") || fail "no menu item named ${1:-}"
-    cut -d' ' -f2- <<<"$texts"
+    local line
+    line=$(grep -m 1 -E "^$1 " "$E2E_MENU_TEXTS") || fail "no menu item named $1"
+    echo "${line#* }"
 }
 
 # The session that screen, keys and the waits read and type into; a test

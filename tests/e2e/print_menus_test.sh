@@ -48,7 +48,7 @@ print_form_and_table() {
     expected_table "$setup" >"$E2E_WORK/table.expected"
     expect_job $((first + 1)) "$E2E_WORK/table.expected"
     wait_gone "PLEASE WAIT"
-    wait_for "Point Scoring Tables"
+    wait_for "$(menu_text printTables)"
     [ "$(cups_job_count)" -eq $((first + 1)) ] || fail "expected one job per print run"
 }
 
@@ -66,7 +66,7 @@ job=$(cups_wait_for_job 3)
 cmp <(head -c 1024 "$job") "$GOLDEN/print_booklet_run_first_kb.bin" >&2 || fail "the booklet run starts otherwise"
 cmp <(tail -c 1024 "$job") "$GOLDEN/print_booklet_run_last_kb.bin" >&2 || fail "the booklet run ends otherwise"
 wait_gone "PLEASE WAIT"
-wait_for "ORV Program Booklet"
+wait_for "$(menu_text printBooklet)"
 
 keys Escape  # back to the main menu, then the printer switched
 wait_for "MAIN MENU"

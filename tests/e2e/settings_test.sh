@@ -7,9 +7,8 @@ source "$(dirname "$0")/lib.sh"
 
 start_program
 to_main_menu
-mapfile -t items < <(menu_text)
-[ ${#items[@]} = 7 ] || fail "the main menu has ${#items[@]} items"
-for item in "${items[@]}"; do
+for name in computeScores aboutPages exercisePages printingMenu editScoreTable programSettings quitProgram; do
+    item=$(menu_text $name)
     screen | grep -qF "$item" || fail "main menu lacks $item"
 done
 open_settings_menu

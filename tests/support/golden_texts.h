@@ -1,5 +1,5 @@
 // Menu texts in golden files: a dump stands {name} for the text of a menu
-// item (menu_texts.h, from assets/menus/main_menu.txt). The name in braces
+// item (menu_texts.h, from assets/menus/menu_texts.txt). The name in braces
 // and the spaces after it are the text's field on the screen, so that an
 // item renamed within its field leaves every golden file as it is.
 #pragma once

@@ -102,6 +102,9 @@ std::optional<Key> TerminalKeyboard::next(double deadline) {
                 continue;
             }
             if (!presenter_.tooSmall()) return decoded.key;
+            // The message to enlarge the window is the presenter's own
+            // screen: Ctrl-L draws it again there.
+            if (decoded.key->ch == KeyChar::CtrlL) presenter_.retake();
             if (presenter_.nothingSeen() && isQuitKey(*decoded.key)) quit_();
         }
         double now = monotonicSeconds();

@@ -1,7 +1,8 @@
 # Ctrl-L on the real program: text another program wrote over the screen
 # (as `wall` does, straight to the terminal) stays until Ctrl-L draws the
 # whole screen again, at the main menu and in a field of Compute Scores,
-# where it types nothing. Then the keys people try on the information pages.
+# where it types nothing; the keys people try on the information pages; then
+# Ctrl-L on the message that asks for a larger window.
 source "$(dirname "$0")/lib.sh"
 
 # Writes the text to the program's terminal behind its back, at row $1,
@@ -41,6 +42,15 @@ wait_for "Page 3 of 15"
 keys Up
 wait_for "Page 2 of 15"
 keys q
+wait_for "MAIN MENU"
+# And on the message that asks for a larger window.
+tm resize-window -t e2e -x 80 -y 24
+wait_for "Please make it at least 80 columns by 25 rows."
+write_over 3 10 "Message from root"
+keys C-l
+wait_gone "Message from root"
+shows "Please make it at least 80 columns by 25 rows." || fail "the message is not whole after Ctrl-L"
+tm resize-window -t e2e -x 80 -y 25
 wait_for "MAIN MENU"
 quit_program
 echo "repaint: ok"

@@ -25,12 +25,7 @@ release=$("$PREFIX/bin/ksm" --version | cut -d' ' -f2)
 grep -qF "\"ksm $release\"" "$PREFIX/share/man/man1/ksm.1" || fail "the manual page is not of release $release"
 
 E2E_PROGRAM="$PREFIX/bin/ksm"
-start_program
-to_main_menu
-open_settings_menu
-choose_laser_printer
-close_settings_menu
-quit_program
+run_choosing_laser_printer
 expect_laser_printer_kept
 cmp -s "$E2E_SOURCE" "$PREFIX/bin/ksm" && fail "the installed program file was not written"
 

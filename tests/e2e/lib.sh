@@ -139,6 +139,17 @@ choose_laser_printer() {
     wait_for "Printer: Lazer"
 }
 
+# Runs the program from its start, chooses the laser printer in the settings
+# menu and quits.
+run_choosing_laser_printer() {
+    start_program
+    to_main_menu
+    open_settings_menu
+    choose_laser_printer
+    close_settings_menu
+    quit_program
+}
+
 # Starts the program again and finds the laser printer chosen before kept in
 # the settings menu; quits.
 expect_laser_printer_kept() {
@@ -223,4 +234,24 @@ tail_offset() {
     shentsize=$(od -An -tu2 -j 58 -N 2 "$1" | tr -d ' ')
     shnum=$(od -An -tu2 -j 60 -N 2 "$1" | tr -d ' ')
     echo $((shoff + shentsize * shnum))
+}
+
+# Two ordinary users, a and b, with uids no account has (from $2 up) and homes
+# of their own in the work folder; $E2E_WORK/ksm-a and ksm-b run the program
+# file $1 as each, with nothing of root's environment. Needs root.
+make_ordinary_users() {
+    local program=$1 uid=$2 user
+    chmod 711 "$E2E_WORK"
+    for user in a b; do
+        while getent passwd "$uid" >/dev/null || getent group "$uid" >/dev/null; do uid=$((uid + 1)); done
+        mkdir -m 700 "$E2E_WORK/home-$user"
+        chown "$uid:$uid" "$E2E_WORK/home-$user"
+        cat >"$E2E_WORK/ksm-$user" <<SCRIPT
+#!/bin/sh
+exec setpriv --reuid=$uid --regid=$uid --clear-groups env -i HOME="$E2E_WORK/home-$user" \
+    PATH=/usr/bin:/bin TERM="\$TERM" LANG=C.UTF-8 LC_ALL=C.UTF-8 "$program" "\$@"
+SCRIPT
+        chmod 755 "$E2E_WORK/ksm-$user"
+        uid=$((uid + 1))
+    done
 }

@@ -8,31 +8,13 @@ source "$(dirname "$0")/lib.sh"
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: running the program as other users needs root"; exit 77; }
 command -v setpriv >/dev/null || { echo "SKIP: no setpriv"; exit 77; }
 
-chmod 711 "$E2E_WORK"
 system="$E2E_WORK/system/ksm"
 mkdir -m 755 "$E2E_WORK/system"
 cp "$E2E_SOURCE" "$system"
 chmod 755 "$system"
 cp -p "$system" "$E2E_WORK/delivered"
 
-free_uid() {
-    local uid=$1
-    while getent passwd "$uid" >/dev/null || getent group "$uid" >/dev/null; do uid=$((uid + 1)); done
-    echo "$uid"
-}
-uid_a=$(free_uid 62000)
-uid_b=$(free_uid $((uid_a + 1)))
-for user in a b; do
-    declare -n uid="uid_$user"
-    mkdir -m 700 "$E2E_WORK/home-$user"
-    chown "$uid:$uid" "$E2E_WORK/home-$user"
-    cat >"$E2E_WORK/ksm-$user" <<SCRIPT
-#!/bin/sh
-exec setpriv --reuid=$uid --regid=$uid --clear-groups env -i HOME="$E2E_WORK/home-$user" \
-    PATH=/usr/bin:/bin TERM="\$TERM" LANG=C.UTF-8 LC_ALL=C.UTF-8 "$system" "\$@"
-SCRIPT
-    chmod 755 "$E2E_WORK/ksm-$user"
-done
+make_ordinary_users "$system" 62000
 records_a="$E2E_WORK/home-a/.local/share/ksm/records"
 
 # Girls' sit-ups, 2 repetitions, at ages 5 and 6: the first two points.
@@ -58,12 +40,7 @@ cmp -s "$system" "$E2E_WORK/delivered" || fail "a user's import wrote the progra
 
 # A's setting, kept at quit in A's file.
 E2E_PROGRAM="$E2E_WORK/ksm-a"
-start_program
-to_main_menu
-open_settings_menu
-choose_laser_printer
-close_settings_menu
-quit_program
+run_choosing_laser_printer
 expect_laser_printer_kept
 cmp -s "$system" "$E2E_WORK/delivered" || fail "a user's settings wrote the program file"
 

@@ -3,7 +3,10 @@
 # the package's dependencies are checked against what is installed, while
 # the machine's own /usr/bin and database are never touched): /usr/bin/ksm
 # with the delivered data tail whole behind it, the manual page, copyright
-# and changelog; run by an ordinary user; removed again with dpkg -r.
+# and changelog; run by two ordinary users, each keeping tables and settings
+# of their own; upgraded to a package with one delivered cell changed, which
+# reaches the user who did not change it; removed with dpkg -r, which leaves
+# the users' records.
 source "$(dirname "$0")/lib.sh"
 
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: installing a package and running it as other users needs root"; exit 77; }
@@ -45,36 +48,81 @@ tail -c +$(($(tail_offset "$installed") + 1)) "$installed" | cmp -s - "$BUILD_DI
     fail "/usr/bin/ksm does not end in the delivered data tail"
 zcat "$root/usr/share/man/man1/ksm.1.gz" | grep -q '^\.TH KSM 1' || fail "no manual page"
 
-# Ordinary users, with no account: uids no account has, homes of their own.
-chmod 711 "$E2E_WORK"
-free_uid() {
-    local uid=$1
-    while getent passwd "$uid" >/dev/null || getent group "$uid" >/dev/null; do uid=$((uid + 1)); done
-    echo "$uid"
-}
-uid_a=$(free_uid 61000)
-uid_b=$(free_uid $((uid_a + 1)))
-for user in a b; do
-    declare -n uid="uid_$user"
-    mkdir -m 700 "$E2E_WORK/home-$user"
-    chown "$uid:$uid" "$E2E_WORK/home-$user"
-    # The installed program as that user, with nothing of root's environment.
-    cat >"$E2E_WORK/ksm-$user" <<SCRIPT
-#!/bin/sh
-exec setpriv --reuid=$uid --regid=$uid --clear-groups env -i HOME="$E2E_WORK/home-$user" \
-    PATH=/usr/bin:/bin TERM="\$TERM" LANG=C.UTF-8 LC_ALL=C.UTF-8 "$installed" "\$@"
-SCRIPT
-    chmod 755 "$E2E_WORK/ksm-$user"
-done
+make_ordinary_users "$installed" 61000
 
-"$E2E_WORK/ksm-a" --export-tables - >"$E2E_WORK/a.csv" || fail "the installed program exports no tables"
+# The delivered tables, with the point of one cell (a table, gender and
+# measurement, at age 5) put to another value.
+delivered="$E2E_WORK/delivered.csv"
+"$E2E_WORK/ksm-a" --export-tables - >"$delivered" || fail "the installed program exports no tables"
+with_cell() { awk -F, -v OFS=, -v row="$1" -v points="$2" '$1 "," $2 "," $3 == row { $4 = points } 1' "$3"; }
+cell() { awk -F, -v row="$1" '$1 "," $2 "," $3 == row { print $4 }' "$2"; }
+changed=Sit-Ups,Girl,2
+other=Sit-Ups,Girl,3
+[ "$(cell $changed "$delivered")" = 9 ] && [ "$(cell $other "$delivered")" = 9 ] ||
+    fail "the delivered cells are not as this test knows them"
+
+# Both users' records are in ~/.local/share/ksm, or it fails with $1 (where
+# %s is the user).
+expect_records() {
+    local user
+    for user in a b; do
+        [ -n "$(find "$E2E_WORK/home-$user/.local/share/ksm" -type f 2>/dev/null)" ] || fail "$(printf "$1" $user)"
+    done
+}
+
+# Each user keeps tables and settings of their own: a changes the cell the
+# next package changes, and the printer type; b another cell only.
+with_cell $changed 77 "$delivered" | "$E2E_WORK/ksm-a" --import-tables - >/dev/null 2>"$E2E_WORK/import.err" ||
+    fail "user a cannot keep tables: $(cat "$E2E_WORK/import.err")"
+with_cell $other 55 "$delivered" | "$E2E_WORK/ksm-b" --import-tables - >/dev/null 2>"$E2E_WORK/import.err" ||
+    fail "user b cannot keep tables: $(cat "$E2E_WORK/import.err")"
 E2E_PROGRAM="$E2E_WORK/ksm-a"
-start_program
-to_main_menu
-quit_program
+run_choosing_laser_printer
+expect_records "user %s keeps nothing in ~/.local/share/ksm"
+tail -c +$(($(tail_offset "$installed") + 1)) "$installed" | cmp -s - "$BUILD_DIR/tail.bin" ||
+    fail "a user's change reached /usr/bin/ksm"
+
+# Who sees what: user $1's cells of the two rows are $2 and $3, and the
+# printer type $4.
+expect_user() {
+    local tables="$E2E_WORK/tables-$1.csv"
+    "$E2E_WORK/ksm-$1" --export-tables - >"$tables" 2>"$E2E_WORK/said-$1" ||
+        fail "user $1 cannot export: $(cat "$E2E_WORK/said-$1")"
+    [ "$(cell $changed "$tables") $(cell $other "$tables")" = "$2 $3" ] ||
+        fail "user $1 sees $(cell $changed "$tables") $(cell $other "$tables"), not $2 $3"
+    E2E_PROGRAM="$E2E_WORK/ksm-$1"
+    restart_program
+    to_main_menu
+    open_settings_menu
+    wait_for "Printer: $4"
+    close_settings_menu
+    quit_program
+}
+expect_user a 77 9 Lazer
+expect_user b 9 55 "Line Printer"
+
+# The next package: the same but for one delivered cell, changed as an
+# administrator changes the system copy's tables.
+next="$E2E_WORK/next"
+dpkg-deb --raw-extract "$package" "$next"
+with_cell $changed 33 "$delivered" | "$next/usr/bin/ksm" --import-tables - >/dev/null ||
+    fail "the next package's tables cannot be made"
+sed -i 's/^Version: .*/&+1/' "$next/DEBIAN/control"
+(cd "$next" && find usr -type f -exec md5sum {} + >DEBIAN/md5sums)
+dpkg-deb --root-owner-group --build "$next" "$E2E_WORK/next.deb" >/dev/null
+in_root -i "$E2E_WORK/next.deb"
+[ "$(dpkg-query --admindir="$admin" -W -f '${Version}' ksm)" = "$(dpkg-deb --field "$package" Version)+1" ] ||
+    fail "the package was not upgraded"
+# a keeps the cell a changed, and is told; b, who did not change it, gets
+# the new one.
+expect_user a 77 9 Lazer
+grep -q "1 of Sit-Ups" "$E2E_WORK/said-a" || fail "user a was not told: $(cat "$E2E_WORK/said-a")"
+expect_user b 33 55 "Line Printer"
+[ ! -s "$E2E_WORK/said-b" ] || fail "user b was told: $(cat "$E2E_WORK/said-b")"
 
 in_root -r ksm
 for file in usr/bin/ksm usr/share/man/man1/ksm.1.gz usr/share/doc/ksm; do
     [ ! -e "$root/$file" ] || fail "dpkg -r left /$file"
 done
+expect_records "dpkg -r took the records of user %s"
 echo "deb package: ok"

@@ -1,8 +1,8 @@
 // The program file on a pseudo-terminal that takes SGR mouse reports: the
 // reports turned on once the screen is seen and off on every way out, off
 // during a suspension and on again after it; clicks on menu items and
-// legends, the wheel on a page; and neither --no-mouse nor KSM_MOUSE=0 turn
-// them on.
+// legends, the wheel on a page; and neither --no-mouse (with a class file
+// too) nor KSM_MOUSE=0 turn them on.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -119,13 +119,22 @@ TEST_F(MouseReports, TheReportsWaitForAWindowLargeEnough) {
 TEST_F(MouseReports, NoMouseAndKsmMouseZeroLeaveTheMouseToTheTerminal) {
     struct Case {
         std::vector<std::string> arguments, environment;
+        const char* classScreen;  // what the class screen shows, when a class file is named
     };
-    for (const Case& c : {Case{{"--no-mouse"}, {}}, Case{{}, {"KSM_MOUSE=0"}}}) {
-        SCOPED_TRACE(c.arguments.empty() ? c.environment[0] : c.arguments[0]);
+    // A class file, with the option after it and shortened: the class screen opens.
+    const std::string classFile = (dir / "class.csv").string();
+    for (const Case& c : {Case{{"--no-mouse"}, {}, nullptr}, Case{{}, {"KSM_MOUSE=0"}, nullptr},
+                          Case{{classFile, "--no-m"}, {}, "Pupils 0"}}) {
+        SCOPED_TRACE(c.arguments.empty() ? c.environment[0] : c.arguments.back());
         ProgramPty pty(program, ProgramPty::Answers::DeviceAttributes, 25, 80, c.arguments, c.environment);
-        pty.waitForText("PLEASE PRESS ANY KEY TO BEGIN PROGRAM");
-        pty.type(" ");
-        pty.waitUntil(mainMenu, "the main menu");
+        if (c.classScreen) {
+            pty.waitForText(c.classScreen);
+            pty.settle(200);
+        } else {
+            pty.waitForText("PLEASE PRESS ANY KEY TO BEGIN PROGRAM");
+            pty.type(" ");
+            pty.waitUntil(mainMenu, "the main menu");
+        }
         pty.signal(SIGTERM);
         pty.waitForExit();
         EXPECT_EQ(pty.output().find("\033[?1000h"), std::string::npos);

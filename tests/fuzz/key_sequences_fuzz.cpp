@@ -3,8 +3,9 @@
 // every key uses at least one character once the wait is over and never
 // more than it was given, so the input is always used up; a key found
 // complete before the wait is over is the one found after it; input that
-// arrives in two reads gives the keys it gives in one; and a mouse report is
-// never a character.
+// arrives in two reads gives the keys it gives in one; a mouse report is
+// never a character; and the answers to the start-up queries taken out of
+// it leave no more than was there, with a colour count in range.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -98,5 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                 std::abort();
     }
     for (char32_t ch : input) keyOfCharacter(static_cast<int>(ch));
+    std::u32string rest = input;
+    const QueryAnswers answers = takeQueryAnswers(rest);
+    if (rest.size() > input.size() || answers.colours < 0 || answers.colours > (1 << 24)) std::abort();
+    decodeAll(rest, none);
     return 0;
 }

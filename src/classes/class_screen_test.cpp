@@ -191,3 +191,61 @@ TEST_F(ClassScreenTest, AFileChangedOnDiskIsMergedCellByCell) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClassScreenTest, ASpreadsheetsLockIsSaidAndAFileNoLongerLinedUpIsAskedAbout) {
+    const std::string text = std::string(kHeader) + "Ann,Girl,10,30,20,5-10,5,1:05\n";
+    writeFile(text);
+    std::ofstream(folder / ".~lock.class.csv#") << "C,Jo Teacher,school-pc,03.01.2027 14:00,file:///jo;\n";
+    hc.backend.typeText("Anne\r");
+    hc.backend.type(kF3);
+    runUntilExhausted();
+    EXPECT_NE(row(11).find("class.csv is open in a spreadsheet (by Jo Teacher)"), std::string::npos) << row(11);
+
+    // Not saved while the lock is there; saved anyway, over a file that
+    // has a pupil more on disk, only once that is answered.
+    bool changed = false;
+    const TickHandle onDisk = hc.console.addTickHandler([&] {
+        if (changed) return;
+        changed = true;
+        writeFile(text + "Bob,Boy,12,40,30,6-0,10,0:48\n");
+    });
+    hc.backend.typeText("Anne\r");
+    hc.backend.pauseTicks(5);
+    hc.backend.type(kF3);
+    hc.backend.type(kEsc);
+    hc.backend.type(kF3);
+    hc.backend.typeText("s");
+    runUntilExhausted();
+    EXPECT_EQ(readFile(), text + "Bob,Boy,12,40,30,6-0,10,0:48\n");  // nothing written yet
+    bool asked = false;
+    for (int r = 1; r <= kScreenRows; ++r) asked = asked || row(r).find("no longer line up") != std::string::npos;
+    EXPECT_TRUE(asked);
+    writeFile(text);
+    changed = false;
+    hc.backend.typeText("Anne\r");
+    hc.backend.pauseTicks(5);
+    hc.backend.type(kF3);
+    hc.backend.typeText("s");
+    hc.backend.typeText("o");
+    hc.backend.type(kEsc);
+    runToEnd();
+    EXPECT_EQ(readFile(), commandWrites(std::string(kHeader) + "Anne,Girl,10,30,20,5-10,5,1:05\n"));
+}
+
+TEST_F(ClassScreenTest, AFileThatIsNoClassListIsSaidAndLeftAsItWas) {
+    const std::string text = "Name,Age\nAnn,10\n";
+    writeFile(text);
+    hc.backend.type(kEsc);
+    runToEnd();
+    writeFile(text);
+    runUntilExhausted();
+    bool said = false;
+    for (int r = 1; r <= kScreenRows; ++r)
+        said = said || row(r).find("no column is headed gender") != std::string::npos;
+    EXPECT_TRUE(said);
+    EXPECT_EQ(readFile(), text);
+}
+
+}  // namespace

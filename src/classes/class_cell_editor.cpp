@@ -52,9 +52,10 @@ bool awarded(ClassView& v) {
 int editCurrentCell(ClassView& v, char first) {
     Console& c = v.p.console;
     const GridColumn& g = v.columns[static_cast<std::size_t>(v.column)];
+    if (!mayChange(v)) return Scan::Esc;
     if (g.kind != GridColumn::Cell || g.cell == SIZE_MAX) {
         beep(v.p.tools);
-        return KeyChar::Esc;
+        return Scan::Esc;
     }
     if (v.row >= v.file.rows()) v.file.insertRow(v.file.rows());
     const int fileRow = v.fileRow(v.row);

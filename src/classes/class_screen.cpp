@@ -10,8 +10,12 @@
 #include "class_sheet.h"
 #include "class_view.h"
 #include "shown_text.h"
+#include "workbook_source.h"
 
 namespace {
+
+constexpr const char* kReadOnly =
+    "A spreadsheet file, shown and printed as is: to change it here, save it as CSV and open that.";
 
 // A click on a cell arrives as this key, with the cell in its row and column.
 constexpr uint8_t kClickScan = 0xf0;
@@ -25,10 +29,27 @@ std::string headerOfTemplate() {
 
 // The list opened into the view; false, with the reason said in a box, when
 // it cannot be.
+// A spreadsheet file's first sheet as the CSV it would save as; nothing,
+// with the reason in `why`, when it cannot be read.
+std::unique_ptr<ClassFileBytes> spreadsheetBytes(const std::string& path, std::string& why) {
+    WorkbookSource workbook;
+    if (!workbook.open(path, "", why)) return nullptr;
+    std::string csv;
+    char piece[1 << 16];
+    while (const std::size_t n = workbook.read(piece, sizeof piece)) csv.append(piece, n);
+    if (!workbook.failure().empty()) {
+        why = workbook.failure();
+        return nullptr;
+    }
+    return classFileBytes(std::move(csv));
+}
+
 bool openList(ClassView& v) {
     std::string why;
     bool missing = false;
-    std::unique_ptr<ClassFileBytes> bytes = openClassFileBytes(v.path, why, missing);
+    v.readOnly = fileStartsAsZip(v.path);
+    std::unique_ptr<ClassFileBytes> bytes =
+        v.readOnly ? spreadsheetBytes(v.path, why) : openClassFileBytes(v.path, why, missing);
     if (!bytes && missing) bytes = classFileBytes(headerOfTemplate());
     const std::string shown = shownText(v.path, 60);
     if (!bytes) {
@@ -46,6 +67,7 @@ bool openList(ClassView& v) {
     }
     v.columns = gridColumns(v.file);
     if (missing) v.message = "A new class: " + shownFileName(v.path) + " is written when it is saved with F3.";
+    if (v.readOnly) v.message = kReadOnly;
     return true;
 }
 
@@ -71,6 +93,7 @@ void changedRows(ClassView& v) {
 }
 
 void removePupil(ClassView& v) {
+    if (!mayChange(v)) return;
     if (v.row >= v.file.rows()) return beep(v.p.tools);
     const std::string name = pupilName(v, v.row);
     if (askInBox(v, {"Remove " + name + " from the class?", "", "<Y>=Remove <N>=Keep"}, "YN\x1b") != 'Y') return;
@@ -80,6 +103,7 @@ void removePupil(ClassView& v) {
 }
 
 void addPupil(ClassView& v) {
+    if (!mayChange(v)) return;
     const int at = v.file.rows() == 0 ? 0 : v.fileRow(v.row) + 1;
     v.file.insertRow(at);
     changedRows(v);
@@ -88,6 +112,7 @@ void addPupil(ClassView& v) {
 }
 
 void undoOrRedo(ClassView& v, bool undo) {
+    if (!mayChange(v)) return;
     const bool done = undo ? v.file.undo() : v.file.redo();
     if (!done) {
         v.message = undo ? "Nothing more to undo." : "Nothing to redo.";
@@ -210,6 +235,13 @@ bool onKey(ClassView& v, const Key& k, Clicks& clicks) {
 }
 
 }  // namespace
+
+bool mayChange(ClassView& v) {
+    if (!v.readOnly) return true;
+    v.message = kReadOnly;
+    beep(v.p.tools);
+    return false;
+}
 
 void runClassScreen(Program& p, const std::string& path) {
     Console& c = p.console;

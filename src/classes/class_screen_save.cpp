@@ -80,6 +80,7 @@ bool saveOverChanged(ClassView& v, bool& written) {
 }  // namespace
 
 bool saveClassFile(ClassView& v) {
+    if (!mayChange(v)) return false;
     const std::string name = shownFileName(v.path);
     if (const std::optional<std::string> who = spreadsheetLock(v.path)) {
         const std::string by = who->empty() ? "" : " (by " + shownText(*who, 30) + ")";

@@ -249,3 +249,30 @@ TEST_F(ClassScreenTest, AFileThatIsNoClassListIsSaidAndLeftAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// A spreadsheet file opens as the sheet it shows, for looking, finding and
+// printing; nothing typed, and F3 writes nothing into it.
+TEST_F(ClassScreenTest, ASpreadsheetFileIsShownButNotChanged) {
+    for (const char* name : {"class_sheet.xlsx", "class_sheet.ods"}) {
+        SCOPED_TRACE(name);
+        path = (folder / name).string();
+        std::filesystem::copy_file(std::string(KSM_SOURCE_DIR) + "/tests/spreadsheet/" + name, path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        const std::string before = readFile();
+        hc.backend.typeText("Zed\r");
+        hc.backend.type(Key{0, Scan::Insert});
+        hc.backend.type(kF3);
+        runUntilExhausted();
+        EXPECT_NE(row(24).find("save it as CSV"), std::string::npos) << row(24);
+        EXPECT_NE(row(1).find("Pupils"), std::string::npos);
+        EXPECT_EQ(row(1).find("(changed)"), std::string::npos);
+        EXPECT_EQ(row(3).find("Zed"), std::string::npos) << row(3);
+        hc.backend.type(kEsc);  // nothing to ask about
+        runToEnd();
+        EXPECT_EQ(readFile(), before);
+    }
+}
+
+}  // namespace

@@ -45,6 +45,7 @@ struct ClassView {
     ClassOrder order = ClassOrder::File;
     std::vector<int> shown;  // the file's row for each row shown; empty in the file's order
     std::string message;     // said on the message line until the next key
+    bool readOnly = false;   // a spreadsheet file, shown but never written
     ClassFigures figures;
 
     int fileRow(int shownRow) const { return shown.empty() ? shownRow : shown[static_cast<std::size_t>(shownRow)]; }
@@ -72,6 +73,9 @@ char askInBox(ClassView& view, const std::vector<std::string>& lines, std::strin
 // The figures counted again from the first row, a piece a tick.
 void recountFigures(ClassView& view);
 void countFigures(ClassView& view, int rows);
+
+// Whether the list may be changed; the reason said and a beep when not.
+bool mayChange(ClassView& view);
 
 // Saving with F3: the spreadsheet's lock said, a file changed on disk
 // merged; false when nothing was written.

@@ -29,6 +29,17 @@ struct Option {
 
 constexpr char kFileName[] = "a file name", kValue[] = "a value";
 
+// What each option sets from its value.
+void takeNoMouse(CommandLine& c, const std::string&) { c.mouse = false; }
+void takeTablesFile(CommandLine& c, const std::string& value) { c.file = value; }
+void takeClassList(CommandLine& c, const std::string& value) { c.classOptions.input = value; }
+void takeClassTemplate(CommandLine& c, const std::string&) { c.classOptions.classTemplate = true; }
+void takeOutput(CommandLine& c, const std::string& value) { c.classOptions.output = value; }
+void takePrint(CommandLine& c, const std::string&) { c.classOptions.print = true; }
+void takePrintTo(CommandLine& c, const std::string& value) { c.classOptions.printTo = value; }
+void takeSchool(CommandLine& c, const std::string& value) { c.classOptions.school = value; }
+void takeSheet(CommandLine& c, const std::string& value) { c.classOptions.sheet = value; }
+
 void takeSeason(CommandLine& c, const std::string& value) {
     const std::pair<const char*, Season> seasons[] = {
         {"fall", Season::Fall}, {"winter", Season::Winter}, {"final", Season::Final}};
@@ -43,76 +54,31 @@ void takeModifiedTables(CommandLine& c, const std::string& value) {
     c.classOptions.modifiedTables = value == "on";
 }
 
-// Every option the program takes. A new one is a row here, a line of the
-// usage text and, when it asks for an action of its own, its case in
-// runCommandLine.
+// Every option the program takes, a row each. A new one is a row here, a
+// line of the usage text and of the manual page and, when it asks for an
+// action of its own, its case in runCommandLine.
 const std::vector<Option>& options() {
+    using enum CommandLine::Action;
+    // A row an option: its long name, its letter, what its value is called,
+    // the action it asks for, the actions it goes with and what it sets.
+    // clang-format off
     static const std::vector<Option> table = {
-        {"help", 'h', nullptr, Action::Help, {}, nullptr},
-        {"version", 'V', nullptr, Action::Version, {}, nullptr},
-        {"no-mouse",
-         0,
-         nullptr,
-         Action::RunProgram,
-         {Action::RunProgram},
-         [](CommandLine& c, const std::string&) { c.mouse = false; }},
-        {"export-tables",
-         0,
-         kFileName,
-         Action::ExportTables,
-         {},
-         [](CommandLine& c, const std::string& v) { c.file = v; }},
-        {"import-tables",
-         0,
-         kFileName,
-         Action::ImportTables,
-         {},
-         [](CommandLine& c, const std::string& v) { c.file = v; }},
-        {"score-class",
-         0,
-         kValue,
-         Action::ScoreClass,
-         {},
-         [](CommandLine& c, const std::string& v) { c.classOptions.input = v; }},
-        {"class-template",
-         0,
-         nullptr,
-         Action::ClassTemplate,
-         {},
-         [](CommandLine& c, const std::string&) { c.classOptions.classTemplate = true; }},
-        {"output",
-         'o',
-         kValue,
-         Action::RunProgram,
-         {Action::ScoreClass, Action::ClassTemplate},
-         [](CommandLine& c, const std::string& v) { c.classOptions.output = v; }},
-        {"modified-tables", 0, kValue, Action::RunProgram, {Action::ScoreClass}, takeModifiedTables},
-        {"print",
-         0,
-         nullptr,
-         Action::RunProgram,
-         {Action::ScoreClass},
-         [](CommandLine& c, const std::string&) { c.classOptions.print = true; }},
-        {"print-to",
-         0,
-         kValue,
-         Action::RunProgram,
-         {Action::ScoreClass},
-         [](CommandLine& c, const std::string& v) { c.classOptions.printTo = v; }},
-        {"school",
-         0,
-         kValue,
-         Action::RunProgram,
-         {Action::ScoreClass},
-         [](CommandLine& c, const std::string& v) { c.classOptions.school = v; }},
-        {"season", 0, kValue, Action::RunProgram, {Action::ScoreClass}, takeSeason},
-        {"sheet",
-         0,
-         kValue,
-         Action::RunProgram,
-         {Action::ScoreClass},
-         [](CommandLine& c, const std::string& v) { c.classOptions.sheet = v; }},
+        {"help",            'h', nullptr,   Help,          {},                          nullptr},
+        {"version",         'V', nullptr,   Version,       {},                          nullptr},
+        {"no-mouse",        0,   nullptr,   RunProgram,    {RunProgram},                takeNoMouse},
+        {"export-tables",   0,   kFileName, ExportTables,  {},                          takeTablesFile},
+        {"import-tables",   0,   kFileName, ImportTables,  {},                          takeTablesFile},
+        {"score-class",     0,   kValue,    ScoreClass,    {},                          takeClassList},
+        {"class-template",  0,   nullptr,   ClassTemplate, {},                          takeClassTemplate},
+        {"output",          'o', kValue,    RunProgram,    {ScoreClass, ClassTemplate}, takeOutput},
+        {"modified-tables", 0,   kValue,    RunProgram,    {ScoreClass},                takeModifiedTables},
+        {"print",           0,   nullptr,   RunProgram,    {ScoreClass},                takePrint},
+        {"print-to",        0,   kValue,    RunProgram,    {ScoreClass},                takePrintTo},
+        {"school",          0,   kValue,    RunProgram,    {ScoreClass},                takeSchool},
+        {"season",          0,   kValue,    RunProgram,    {ScoreClass},                takeSeason},
+        {"sheet",           0,   kValue,    RunProgram,    {ScoreClass},                takeSheet},
     };
+    // clang-format on
     return table;
 }
 

@@ -31,3 +31,10 @@ struct Program : Records {
     PrinterPort* printer = nullptr;  // none: every print run times out
     bool tablesChanged = false;
 };
+
+// A wait for another copy's save that passes its time in the console's wait,
+// a tick at a time, so that the screen stays alive.
+inline LockPause consoleLockPause(Console& console) {
+    return {[&console] { console.waitTicks(1); },
+            std::chrono::milliseconds(static_cast<long>(1000 / kTicksPerSecond + 0.5))};
+}

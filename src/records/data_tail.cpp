@@ -59,11 +59,12 @@ void readDataTail(Records& p, std::string_view file) {
     });
 }
 
-void saveSettings(Records& p) {
+void saveSettings(Records& p, const LockPause& lockPause) {
     const Settings base = p.settingsBase, mine = p.settings;
     ProgramFilePatch patch = recordsPatch(p, 0, settingsBytes(mine), [base, mine](std::string_view now) {
         return settingsBytes(mergeSettings(base, mine, settingsFromBytes(now), nullptr));
     });
+    patch.lockPause = lockPause;
     auto take = [&] {
         if (!patch.saved()) return;
         p.settings = p.settingsBase = mergeSettings(base, mine, settingsFromBytes(patch.found()), &p.savedOver);

@@ -23,7 +23,7 @@ void readDataTail(Records& records, std::string_view file);
 // file's (tail_merge.h): those changed since the base over the file's, which
 // are kept for the others; the result is the new settings and their base.
 // Nothing else of the file changes.
-void saveSettings(Records& records);
+void saveSettings(Records& records, const LockPause& lockPause = {});
 
 // The save of the score table block behind the settings words, merged in the
 // same way cell by cell, as a patch that a caller carries on, again after a

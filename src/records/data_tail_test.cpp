@@ -12,6 +12,7 @@
 
 #include "failure_code.h"
 #include "image_end.h"
+#include "injected_faults.h"
 #include "program_file.h"
 #include "program_file_fixture.h"
 #include "table_cells.h"
@@ -177,11 +178,12 @@ TEST_F(TailTest, ACrashBetweenWritingAndRenamingLeavesTheOldFileWhole) {
     pid_t child = ::fork();
     if (child == 0) {
         program.settings.awardMusic.set(false);
+        InjectedFaults faults([](SaveStep step) {
+            if (step == SaveStep::Rename) ::_exit(3);
+            return 0;
+        });
         patchProgramFile(path, program.programImage, program.tailOffset, program.tailOffset,
-                         settingsBytes(program.settings), [](SaveStep step) {
-                             if (step == SaveStep::Rename) ::_exit(3);
-                             return 0;
-                         });
+                         settingsBytes(program.settings));
         ::_exit(0);
     }
     int status = 0;

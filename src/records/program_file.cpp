@@ -16,6 +16,7 @@
 
 #include "file_carriage.h"
 #include "records.h"
+#include "save_seam.h"
 #include "tail_layout.h"
 
 namespace {
@@ -148,17 +149,17 @@ std::string readProgramFile(const std::string& path) {
 }
 
 void FolderLock::take(const std::string& folder, bool exclusive, std::chrono::milliseconds wait,
-                      const std::function<void()>& waiting) {
+                      const std::function<void()>& waiting, const LockPause& pause) {
     release();
     timedOut_ = false;
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) fail(errno, "cannot open the folder " + folder);
-    const auto deadline = std::chrono::steady_clock::now() + wait;
+    std::chrono::milliseconds waited{0};
     bool told = false;
     while (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
         const int e = errno;
         if (e == EINTR) continue;
-        if (e != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+        if (e != EWOULDBLOCK || waited >= wait) {
             ::close(fd);
             if (e != EWOULDBLOCK) fail(e, "cannot lock the folder " + folder);
             timedOut_ = true;
@@ -167,7 +168,11 @@ void FolderLock::take(const std::string& folder, bool exclusive, std::chrono::mi
         }
         if (!told && waiting) waiting();
         told = true;
-        ::usleep(20 * 1000);
+        if (pause.pause)
+            pause.pause();
+        else
+            ::usleep(static_cast<useconds_t>(std::chrono::microseconds(pause.step).count()));
+        waited += pause.step;
     }
     fd_ = fd;
 }
@@ -227,7 +232,7 @@ void ProgramFilePatch::carryOn() {
 void ProgramFilePatch::lock() {
     // A records file's folder is made with its first save.
     if (fresh_) makeFolders(dir_);
-    lock_.take(dir_, true, lockWait, onLockWait);
+    lock_.take(dir_, true, lockWait, onLockWait, lockPause);
     // Every save tidies up, a save with nothing to write as well.
     removeStaleCopies(dir_, copyPrefix_, copyPath_);
 }
@@ -245,8 +250,7 @@ bool ProgramFilePatch::unchangedSinceRead() const {
 }
 
 void ProgramFilePatch::injected(SaveStep step) {
-    if (!beforeStep) return;
-    if (int e = beforeStep(step)) fail(e, "a test failed this step");
+    if (int e = injectedStepFault(step)) fail(e, "a test failed this step");
 }
 
 // The file as it is now, which must still be the one that was loaded, and
@@ -342,9 +346,7 @@ void ProgramFilePatch::runStep() {
             injected(SaveStep::Write);
             while (written_ < content_.size()) {
                 std::size_t piece = std::min<std::size_t>(content_.size() - written_, kWritePiece);
-                if (beforeWrite) {
-                    if (int e = beforeWrite(written_)) fail(e, "cannot write " + copyPath_);
-                }
+                if (int e = injectedWriteFault(written_)) fail(e, "cannot write " + copyPath_);
                 ssize_t n = ::pwrite(copyFd_, content_.data() + written_, piece, static_cast<off_t>(written_));
                 if (n < 0) {
                     if (errno == EINTR) continue;
@@ -390,8 +392,7 @@ void ProgramFilePatch::runStep() {
 }
 
 void patchProgramFile(const std::string& path, ProgramImage loaded, uint32_t tailOffset, uint64_t offset,
-                      std::string_view bytes, const std::function<int(SaveStep)>& beforeStep) {
+                      std::string_view bytes) {
     ProgramFilePatch patch(path, loaded, tailOffset, offset, std::string(bytes));
-    patch.beforeStep = beforeStep;
     patch.carryOn();
 }

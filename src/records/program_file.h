@@ -40,6 +40,14 @@ std::string readProgramFile(const std::string& path);
 // How long a save or a transfer waits for another copy's save to finish.
 constexpr std::chrono::milliseconds kLockWait{10000};
 
+// How a wait for another copy's save passes its time: each `pause` waits
+// about `step`. The shell's sleeps; a screen's waits through the console, so
+// that the glitter, a resize and a signal are served meanwhile.
+struct LockPause {
+    std::function<void()> pause;  // none: a sleep of `step`
+    std::chrono::milliseconds step{20};
+};
+
 // The advisory lock on the program file's folder under which saves (and
 // the reading of a transfer) take turns; it sits on the folder because each
 // save replaces the file itself. Released when it ends.
@@ -50,10 +58,10 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
     // Waits at most `wait` while another holds it, calling `waiting` once
-    // when it has to wait, then fails with 75; other readers share a lock
-    // that is not `exclusive`.
+    // when it has to wait and passing the time with `pause`, then fails
+    // with 75; other readers share a lock that is not `exclusive`.
     void take(const std::string& folder, bool exclusive, std::chrono::milliseconds wait = kLockWait,
-              const std::function<void()>& waiting = {});
+              const std::function<void()>& waiting = {}, const LockPause& pause = {});
     void release();
     bool held() const { return fd_ >= 0; }
     int fd() const { return fd_; }
@@ -120,6 +128,7 @@ public:
     // the lock is held.
     std::chrono::milliseconds lockWait = kLockWait;
     std::function<void()> onLockWait;
+    LockPause lockPause;
 
     // What the file held there when it was last read.
     const std::string& found() const { return found_; }
@@ -133,12 +142,6 @@ public:
     // A read-only file fails the patch even when it already holds the bytes:
     // a save the user asked for must say that nothing could be kept.
     bool refuseReadOnly = false;
-
-    // For tests: called before every write of the copy with the offset it
-    // starts at; a non-zero errno returned fails that write.
-    std::function<int(uint64_t at)> beforeWrite;
-    // For tests: called before each step; a non-zero errno returned fails it.
-    std::function<int(SaveStep)> beforeStep;
 
 private:
     enum class Step { Lock, Read, Create, Write, Sync, Rename, SyncFolder, Finished };
@@ -169,6 +172,6 @@ private:
     Step step_ = Step::Lock;
 };
 
-// The same replacement in one go; `beforeStep` as for the patch.
+// The same replacement in one go.
 void patchProgramFile(const std::string& path, ProgramImage loaded, uint32_t tailOffset, uint64_t offset,
-                      std::string_view bytes, const std::function<int(SaveStep)>& beforeStep = {});
+                      std::string_view bytes);

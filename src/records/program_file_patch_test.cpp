@@ -10,6 +10,7 @@
 #include "data_tail.h"
 #include "failure_code.h"
 #include "file_size_limit.h"
+#include "injected_faults.h"
 #include "program_file_fixture.h"
 #include "table_cells.h"
 
@@ -42,10 +43,10 @@ TEST_F(ProgramFilePatchTest, AFullDiskPartWayIsCarriedOnFromTheByteThatFailed) {
     constexpr uint64_t kRoom = kFixtureTailOffset + 20000;
     ProgramFilePatch patch = tableBlockPatch(program);
     std::vector<uint64_t> writes;
-    patch.beforeWrite = [&](uint64_t at) {
+    InjectedFaults faults({}, [&](uint64_t at) {
         writes.push_back(at);
         return 0;
-    };
+    });
     {
         FileSizeLimit full(kRoom);
         EXPECT_EQ(failureOf(patch), ErrorCode::DiskFull);
@@ -68,7 +69,7 @@ TEST_F(ProgramFilePatchTest, AFullDiskPartWayIsCarriedOnFromTheByteThatFailed) {
 TEST_F(ProgramFilePatchTest, AGivenUpPatchLeavesTheFileAsItWasAndNoCopy) {
     {
         ProgramFilePatch patch = tableBlockPatch(program);
-        patch.beforeWrite = [](uint64_t) { return EIO; };
+        InjectedFaults faults({}, [](uint64_t) { return EIO; });
         EXPECT_EQ(failureOf(patch), ErrorCode::DiskMediaError);
         EXPECT_EQ(dir.fileNames().size(), 2u);
     }
@@ -80,7 +81,7 @@ TEST_F(ProgramFilePatchTest, DiskErrorsKeepTheirCodes) {
     const std::pair<int, int> cases[] = {{ENOSPC, 61}, {EDQUOT, 61}, {EFBIG, 61}, {EACCES, 70}, {EIO, 72}};
     for (auto [errnoValue, code] : cases) {
         ProgramFilePatch patch = tableBlockPatch(program);
-        patch.beforeWrite = [errnoValue = errnoValue](uint64_t) { return errnoValue; };
+        InjectedFaults faults({}, [errnoValue = errnoValue](uint64_t) { return errnoValue; });
         EXPECT_EQ(failureOf(patch), code) << errnoValue;
         EXPECT_FALSE(isPrinterFailure(code));
     }
@@ -92,7 +93,7 @@ TEST_F(ProgramFilePatchTest, DiskErrorsKeepTheirCodes) {
 TEST_F(ProgramFilePatchTest, AFailedPatchHoldsNoLockAndItsRetrySavesOnTopOfTheSaveInBetween) {
     ProgramFilePatch patch = tableBlockPatch(program);
     int fullWrites = 1;
-    patch.beforeWrite = [&](uint64_t) { return fullWrites-- > 0 ? ENOSPC : 0; };
+    InjectedFaults faults({}, [&](uint64_t) { return fullWrites-- > 0 ? ENOSPC : 0; });
     EXPECT_EQ(failureOf(patch), ErrorCode::DiskFull);
 
     Records other;

@@ -12,6 +12,7 @@
 
 #include "data_tail.h"
 #include "failure_code.h"
+#include "injected_faults.h"
 #include "program_file.h"
 #include "program_file_fixture.h"
 
@@ -84,8 +85,8 @@ TEST_F(SaveFaults, EachStepFailingLeavesTheOldFileOrTheNewOneWholeAndNoCopy) {
         loadOldFile(p);
         p.settings = newSettings;
         auto save = [&] {
-            patchProgramFile(p.programPath, p.programImage, p.tailOffset, p.tailOffset, settingsBytes(p.settings),
-                             [&](SaveStep s) { return s == c.step ? EIO : 0; });
+            InjectedFaults faults([&](SaveStep s) { return s == c.step ? EIO : 0; });
+            patchProgramFile(p.programPath, p.programImage, p.tailOffset, p.tailOffset, settingsBytes(p.settings));
         };
         EXPECT_EQ(failureCode(save), 72);  // the disk's error, reported
         expectOldOrNew(c.renamed);
@@ -102,11 +103,11 @@ TEST_F(SaveFaults, ASaveDyingAtEachStepLeavesTheOldFileOrTheNewOneWhole) {
         pid_t child = ::fork();
         if (child == 0) {
             p.settings = newSettings;
-            patchProgramFile(p.programPath, p.programImage, p.tailOffset, p.tailOffset, settingsBytes(p.settings),
-                             [&](SaveStep s) {
-                                 if (s == c.step) ::_exit(3);
-                                 return 0;
-                             });
+            InjectedFaults faults([&](SaveStep s) {
+                if (s == c.step) ::_exit(3);
+                return 0;
+            });
+            patchProgramFile(p.programPath, p.programImage, p.tailOffset, p.tailOffset, settingsBytes(p.settings));
             ::_exit(0);
         }
         int status = 0;
@@ -131,20 +132,20 @@ TEST_F(SaveFaults, TheRenamedFileCanBeRunAtOnce) {
     loadOldFile(p);
     ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
     int execError = 0;
-    patchProgramFile(p.programPath, p.programImage, p.tailOffset, p.tailOffset, settingsBytes(newSettings),
-                     [&](SaveStep s) {
-                         if (s != SaveStep::SyncFolder) return 0;
-                         pid_t child = ::fork();
-                         if (child == 0) {
-                             char* argv[] = {path.data(), nullptr};
-                             ::execv(path.c_str(), argv);  // not a program this system runs
-                             ::_exit(errno);
-                         }
-                         int status = 0;
-                         ::waitpid(child, &status, 0);
-                         execError = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-                         return 0;
-                     });
+    InjectedFaults faults([&](SaveStep s) {
+        if (s != SaveStep::SyncFolder) return 0;
+        pid_t child = ::fork();
+        if (child == 0) {
+            char* argv[] = {path.data(), nullptr};
+            ::execv(path.c_str(), argv);  // not a program this system runs
+            ::_exit(errno);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        execError = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return 0;
+    });
+    patchProgramFile(p.programPath, p.programImage, p.tailOffset, p.tailOffset, settingsBytes(newSettings));
     EXPECT_NE(execError, ETXTBSY);
     EXPECT_NE(execError, 0);
     expectOldOrNew(true);

@@ -13,7 +13,7 @@ void runShutdown(Program& p) {
     std::string notSaved;
     try {
         blankScreen(tk);
-        saveSettings(p);
+        saveSettings(p, consoleLockPause(c));
     } catch (const Failure& failure) {
         // The settings of this run are lost; the program still ends normally.
         notSaved = unsavedSettingsText(p, refusalText(failure));

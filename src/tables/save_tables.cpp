@@ -99,6 +99,7 @@ void saveScoreTables(Program& p) {
     showWaitBox(p);
     ProgramFilePatch patch = tableSavePatch(p);
     patch.refuseReadOnly = true;  // F3 on a read-only file says so, changed or not
+    patch.lockPause = consoleLockPause(p.console);
     for (;;) {
         try {
             patch.carryOn();

@@ -151,6 +151,27 @@ TEST_F(SaveTablesTest, AbandoningAPartWaySaveKeepsTheOldFileWhole) {
     EXPECT_EQ(dir.fileNames(), std::vector<std::string>{"ksm"});
 }
 
+// Another copy holds the folder's lock all the while: the wait goes by in
+// the console's ticks with the wait box shown, as every wait does, and ends
+// in the dialog with its reason.
+TEST_F(SaveTablesTest, WhileAnotherCopyHoldsTheLockTheScreenLivesAndTheDialogSaysWhy) {
+    FolderLock other;
+    other.take(dir.path, true);
+    long ticks = 0;
+    std::string shownMeanwhile;
+    const TickHandle counting = console.addTickHandler([&] {
+        if (++ticks == 100) shownMeanwhile = screenText(backend.presented, 10, 27, 27);
+    });
+    backend.pauseTicks(250);
+    backend.type(Keys::Esc);
+    saveScoreTables(program);
+    EXPECT_GE(ticks, static_cast<long>(kLockWait.count() / 1000 * kTicksPerSecond) - 1);
+    EXPECT_EQ(shownMeanwhile, "Please Wait...Saving Tables");
+    EXPECT_NE(program.tablesRefused.find("another copy of the program is still saving into"), std::string::npos)
+        << program.tablesRefused;
+    EXPECT_EQ(readFile(path), before);
+}
+
 struct RefusalCase {
     const char* name;
     std::function<void(const std::string& path)> refuse;

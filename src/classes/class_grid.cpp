@@ -220,7 +220,7 @@ void drawClassScreen(ClassView& v) {
     fill(c, kMessageRow, kText);
     put(c, kMessageRow, 2, v.message, kScreenColumns - 1, kText);
     fill(c, kLegendRow, kHeading);
-    put(c, kLegendRow, 1, "<Esc>=Menu <F3>=Save <F5>=Print <Ins> <Del> ^Z ^Y </>=Find <F6>=Sort <F7>=Next",
+    put(c, kLegendRow, 1, "<Esc>=Menu <F3>=Save <F5>=Print <Ins> <Del> ^U ^R </>=Find <F6>=Sort <F7>=Next",
         kScreenColumns, kHeading);
 }
 

@@ -99,7 +99,7 @@ void removePupil(ClassView& v) {
     if (askInBox(v, {"Remove " + name + " from the class?", "", "<Y>=Remove <N>=Keep"}, "YN\x1b") != 'Y') return;
     v.file.deleteRow(v.fileRow(v.row));
     changedRows(v);
-    v.message = "Removed " + name + "; ^Z puts the pupil back.";
+    v.message = "Removed " + name + "; ^U puts the pupil back.";
 }
 
 void addPupil(ClassView& v) {
@@ -221,8 +221,8 @@ bool onKey(ClassView& v, const Key& k, Clicks& clicks) {
         v.column = v.column == lastColumn ? 0 : v.column + 1;
     } else if (k.scan == Scan::Tab) {  // Shift-Tab
         v.column = v.column == 0 ? lastColumn : v.column - 1;
-    } else if (k.ch == kCtrlZ || k.ch == kCtrlY) {
-        undoOrRedo(v, k.ch == kCtrlZ);
+    } else if (k.ch == kCtrlU || k.ch == kCtrlR) {
+        undoOrRedo(v, k.ch == kCtrlU);
     } else if (k.ch == '/') {
         findPupil(v);
     } else if (k.ch == KeyChar::Enter || (k.ch > ' ' && k.ch <= '~')) {

@@ -8,7 +8,8 @@
 
 constexpr uint8_t kCtrlHome = 119, kCtrlEnd = 117;
 constexpr uint8_t kPrintKey = 63, kSortKey = 64, kNextProblemKey = 65;  // F5, F6, F7
-constexpr uint8_t kCtrlY = 25, kCtrlZ = 26;
+// Ctrl-Z stops the program for the shell, as everywhere in it.
+constexpr uint8_t kCtrlR = 18, kCtrlU = 21;
 // The class's figures are counted on by each tick for this long, and by at
 // least so many rows (all of a class, whatever the machine's speed), so
 // that keys are not kept waiting by a long list.

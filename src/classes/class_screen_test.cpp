@@ -124,7 +124,7 @@ TEST_F(ClassScreenTest, ARefusedResultStaysWithItsReasonAndUndoTakesItBack) {
     EXPECT_EQ(screenText(hc.console, 3, 74, 7), "    ?  ");  // no total, no award
 
     typeRefused();
-    hc.backend.typeText("\x1a");  // Ctrl-Z
+    hc.backend.typeText("\x15");  // Ctrl-U
     hc.backend.type(kEsc);        // nothing left to ask about
     runToEnd();
     EXPECT_EQ(screenText(hc.console, 1, 1), std::string(80, ' '));  // left blank

@@ -22,6 +22,8 @@ namespace {
 constexpr double kPatienceSeconds = 5;
 constexpr std::string_view kKeyboardQuery = "\033[?u", kAttributesQuery = "\033[c";
 constexpr std::string_view kKeyboardAnswer = "\033[?0u", kAttributesAnswer = "\033[?62;22c";
+constexpr std::string_view kPaletteQuery = "\033]4;255;?\033\\";
+constexpr std::string_view kPaletteAnswer = "\033]4;255;rgb:eeee/eeee/eeee\033\\";
 
 // In the child: the program as a shell runs it, a job of its own in the
 // terminal's foreground, so that Ctrl-Z stops it; this process waits for it
@@ -171,18 +173,24 @@ double ProgramPty::readFor(int millis) {
 
 // Each query whole in the output gets its answer, in the order they came.
 void ProgramPty::answer() {
+    const std::string_view queries[] = {kKeyboardQuery, kAttributesQuery, kPaletteQuery};
     for (;;) {
-        std::size_t keyboard = output_.find(kKeyboardQuery, answered_);
-        std::size_t attributes = output_.find(kAttributesQuery, answered_);
-        std::size_t at = std::min(keyboard, attributes);
+        std::size_t at = std::string::npos, which = 0;
+        for (std::size_t q = 0; q < std::size(queries); ++q) {
+            if (std::size_t found = output_.find(queries[q], answered_); found < at) {
+                at = found;
+                which = q;
+            }
+        }
         if (at == std::string::npos) {
             // A query cut off at the end is looked at again with the rest.
-            answered_ = std::max(answered_, output_.size() < 3 ? 0 : output_.size() - 3);
+            const std::size_t keep = kPaletteQuery.size() - 1;  // the longest, but for its last byte
+            answered_ = std::max(answered_, output_.size() < keep ? 0 : output_.size() - keep);
             return;
         }
-        bool isKeyboard = at == keyboard;
-        answered_ = at + (isKeyboard ? kKeyboardQuery : kAttributesQuery).size();
-        if (isKeyboard && answers_ == Answers::ProgressiveKeys) type(kKeyboardAnswer);
-        if (!isKeyboard && answers_ != Answers::Nothing) type(kAttributesAnswer);
+        answered_ = at + queries[which].size();
+        if (which == 0 && answers_ == Answers::ProgressiveKeys) type(kKeyboardAnswer);
+        if (which == 1 && answers_ != Answers::Nothing) type(kAttributesAnswer);
+        if (which == 2 && answers_ == Answers::Palette) type(kPaletteAnswer);
     }
 }

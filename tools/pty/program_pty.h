@@ -1,8 +1,9 @@
 // The program file run on a pseudo-terminal of our own, its output read
 // through the test terminal: started, typed at, signalled, and waited for by
 // what its screen shows or what it wrote. The pseudo-terminal can answer the
-// start-up queries as a terminal of the VT100's line does, and as one that
-// speaks the progressive keyboard protocol.
+// start-up queries as a terminal of the VT100's line does, as one that
+// speaks the progressive keyboard protocol, and as xterm, which tells its
+// palette.
 #pragma once
 
 #include <sys/types.h>
@@ -20,6 +21,7 @@ public:
         Nothing,           // a terminal that answers no query
         DeviceAttributes,  // its device attributes alone, as xterm does
         ProgressiveKeys,   // the progressive keyboard protocol's flags first
+        Palette,           // its palette's colour 255 too, as xterm does
     };
     // Starts `program` with TERM=xterm-256color and a UTF-8 locale, outside
     // any multiplexer, on a rows x columns terminal, as a shell starts a job;
@@ -52,6 +54,7 @@ public:
     int waitForExit();
 
     const std::string& output() const { return output_; }  // every byte it wrote
+    const TestTerminal& screen() const { return screen_; }
 
 private:
     // Feeds what arrives within `millis`; the arrival time, or 0.

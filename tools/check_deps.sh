@@ -16,7 +16,8 @@ needs_test=(pc:gtest:libgtest-dev pc:vterm:libvterm-dev cmd:tmux:tmux cmd:pgrep:
     ?cmd:Xvfb:xvfb ?cmd:xterm:xterm ?cmd:xdotool:xdotool ?cmd:xrefresh:x11-xserver-utils ?cmd:compare:imagemagick
     "?font:DejaVu Sans Mono:fonts-dejavu-core" ?cmd:dpkg-buildpackage:dpkg-dev ?cmd:dh:debhelper
     ?cmd:lintian:lintian)
-needs_bench=(cmd:cmatrix:cmatrix pc:vterm:libvterm-dev cmd:tmux:tmux cmd:pgrep:procps cmd:python3:python3 ?cmd:vim:vim
+needs_bench=(cmd:cmatrix:cmatrix pc:vterm:libvterm-dev cmd:tmux:tmux cmd:pgrep:procps cmd:python3:python3
+    cmd:taskset:util-linux ?cmd:vim:vim ?cmd:mlr:miller
     ?cmd:vd:visidata)
 needs_fuzz=(cmd:clang++:clang)
 needs_deb=(cmd:dpkg-buildpackage:dpkg-dev cmd:dh:debhelper cmd:lintian:lintian)

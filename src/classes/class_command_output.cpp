@@ -66,7 +66,7 @@ void ClassCommandListener::notice(const ClassRefusal& notice) {
 void ClassCommandListener::pupil(const ClassPupil& pupil, const std::vector<CsvCell>& nameCells) {
     ++pupils_;
     if (!printing_) return;
-    sheet_.push_back({printableText(pupil.name), pupil});
+    if (keepSheet_) sheet_.push_back({printableText(pupil.name), pupil});
     for (const CsvCell& cell : nameCells) {
         badColumns_.clear();
         printableText(cell.text, &badColumns_);

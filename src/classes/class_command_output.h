@@ -52,6 +52,9 @@ public:
     // Whether anything was refused or said to be missing.
     bool refusedAny() const { return refused_; }
     int pupils() const { return pupils_; }
+    // Whether each pupil is kept for the sheets (a class printed from what
+    // was read once).
+    void keepSheet(bool keep) { keepSheet_ = keep; }
     const std::vector<SheetPupil>& sheet() const { return sheet_; }
 
 private:
@@ -63,6 +66,7 @@ private:
     const bool printing_, cellsOnly_;
     bool refused_ = false;
     int pupils_ = 0;
+    bool keepSheet_ = true;
     std::vector<SheetPupil> sheet_;
     std::vector<int> badColumns_;
 };

@@ -170,27 +170,37 @@ std::string printableText(std::string_view utf8, std::vector<int>* refused) {
     return out;
 }
 
+std::size_t classSheetCount(std::size_t pupils) {
+    return std::max<std::size_t>(1, (pupils + kRowsPerSheet - 1) / kRowsPerSheet);
+}
+
+std::vector<std::string> classSheet(const std::vector<std::string>& form, const SheetPupil* pupils, std::size_t rows,
+                                    std::string_view school, Season season, std::size_t page, std::size_t pages) {
+    const SheetLayout l = layoutOf(form);
+    std::vector<std::string> lines = form;
+    put(lines[l.school.line], l.school.from, std::string(school.substr(0, l.school.width)));
+    put(lines[l.page.line], l.page.from, centred(std::to_string(page), l.page.width));
+    put(lines[l.pages.line], l.pages.from, centred(std::to_string(pages), l.pages.width));
+    markSeason(lines[l.seasonLine], season);
+    int awarded = 0, fewer = 0;
+    for (std::size_t r = 0; r < kRowsPerSheet && r < rows; ++r) {
+        fillRow(lines[l.pupilLines[r]], l.cells, pupils[r]);
+        if (pupils[r].pupil.total) ++(earnsAward(*pupils[r].pupil.total) ? awarded : fewer);
+    }
+    put(lines[l.awarded.line], l.awarded.from, centred(std::to_string(awarded), l.awarded.width, '_'));
+    put(lines[l.fewer.line], l.fewer.from, centred(std::to_string(fewer), l.fewer.width, '_'));
+    return lines;
+}
+
 std::vector<std::vector<std::string>> classSheets(const std::vector<std::string>& form,
                                                   const std::vector<SheetPupil>& pupils, std::string_view school,
                                                   Season season) {
-    const SheetLayout l = layoutOf(form);
-    const std::size_t count = std::max<std::size_t>(1, (pupils.size() + kRowsPerSheet - 1) / kRowsPerSheet);
+    const std::size_t count = classSheetCount(pupils.size());
     std::vector<std::vector<std::string>> sheets;
     for (std::size_t s = 0; s < count; ++s) {
-        std::vector<std::string> lines = form;
-        put(lines[l.school.line], l.school.from, std::string(school.substr(0, l.school.width)));
-        put(lines[l.page.line], l.page.from, centred(std::to_string(s + 1), l.page.width));
-        put(lines[l.pages.line], l.pages.from, centred(std::to_string(count), l.pages.width));
-        markSeason(lines[l.seasonLine], season);
-        int awarded = 0, fewer = 0;
-        for (std::size_t r = 0; r < kRowsPerSheet && s * kRowsPerSheet + r < pupils.size(); ++r) {
-            const SheetPupil& row = pupils[s * kRowsPerSheet + r];
-            fillRow(lines[l.pupilLines[r]], l.cells, row);
-            if (row.pupil.total) ++(earnsAward(*row.pupil.total) ? awarded : fewer);
-        }
-        put(lines[l.awarded.line], l.awarded.from, centred(std::to_string(awarded), l.awarded.width, '_'));
-        put(lines[l.fewer.line], l.fewer.from, centred(std::to_string(fewer), l.fewer.width, '_'));
-        sheets.push_back(std::move(lines));
+        const std::size_t first = s * kRowsPerSheet;
+        sheets.push_back(classSheet(form, pupils.data() + first, std::min(kRowsPerSheet, pupils.size() - first), school,
+                                    season, s + 1, count));
     }
     return sheets;
 }

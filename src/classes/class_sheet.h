@@ -35,6 +35,13 @@ std::vector<std::vector<std::string>> classSheets(const std::vector<std::string>
                                                   const std::vector<SheetPupil>& pupils, std::string_view school,
                                                   Season season);
 
+// How many sheets a class of `pupils` takes: at least one.
+std::size_t classSheetCount(std::size_t pupils);
+// One sheet, page `page` of `pages`, of the `rows` pupils (at most twenty)
+// from `pupils`: a class printed a sheet at a time as it is read.
+std::vector<std::string> classSheet(const std::vector<std::string>& form, const SheetPupil* pupils, std::size_t rows,
+                                    std::string_view school, Season season, std::size_t page, std::size_t pages);
+
 // The printer's set-up string, then every sheet's lines and a form feed;
 // `afterLine`, when given, runs after each line (the screen's cancel check).
 void printClassSheets(PrinterChannel& out, const std::vector<std::vector<std::string>>& sheets,

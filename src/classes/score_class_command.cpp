@@ -7,13 +7,14 @@
 #include <iostream>
 #include <thread>
 
-#include "capture_printer.h"
 #include "class_command_output.h"
+#include "class_input.h"
 #include "class_list.h"
 #include "class_sheet.h"
 #include "csv_file.h"
 #include "csv_input.h"
 #include "output_file.h"
+#include "print_file_port.h"
 #include "shown_text.h"
 #include "table_transfer.h"
 #include "workbook_source.h"
@@ -98,20 +99,68 @@ std::string printerProblem(const Failure& f, PrintTrouble trouble) {
     return text;
 }
 
+// Each sheet's lines, handed on one sheet at a time.
+using SheetOut = std::function<void(const std::vector<std::string>&)>;
+using ClassSheets = std::function<void(const SheetOut&)>;
+
+// The list read again, each pupil as the sheet shows them, a sheet printed
+// as soon as it is full: a class of any size prints in the room of one sheet.
+class SheetByRows : public ClassListListener {
+public:
+    SheetByRows(const ClassOptions& o, const Program& p, std::size_t pupils, const SheetOut& out)
+        : form_(p.texts.scoringSheetText),
+          school_(printableText(o.school)),
+          season_(o.season),
+          pages_(classSheetCount(pupils)),
+          out_(out) {}
+    void write(std::string_view) override {}
+    void noColumn(const std::string&) override {}
+    void refused(const ClassRefusal&) override {}
+    void pupil(const ClassPupil& pupil, const std::vector<CsvCell>&) override {
+        rows_.push_back({printableText(pupil.name), pupil});
+        if (rows_.size() == kPupilsPerSheet) flush();
+    }
+    // The last sheet, or the one blank sheet of a class of none.
+    void finish() {
+        if (!rows_.empty() || page_ == 0) flush();
+    }
+
+private:
+    static constexpr std::size_t kPupilsPerSheet = 20;
+    void flush() {
+        out_(classSheet(form_, rows_.data(), rows_.size(), school_, season_, ++page_, pages_));
+        rows_.clear();
+    }
+    const std::vector<std::string>& form_;
+    const std::string school_;
+    const Season season_;
+    const std::size_t pages_;
+    std::size_t page_ = 0;
+    const SheetOut& out_;
+    std::vector<SheetPupil> rows_;
+};
+
 // The sheets through the printer channel, to the printer or into a file; 0,
 // or the exit status with the reason said when they could not be.
-int printClass(const ClassOptions& o, Program& p, const std::vector<SheetPupil>& rows, ClassCommandIo& io) {
-    const std::string school = printableText(o.school);
-    CapturePrinter file;
+int printClass(const ClassOptions& o, Program& p, const ClassSheets& sheets, ClassCommandIo& io) {
+    PrintFilePort file;
+    std::string why;
+    if (!o.printTo.empty() && !file.open(o.printTo, why)) {
+        io.err << "ksm: cannot write " << shownText(o.printTo, 200) << ": " << why << "\n";
+        return 1;
+    }
     if (!o.printTo.empty()) p.printer = &file;
-    const std::vector<std::vector<std::string>> sheets = classSheets(p.texts.scoringSheetText, rows, school, o.season);
     stopSignal = 0;  // before the handlers, so that no signal in between is lost
     const StopSignals signals;
     int heldJob = 0;
     try {
         PrinterChannel channel(p, PrinterProblems::GoToCaller);
         try {
-            printClassSheets(channel, sheets);
+            channel.sendSetup();
+            sheets([&](const std::vector<std::string>& lines) {
+                for (const std::string& line : lines) channel.sendLine(line);
+                channel.formFeed();
+            });
             channel.finishRun();
         } catch (const Failure& f) {
             // Said to have failed, the run must not print later on its own,
@@ -138,8 +187,7 @@ int printClass(const ClassOptions& o, Program& p, const std::vector<SheetPupil>&
                << leftToPrint(*p.printer) << "\n";
         return 128 + signo;
     }
-    std::string why;
-    if (!o.printTo.empty() && !writeOutputFile(o.printTo, file.bytes(), why)) {
+    if (!o.printTo.empty() && !file.finish(why)) {
         io.err << "ksm: cannot write " << shownText(o.printTo, 200) << ": " << why << "\n";
         return 1;
     }
@@ -188,22 +236,14 @@ int scoreClass(const ClassOptions& o, ClassCommandIo& io) {
         return 2;
     }
     const std::string shownInput = o.input == kStandardStream ? o.input : shownText(o.input, 200);
-    CsvInput input;
-    WorkbookSource workbook;
+    ClassInput input;
     std::string why;
-    const bool spreadsheet = o.input != kStandardStream && fileStartsAsZip(o.input);
-    if (!spreadsheet && !o.sheet.empty()) {
-        io.err << "ksm: --sheet goes with a spreadsheet file (.xlsx, .ods); " << shownInput << " is none\n";
-        return 2;
+    int status = 0;
+    if (!input.open(o.input, o.sheet, io.in, why, status)) {
+        io.err << why << "\n";
+        return status;
     }
-    if (spreadsheet && !workbook.open(o.input, o.sheet, why)) {
-        io.err << shownInput << ": " << why << "\nksm: nothing was scored\n";
-        return 2;
-    }
-    if (!spreadsheet && !input.open(o.input, io.in, why)) {
-        io.err << "ksm: cannot read " << shownText(o.input, 200) << ": " << why << "\n";
-        return 1;
-    }
+    const bool spreadsheet = input.spreadsheet();
     ShellProgram shell;
     Program& p = shell.program;
     std::string programPath;
@@ -222,17 +262,20 @@ int scoreClass(const ClassOptions& o, ClassCommandIo& io) {
         io.err << "ksm: cannot write " << shownText(o.output, 200) << ": " << why << "\n";
         return 1;
     }
+    // A class read from a file is printed from a second reading, a sheet at
+    // a time; one from the standard input is kept for its sheets.
     ClassCommandListener listener(io.err, shownInput, output, o.printing(), spreadsheet);
-    CsvReader reader(spreadsheet ? static_cast<CsvSource&>(workbook) : input);
+    listener.keepSheet(o.printing() && !input.again());
+    CsvReader reader(input.source());
     std::optional<CsvFault> fault = scoreClassList(reader, p.tables, modified, listener);
-    if (!workbook.failure().empty()) fault = CsvFault{0, 0, workbook.failure()};
-    if (!input.failure().empty()) {
-        io.err << "ksm: cannot read " << shownText(o.input, 200) << ": " << input.failure() << "\n";
+    if (!input.sheetFailure().empty()) fault = CsvFault{0, 0, input.sheetFailure()};
+    if (!input.readFailure().empty()) {
+        io.err << "ksm: cannot read " << shownText(o.input, 200) << ": " << input.readFailure() << "\n";
         return 1;
     }
     if (fault) {
         if (spreadsheet)
-            io.err << shownInput << " (sheet \"" << shownText(workbook.sheetName(), 60) << "\"): " << fault->message
+            io.err << shownInput << " (sheet \"" << shownText(input.sheetName(), 60) << "\"): " << fault->message
                    << "\n";
         else
             io.err << shownInput << ":" << fault->line << ":" << fault->column << ": " << fault->message << "\n";
@@ -251,8 +294,23 @@ int scoreClass(const ClassOptions& o, ClassCommandIo& io) {
         return 1;
     }
     if (listener.pupils() == 0) io.err << shownInput << ": the list holds no pupils: no row below its header\n";
+    ClassSheets sheets = [&](const SheetOut& out) {
+        if (!input.again()) {
+            for (const auto& sheet :
+                 classSheets(p.texts.scoringSheetText, listener.sheet(), printableText(o.school), o.season))
+                out(sheet);
+            return;
+        }
+        ClassInput again;
+        int ignored = 0;
+        if (!again.open(o.input, o.sheet, io.in, why, ignored)) throw Failure(ErrorCode::FileNotFound, why);
+        SheetByRows byRows(o, p, static_cast<std::size_t>(listener.pupils()), out);
+        CsvReader rows(again.source());
+        scoreClassList(rows, p.tables, modified, byRows);
+        byRows.finish();
+    };
     if (o.printing())
-        if (const int status = printClass(o, p, listener.sheet(), io)) return status;
+        if (const int printed = printClass(o, p, sheets, io)) return printed;
     return listener.refusedAny() ? 1 : 0;
 }
 

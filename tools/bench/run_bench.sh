@@ -129,6 +129,20 @@ cmp -s <(cut -d, -f14 "$work/ksm.csv") <(cut -d, -f14 "$work/python.csv") ||
 "$BENCH" class-file 2000000 "$work/class.csv"
 eval "$("$BENCH" cost ksm_large "$work/ksm" --score-class "$work/class.csv" --modified-tables off \
     --output "$work/ksm.csv" | sed 's/ /=/')"
+# The same on one core, beside a CSV tool that only reads and writes the
+# file (Miller's cat, on one core too, where it is installed); and the
+# same file printed to a file, for its peak memory.
+eval "$(median_cost ksm_one_core taskset -c 0 "$work/ksm" --score-class "$work/class.csv" --modified-tables off \
+    --output "$work/ksm.csv")"
+mlr_seconds="not installed"
+if command -v mlr >/dev/null; then
+    eval "$(median_cost mlr_cat taskset -c 0 sh -c 'mlr --csv cat "$1" >"$2"' _ "$work/class.csv" "$work/mlr.csv")"
+    mlr_seconds="$mlr_cat_seconds s"
+    rm -f "$work/mlr.csv"
+fi
+eval "$("$BENCH" cost ksm_print_to "$work/ksm" --score-class "$work/class.csv" --modified-tables off \
+    --output "$work/ksm.csv" --print-to "$work/class.prn" | sed 's/ /=/')"
+rm -f "$work/class.prn"
 # The class screen on the same 2,000,000 rows at 80 x 25: from the start to
 # its first screen of pupils, from Ctrl-End to the last pupil shown, and its
 # peak memory; beside VisiData on the same file where it is installed (its
@@ -228,6 +242,9 @@ row "ksm / Python" "$class_ratio" "at most 0.25"
 row "500,000-row file, ksm peak memory" "$((ksm_class_peak_kb / 1024)) MB" ""
 row "2,000,000-row file, ksm time" "$ksm_large_seconds s" ""
 row "2,000,000-row file, ksm peak memory" "$((ksm_large_peak_kb / 1024)) MB" "at most 64 MB"
+row "2,000,000-row file, ksm on one core" "$ksm_one_core_seconds s" "at most 0.5 s"
+row "2,000,000-row file, mlr cat on one core" "$mlr_seconds" ""
+row "2,000,000 rows --print-to, peak memory" "$((ksm_print_to_peak_kb / 1024)) MB" "at most 64 MB"
 row "class screen, 2,000,000 rows: first screen" "$class_first_ms ms" ""
 row "class screen: Ctrl-End to the last pupil" "$class_end_ms ms" ""
 row "class screen: peak memory" "$((class_screen_peak_kb / 1024)) MB" ""

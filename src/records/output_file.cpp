@@ -1,21 +1,19 @@
 // Writing an output file by a new copy renamed over it.
 #include "output_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <random>
 #include <vector>
 
 #include "file_carriage.h"
 #include "program_file.h"
 #include "records.h"
+#include "replacement.h"
 
 namespace {
 
@@ -23,10 +21,8 @@ namespace {
 constexpr std::size_t kFlushAt = 64 * 1024;
 // As many links as the system follows in a path.
 constexpr int kMostLinks = 40;
-// The random end of a new copy's name.
-constexpr std::size_t kCopyNameEnd = 6;
-
-std::string copyPrefixOf(const std::string& target) { return "." + baseNameOf(target) + ".new-"; }
+// The kind of an output's new copy: ".NAME.new-XXXXXX".
+constexpr std::string_view kCopyKind = "new";
 
 // A link in /proc (where /dev/stdout and /dev/fd/N lead) names a file this
 // process has open, a pipe or what a shell redirected into with > or >>:
@@ -64,50 +60,14 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-bool sameFile(int fd, const std::string& path) {
-    struct stat open {
-    }, named{};
-    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && open.st_ino == named.st_ino &&
-           open.st_dev == named.st_dev;
-}
-
-std::string randomNameEnd() {
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static std::mt19937 random{std::random_device{}()};
-    std::string end(kCopyNameEnd, 'x');
-    for (char& c : end) c = kLetters[random() % (sizeof kLetters - 1)];
-    return end;
-}
-
-// A copy that a killed run left beside the target: no live writer holds its
-// lock, which goes with the process that took it.
-void removeLeftovers(const std::string& folder, const std::string& prefix, const std::string& mine) {
-    DIR* d = ::opendir(folder.c_str());
-    if (!d) return;
-    while (dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        const std::string path = folder + "/" + name;
-        if (!name.starts_with(prefix) || name.size() != prefix.size() + kCopyNameEnd || path == mine) continue;
-        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, path))
-            ::unlink(path.c_str());
-        ::close(fd);
-    }
-    ::closedir(d);
-}
-
 }  // namespace
 
 OutputFile::~OutputFile() { abandon(); }
 
 void OutputFile::abandon() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!copyPath_.empty()) ::unlink(copyPath_.c_str());
+    if (fd_ >= 0 && fd_ != copy_.fd()) ::close(fd_);
+    copy_.remove();
     fd_ = -1;
-    copyPath_.clear();
     pending_.clear();
     way_ = Way::None;
 }
@@ -150,10 +110,9 @@ bool OutputFile::open(const std::string& path, std::string& why) {
     return true;
 }
 
-// The new copy beside the target, locked while it is written, with what the
-// target carries; false when none can stand in for the target.
+// The new copy beside the target, with what the target carries; false
+// when none can stand in for the target.
 bool OutputFile::openCopy() {
-    const std::string folder = folderOf(target_), prefix = copyPrefixOf(target_);
     FileCarriage carriage;
     bool carried = false;
     {
@@ -169,32 +128,19 @@ bool OutputFile::openCopy() {
         if (old >= 0) ::close(old);
         if (!carried && ::access(target_.c_str(), F_OK) == 0) return false;  // what it carries is unknown
     }
-    for (int tries = 0; tries < 100; ++tries) {
-        const std::string copy = folder + "/" + prefix + randomNameEnd();
-        // A new file gets the mode a new file gets (umask, the folder's
-        // default ACL); a replacement the mode of the file it replaces.
-        int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, carried ? 0600 : 0666);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) return false;
-        // Locked, then still at its name: a run tidying up just now may
-        // have taken it for a killed run's leftover.
-        if (::flock(fd, LOCK_EX) != 0 || !sameFile(fd, copy)) {
-            ::close(fd);
-            continue;
+    // A new file gets the mode a new file gets (umask, the folder's default
+    // ACL); a replacement the mode of the file it replaces.
+    if (!copy_.make(target_, kCopyKind, carried ? 0600 : 0666)) return false;
+    fd_ = copy_.fd();
+    if (carried) {
+        try {
+            carryOnto(fd_, carriage, target_);
+        } catch (const Failure&) {
+            abandon();
+            return false;
         }
-        fd_ = fd, copyPath_ = copy;
-        if (carried) {
-            try {
-                carryOnto(fd_, carriage, target_);
-            } catch (const Failure&) {
-                abandon();
-                return false;
-            }
-        }
-        removeLeftovers(folder, prefix, copyPath_);
-        return true;
     }
-    return false;
+    return true;
 }
 
 void OutputFile::write(std::string_view bytes) {
@@ -221,16 +167,13 @@ bool OutputFile::finish(std::string& why) {
             break;
         case Way::Replace:
             if (!flush()) break;
-            if (::fsync(fd_) != 0 || ::rename(copyPath_.c_str(), target_.c_str()) != 0) {
+            if (::fsync(fd_) != 0 || !copy_.putInPlace()) {
                 error_ = errno;
                 break;
             }
-            copyPath_.clear();  // it is the target now
-            if (int folder = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
-                // Until the folder is synced the rename may not survive a power cut.
-                if (::fsync(folder) != 0) error_ = errno;
-                ::close(folder);
-            }
+            fd_ = -1;
+            // Until the folder is synced the rename may not survive a power cut.
+            if (!syncFolder(folderOf(target_))) error_ = errno;
             ok = error_ == 0;
             break;
         case Way::InPlace: {

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "replacement.h"
+
 class OutputFile {
 public:
     OutputFile() = default;
@@ -42,7 +44,8 @@ private:
     bool openCopy();
 
     Way way_ = Way::None;
-    std::string target_, copyPath_, pending_;
+    std::string target_, pending_;
+    Replacement copy_;
     int fd_ = -1;
     int error_ = 0;  // the errno of the first failed write
 };

@@ -1,7 +1,6 @@
 // Reading the program file and replacing bytes of it by copy and rename.
 #include "program_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,6 +15,7 @@
 
 #include "file_carriage.h"
 #include "records.h"
+#include "replacement.h"
 #include "save_seam.h"
 #include "tail_layout.h"
 
@@ -33,6 +33,9 @@ struct Descriptor {
 };
 
 constexpr std::size_t kWritePiece = 64 * 1024;
+
+// The kind of a save's new copy: ".NAME.save-XXXXXX".
+constexpr std::string_view kCopyKind = "save";
 
 [[noreturn]] void fail(int errnoValue, const std::string& what) {
     throw Failure(fileErrorCode(errnoValue), what + ": " + std::strerror(errnoValue));
@@ -62,20 +65,6 @@ std::string readAll(int fd, const std::string& path) {
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     return bytes;
-}
-
-// A save that died before its rename leaves its copy behind, and so does
-// one waiting in its failure dialog; the next save, holding the lock, knows
-// no other save is writing one (the waiting one starts afresh). Its own copy,
-// `kept`, it keeps.
-void removeStaleCopies(const std::string& dir, const std::string& prefix, const std::string& kept) {
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return;
-    while (dirent* e = ::readdir(d)) {
-        const std::string path = dir + "/" + e->d_name;
-        if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0 && path != kept) ::unlink(path.c_str());
-    }
-    ::closedir(d);
 }
 
 }  // namespace
@@ -186,7 +175,6 @@ ProgramFilePatch::ProgramFilePatch(std::string path, ProgramImage loaded, uint32
                                    std::string bytes, Merge merge, std::optional<std::string> fresh)
     : path_(std::move(path)),
       dir_(folderOf(path_)),
-      copyPrefix_("." + baseNameOf(path_) + ".save-"),
       bytes_(std::move(bytes)),
       merge_(std::move(merge)),
       fresh_(std::move(fresh)),
@@ -196,15 +184,8 @@ ProgramFilePatch::ProgramFilePatch(std::string path, ProgramImage loaded, uint32
 
 ProgramFilePatch::~ProgramFilePatch() { discard(); }
 
-void ProgramFilePatch::removeCopy() {
-    if (copyFd_ >= 0) ::close(copyFd_);
-    if (!copyPath_.empty()) ::unlink(copyPath_.c_str());
-    copyFd_ = -1;
-    copyPath_.clear();
-}
-
 void ProgramFilePatch::discard() {
-    removeCopy();
+    copy_.remove();
     lock_.release();
     if (step_ != Step::Finished) step_ = Step::Lock;
     written_ = 0;
@@ -216,7 +197,7 @@ void ProgramFilePatch::carryOn() {
             // Carried on after a failure, which released the lock.
             lock();
             if (step_ > Step::Read && step_ < Step::SyncFolder && !unchangedSinceRead()) {
-                removeCopy();
+                copy_.remove();
                 written_ = 0;
                 step_ = Step::Read;
             }
@@ -234,19 +215,14 @@ void ProgramFilePatch::lock() {
     if (fresh_) makeFolders(dir_);
     lock_.take(dir_, true, lockWait, onLockWait, lockPause);
     // Every save tidies up, a save with nothing to write as well.
-    removeStaleCopies(dir_, copyPrefix_, copyPath_);
+    sweepLeftovers(path_, kCopyKind, copy_.path());
 }
 
 bool ProgramFilePatch::unchangedSinceRead() const {
     struct stat now {};
-    if (made_) return ::stat(path_.c_str(), &now) != 0 && errno == ENOENT && copyPath_.empty();
+    if (made_) return ::stat(path_.c_str(), &now) != 0 && errno == ENOENT && !copy_.made();
     if (::stat(path_.c_str(), &now) != 0 || stateOf(now) != readState_) return false;
-    // A copy closed for its rename must still be there.
-    if (copyFd_ < 0) return copyPath_.empty() || ::access(copyPath_.c_str(), F_OK) == 0;
-    struct stat copy {
-    }, named{};
-    return ::fstat(copyFd_, &copy) == 0 && ::stat(copyPath_.c_str(), &named) == 0 && copy.st_ino == named.st_ino &&
-           copy.st_dev == named.st_dev;
+    return !copy_.made() || copy_.intact();
 }
 
 void ProgramFilePatch::injected(SaveStep step) {
@@ -314,16 +290,13 @@ void ProgramFilePatch::checkProgram(std::string_view content) const {
 
 // The copy, with what the file carries.
 void ProgramFilePatch::create() {
-    removeCopy();  // a copy whose set-up failed
+    copy_.remove();  // a copy whose set-up failed
     injected(SaveStep::CreateCopy);
-    std::string copyPath = dir_ + "/" + copyPrefix_ + "XXXXXX";
-    int fd = ::mkostemp(copyPath.data(), O_CLOEXEC);
-    if (fd < 0) fail(errno, "cannot make a new copy of the program file in " + dir_);
-    copyFd_ = fd, copyPath_ = copyPath;
+    if (!copy_.make(path_, kCopyKind, 0600)) fail(errno, "cannot make a new copy of the program file in " + dir_);
 
     injected(SaveStep::SetMode);
     // A new records file keeps the mode mkostemp gives it: its user's alone.
-    if (!made_) notKept_ = carryOnto(copyFd_, carriage_, path_, true);
+    if (!made_) notKept_ = carryOnto(copy_.fd(), carriage_, path_, true);
     written_ = 0;
     step_ = Step::Write;
 }
@@ -346,11 +319,11 @@ void ProgramFilePatch::runStep() {
             injected(SaveStep::Write);
             while (written_ < content_.size()) {
                 std::size_t piece = std::min<std::size_t>(content_.size() - written_, kWritePiece);
-                if (int e = injectedWriteFault(written_)) fail(e, "cannot write " + copyPath_);
-                ssize_t n = ::pwrite(copyFd_, content_.data() + written_, piece, static_cast<off_t>(written_));
+                if (int e = injectedWriteFault(written_)) fail(e, "cannot write " + copy_.path());
+                ssize_t n = ::pwrite(copy_.fd(), content_.data() + written_, piece, static_cast<off_t>(written_));
                 if (n < 0) {
                     if (errno == EINTR) continue;
-                    fail(errno, "cannot write " + copyPath_);
+                    fail(errno, "cannot write " + copy_.path());
                 }
                 written_ += static_cast<uint64_t>(n);
             }
@@ -358,24 +331,20 @@ void ProgramFilePatch::runStep() {
             break;
         case Step::Sync:
             injected(SaveStep::Sync);
-            if (::fsync(copyFd_) != 0) {
+            if (::fsync(copy_.fd()) != 0) {
                 // What reached the disk is unknown after a failed sync:
                 // the retry writes the copy again.
                 int e = errno;
                 written_ = 0;
                 step_ = Step::Write;
-                fail(e, "cannot write " + copyPath_);
+                fail(e, "cannot write " + copy_.path());
             }
             step_ = Step::Rename;
             break;
         case Step::Rename:
             injected(SaveStep::Rename);
-            // Closed first: a file still open for writing cannot be run, and
-            // from the rename on it is the program file.
-            if (copyFd_ >= 0) ::close(copyFd_);
-            copyFd_ = -1;
-            if (::rename(copyPath_.c_str(), path_.c_str()) != 0) fail(errno, "cannot replace " + path_);
-            copyPath_.clear();  // it is the program file now
+            // From the rename on it is the program file.
+            if (!copy_.putInPlace()) fail(errno, "cannot replace " + path_);
             renamed_ = true;
             step_ = Step::SyncFolder;
             break;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "file_carriage.h"
+#include "replacement.h"
 
 // The running program's own file, as the operating system records it.
 std::string locateProgramFile();
@@ -152,11 +153,9 @@ private:
     void read();
     void checkProgram(std::string_view content) const;
     void create();
-    // Closes and removes the copy, when there is one.
-    void removeCopy();
     void injected(SaveStep step);
 
-    std::string path_, dir_, copyPrefix_, copyPath_, content_, bytes_, found_, notKept_;
+    std::string path_, dir_, content_, bytes_, found_, notKept_;
     Merge merge_;
     std::optional<std::string> fresh_;
     bool made_ = false;
@@ -164,7 +163,7 @@ private:
     uint32_t tailOffset_ = 0;
     uint64_t offset_ = 0, written_ = 0;
     FolderLock lock_;
-    int copyFd_ = -1;
+    Replacement copy_;
     bool renamed_ = false;
     // The file as read: device, inode, size, change and modification times.
     std::array<int64_t, 7> readState_{};

@@ -274,9 +274,11 @@ int scoreClass(const ClassOptions& o, ClassCommandIo& io) {
         return 1;
     }
     if (fault) {
-        if (spreadsheet)
+        if (spreadsheet && !input.sheetName().empty())
             io.err << shownInput << " (sheet \"" << shownText(input.sheetName(), 60) << "\"): " << fault->message
                    << "\n";
+        else if (spreadsheet)
+            io.err << shownInput << ": " << fault->message << "\n";
         else
             io.err << shownInput << ":" << fault->line << ":" << fault->column << ": " << fault->message << "\n";
         if (!output.written())

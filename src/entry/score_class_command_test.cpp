@@ -313,6 +313,10 @@ TEST_F(ScoreClass, ASpreadsheetFileScoresAsItsCsv) {
                              "class_sheet.xlsx: the spreadsheet has no sheet named \"Marks\"; its sheets: "
                              "\"class_sheet\"\nksm: nothing was scored\n");
     EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(run({"--score-class", fixtures + "class_sheet.ods", "--sheet", "Marks"}), 2);
+    EXPECT_EQ(err.str(), fixtures +
+                             "class_sheet.ods: the spreadsheet has no sheet named \"Marks\"; its sheets: "
+                             "\"class_sheet\"\nksm: nothing was scored\n");
     EXPECT_EQ(run({"--score-class", fixtures + "class_sheet.csv", "--sheet", "Marks"}), 2);
 
     const std::string cut = dir.file("cut.xlsx"), whole = readFile(fixtures + "class_sheet.xlsx");

@@ -57,13 +57,15 @@ std::string_view lineEndOf(std::string_view row) {
 }
 
 // Each cell's bytes as written, blanks and quotes and all: a quote opens a
-// quoted cell only where the cell begins, as the reader has it.
+// quoted cell only where the cell begins after blanks, as the reader has it
+// (a tab is a blank unless it separates).
 std::vector<std::string_view> rawCells(std::string_view body, char separator) {
     std::vector<std::string_view> cells;
     std::size_t i = 0;
+    auto blank = [separator](char c) { return c == ' ' || (c == '\t' && separator != '\t'); };
     for (;;) {
         const std::size_t start = i;
-        while (i < body.size() && (body[i] == ' ' || body[i] == '\t')) ++i;
+        while (i < body.size() && blank(body[i])) ++i;
         if (i < body.size() && body[i] == '"') {
             for (++i; i < body.size(); ++i) {
                 if (body[i] != '"') continue;

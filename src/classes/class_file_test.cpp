@@ -67,6 +67,10 @@ TEST_F(ClassFileTest, UntouchedCellsKeepTheirOwnBytes) {
     EXPECT_EQ(file.rows(), 2);
     EXPECT_EQ(file.cell(0, 0), "Ann");
     EXPECT_EQ(file.cell(0, 5), "5'10\"");
+    // A tab separates, and is no blank before a quoted cell.
+    open("Name\tGender\tAge\tSit-Ups\n\"Ann\"\t\t\"10\"\t30\n");
+    EXPECT_NE(written().find("\n\"Ann\"\t\t\"10\"\t30\t"), std::string::npos) << written();
+    EXPECT_EQ(file.cell(0, 2), "10");
     // A title row above the header stays as it came.
     open("\"Class 4B\" ,,\n" + text);
     EXPECT_TRUE(written().starts_with("\"Class 4B\" ,,\n" + std::string(kHeader) + ",Note,")) << written();

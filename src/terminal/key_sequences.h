@@ -45,7 +45,7 @@ DecodedKey decodeKey(std::u32string_view input, bool final, const std::vector<Ke
 // (its capability answer, ESC P 1 + r name = value ESC \, for "colors" or
 // "Co", or its palette's colour 255, ESC ] 4 ; 255 ; ...) and its device
 // attributes (ESC [ ? ... c), which every terminal of the VT100's line gives
-// and which therefore end the wait.
+// and which therefore tell that every answer is in.
 struct QueryAnswers {
     bool progressiveKeys = false;
     int colours = 0;  // 0 when not told

@@ -9,6 +9,8 @@
 
 #include "class_sheet.h"
 #include "class_view.h"
+#include "cp437.h"
+#include "windows_1252.h"
 
 namespace {
 
@@ -88,6 +90,13 @@ int editCurrentCell(ClassView& v, char first) {
                 beep(v.p.tools);
             else
                 text += static_cast<char>(key.ch);
+        } else if (key.ch >= 0x80 && key.ch < 0xff && (g.field < Gender || g.field >= Name)) {
+            // A name's letters beyond ASCII, as the file's encoding can hold them.
+            const std::string letter = cp437::glyphUtf8(key.ch);
+            if (static_cast<int>(text.size()) >= kLongestCell || (!v.file.utf8() && !windows1252FromUtf8(letter)))
+                beep(v.p.tools);
+            else
+                text += letter;
         }
     }
     c.setCursorVisible(false);

@@ -296,8 +296,10 @@ void ClassFile::writeRow(std::uint32_t id, const ScoreTables& tables, const Sett
         if (i >= texts.size()) return;
         if (!typed(i) && i < raw.cells.size())
             out += raw.cells[i];
-        else
+        else if (utf8_)
             appendCsvCell(out, texts[i], separator_);
+        else  // typed as the file's code page can hold it
+            appendCsvCell(out, windows1252FromUtf8(texts[i]).value_or(texts[i]), separator_);
     };
     for (std::size_t i = 0; i < columns_.header.size(); ++i) {
         if (i) out += separator_;

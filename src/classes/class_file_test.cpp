@@ -107,6 +107,14 @@ TEST_F(ClassFileTest, ATypedCellIsWrittenInTheFilesQuotingAndRescored) {
     EXPECT_FALSE(file.changed());
 }
 
+TEST_F(ClassFileTest, ANameTypedIntoAWindows1252ListIsWrittenInItsCodePage) {
+    open(std::string(kHeader) + "\nJos\xe9,Boy,12,40,30,6-0,10,0:48\n");
+    EXPECT_FALSE(file.utf8());
+    EXPECT_EQ(file.cell(0, 0), "Jos\xc3\xa9");
+    file.setCell(0, 0, "Zo\xc3\xab");
+    EXPECT_EQ(written(), commandWrites(std::string(kHeader) + "\nZo\xeb,Boy,12,40,30,6-0,10,0:48\n"));
+}
+
 TEST_F(ClassFileTest, RowsAddedAndRemovedUndoAndRedo) {
     open(std::string(kHeader) + "\nAnn,Girl,10,30,20,5-10,5,1:05\nBob,Boy,12,40,30,6-0,10,0:48");
     const std::string before = written();

@@ -83,3 +83,24 @@ std::string utf8FromWindows1252(std::string_view text) {
     }
     return out;
 }
+
+std::optional<std::string> windows1252FromUtf8(std::string_view utf8) {
+    if (!isUtf8(utf8)) return std::nullopt;
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lengthOf(lead);
+        char32_t c = length == 1 ? lead : lead & (0x7f >> length);
+        for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3f);
+        i += length;
+        if (c < 0x80 || (c >= 0xa0 && c <= 0xff)) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        std::size_t high = 0;
+        while (high < 32 && kHighControls[high] != c) ++high;
+        if (high == 32) return std::nullopt;
+        out += static_cast<char>(0x80 + high);
+    }
+    return out;
+}

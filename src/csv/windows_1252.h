@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,3 +18,6 @@ bool startsUtf8(std::string_view text);
 // The Windows-1252 text in UTF-8; a byte that code page leaves undefined
 // becomes the control character of its number, as Windows reads it.
 std::string utf8FromWindows1252(std::string_view text);
+// The UTF-8 text in Windows-1252, or nothing when a character of it is not
+// in that code page (or the text is not UTF-8).
+std::optional<std::string> windows1252FromUtf8(std::string_view utf8);

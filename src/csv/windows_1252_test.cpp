@@ -30,4 +30,19 @@ TEST(Windows1252, EachByteIsItsCharacter) {
     EXPECT_EQ(utf8FromWindows1252("\xff"), "\xc3\xbf");
 }
 
+// Back again: every byte of the code page returns as it was; a character it
+// lacks, and text that is no UTF-8, have no Windows-1252.
+TEST(Windows1252, EveryCharacterItHasGoesBack) {
+    for (int byte = 1; byte < 256; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        EXPECT_EQ(windows1252FromUtf8(utf8FromWindows1252(one)), one) << byte;
+    }
+    EXPECT_EQ(windows1252FromUtf8("Zo\xc3\xab \xe2\x82\xac"
+                                  "5"),
+              "Zo\xeb \x80"
+              "5");
+    EXPECT_EQ(windows1252FromUtf8("\xce\xa9"), std::nullopt);  // Greek omega
+    EXPECT_EQ(windows1252FromUtf8("\xeb"), std::nullopt);
+}
+
 }  // namespace

@@ -42,9 +42,14 @@ std::string accepted(const TableShape& shape) {
 
 // A result that says the pupil did not take the event.
 bool absent(std::string_view text) {
-    std::string word(text);
-    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return word == "abs" || word == "absent" || word == "exempt" || word == "-";
+    auto is = [&](std::string_view word) {
+        if (text.size() != word.size()) return false;
+        for (std::size_t i = 0; i < word.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(text[i])) != word[i]) return false;
+        return true;
+    };
+    // Checked on every result: no copy of the cell is made.
+    return is("abs") || is("absent") || is("exempt") || is("-");
 }
 
 // The column's letters as a spreadsheet names them: A to Z, AA, AB...

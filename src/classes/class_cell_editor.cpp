@@ -59,7 +59,13 @@ int editCurrentCell(ClassView& v, char first) {
         beep(v.p.tools);
         return Scan::Esc;
     }
-    if (v.row >= v.file.rows()) v.file.insertRow(v.file.rows());
+    if (v.row >= v.file.rows()) {
+        // A new pupil goes at the end of the file, shown in the file's order.
+        v.shown.clear();
+        v.order = ClassOrder::File;
+        v.row = v.file.rows();
+        v.file.insertRow(v.row);
+    }
     const int fileRow = v.fileRow(v.row);
     const std::string before = v.file.cell(fileRow, g.cell);
     std::string text = first ? std::string(1, first) : before;

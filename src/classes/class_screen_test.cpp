@@ -161,12 +161,17 @@ TEST_F(ClassScreenTest, SortedAndFoundWithoutChangingTheFile) {
     EXPECT_EQ(hc.console.cellAt(5, 1).attr, makeAttribute(Colour::Yellow, Colour::Blue));
     hc.backend.type(kF6);
     hc.backend.typeText("Cyd\r");
+    hc.backend.type(kF6);          // the file's order again
+    hc.backend.type(kF6);          // by name, and a pupil typed in under the last
+    hc.backend.type(Key{0, 117});  // Ctrl-End
+    hc.backend.type(kDown);
+    hc.backend.typeText("Dee\r");
     hc.backend.type(kF3);
     hc.backend.type(kEsc);
     runToEnd();
     // In the file's own order.
     EXPECT_EQ(readFile(), commandWrites(std::string(kHeader) + "Cyd,Boy,12,,,,,\nAnn,Girl,10,30,20,5-10,5,1:05\n" +
-                                        "Bob,Boy,12,40,30,6-0,10,0:48\n"));
+                                        "Bob,Boy,12,40,30,6-0,10,0:48\nDee\n"));
 }
 
 TEST_F(ClassScreenTest, AFileChangedOnDiskIsMergedCellByCell) {

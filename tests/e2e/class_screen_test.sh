@@ -4,7 +4,8 @@
 # keys, one corrected with a double click, the wheel; saved with F3 and the
 # file the same as --score-class writes for the same list; opened in
 # LibreOffice and saved by it again with the same cells; printed with F5 on a
-# private scheduler, the job the bytes --print-to writes; Esc to the main menu.
+# private scheduler, the job the bytes --print-to writes; a printer out of
+# paper, and its problem box's Main Menu asking about a change not saved.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/mouse_lib.sh"
 source "$(dirname "$0")/cups_lib.sh"
@@ -77,8 +78,20 @@ job=$(cups_wait_for_job 1)
 cmp "$job" "$E2E_WORK/sheets.prn" || fail "the printed sheets differ from --print-to's"
 wait_for "scoring sheet(s) were printed"
 
+# The printer out of paper, with a change not saved: the problem box's
+# Main Menu asks about the change before the class goes.
+type_keys $'\e[HZed\r'
+wait_for "CLASS 4b.csv (changed)"
+cups_paper_out
+type_keys $'\e[15~'
+wait_for "TO BEGIN PRINT"
+type_keys p
+wait_for "PROBLEM"
 type_keys $'\e'
+wait_for "<L>=Leave without saving"
+type_keys l
 wait_for "MAIN MENU"
+cmp -s "$class" "$E2E_WORK/scored.csv" || fail "the change left unsaved was written"
 click 13 12  # Quit Program
 wait_for "(PRESS ANY KEY)"
 click 12 40

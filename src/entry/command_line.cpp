@@ -40,7 +40,7 @@ std::string usageText() {
            "       ksm --import-tables FILE\n"
            "       ksm --score-class FILE [-o FILE] [--modified-tables on|off]\n"
            "           [--print | --print-to FILE] [--school NAME]\n"
-           "           [--season fall|winter|final]\n"
+           "           [--season fall|winter|final] [--sheet NAME]\n"
            "       ksm --class-template [-o FILE]\n"
            "       ksm --help | -h | --version | -V\n"
            "\n"

@@ -119,6 +119,22 @@ TEST(CupsState, ACancelARefusalAndAHoldAreToldFromTheCodesOwnKind) {
               PrintTrouble::ByCode);
 }
 
+TEST(CupsState, AClassIsWhatItsMembersAre) {
+    using namespace IppState;
+    const PrinterReport cls{Idle, {"none"}, true};
+    const PrinterReport free{Idle, {"none"}, true}, stopped{Stopped, {"paused"}, true},
+        noPaper{Processing, {"media-empty-error"}, true};
+    const JobReport waiting{true, JobPending, {}, {}};
+    const JobReport printing{true, JobProcessing, {"job-printing"}, {"media-jam-error"}};
+    // Printing: the reasons its printer gave the job.
+    EXPECT_EQ(jobVerdict(printing, classReport(cls, {free, noPaper}, &printing), false).reason, "Paper jam.");
+    // Waiting: every member stopped, or none free and one in trouble.
+    EXPECT_EQ(queueVerdict(classReport(cls, {stopped}, nullptr)).reason, "The printer is stopped.");
+    EXPECT_EQ(jobVerdict(waiting, classReport(cls, {stopped, noPaper}, &waiting), false).reason, "Out of paper.");
+    // A free member takes the job: nothing holds it up.
+    EXPECT_EQ(jobVerdict(waiting, classReport(cls, {free, stopped}, &waiting), false).code, 0);
+}
+
 TEST(CupsState, AReasonKeptFromAJobThatIsOverCountsOnlyOnceItHasComeBack) {
     using namespace IppState;
     // An idle queue's reasons were left by jobs that are over.

@@ -17,6 +17,11 @@ std::vector<std::string> stringsOf(ipp_attribute_t* a) {
     return values;
 }
 
+std::string textOf(ipp_attribute_t* a) {
+    const char* text = a ? ippGetString(a, 0, nullptr) : nullptr;
+    return text ? text : "";
+}
+
 // The response, or nullptr with the failure noted.
 ipp_t* ask(http_t* http, ipp_t* request, Answer& answer) {
     if (!http) {
@@ -38,8 +43,8 @@ ipp_t* request(ipp_op_t op, const std::string& uri, int jobId) {
 }
 
 void askPrinter(http_t* http, const std::string& uri, Answer& answer, PrinterReport& report, std::string* model) {
-    static const char* const wanted[] = {"printer-state", "printer-state-reasons", "printer-is-accepting-jobs",
-                                         "printer-make-and-model"};
+    static const char* const wanted[] = {"printer-state",          "printer-state-reasons", "printer-is-accepting-jobs",
+                                         "printer-make-and-model", "printer-state-message", "member-uris"};
     ipp_t* r = request(IPP_OP_GET_PRINTER_ATTRIBUTES, uri, 0);
     ippAddStrings(r, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", static_cast<int>(std::size(wanted)),
                   nullptr, wanted);
@@ -55,11 +60,30 @@ void askPrinter(http_t* http, const std::string& uri, Answer& answer, PrinterRep
         if (ipp_attribute_t* a = ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
             report.accepting = ippGetBoolean(a, 0) != 0;
         report.reasons = stringsOf(ippFindAttribute(response, "printer-state-reasons", IPP_TAG_KEYWORD));
-        if (model)
-            if (ipp_attribute_t* a = ippFindAttribute(response, "printer-make-and-model", IPP_TAG_TEXT))
-                *model = ippGetString(a, 0, nullptr) ? ippGetString(a, 0, nullptr) : "";
+        report.message = textOf(ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT));
+        report.members = stringsOf(ippFindAttribute(response, "member-uris", IPP_TAG_URI));
+        if (model) *model = textOf(ippFindAttribute(response, "printer-make-and-model", IPP_TAG_TEXT));
     }
     ippDelete(response);
+}
+
+// A class's state is that of its members (classReport); a member that does
+// not answer is left out. `model` becomes the first member's: a class has
+// no driver of its own, and its members are meant to be alike.
+void askMembers(http_t* http, PrinterReport& report, const JobReport* job, std::string* model = nullptr) {
+    constexpr std::size_t kMostMembers = 16;
+    if (report.members.empty()) return;
+    std::vector<PrinterReport> members;
+    for (std::size_t i = 0; i < report.members.size() && i < kMostMembers; ++i) {
+        Answer answer;
+        PrinterReport member;
+        std::string memberModel;
+        askPrinter(http, report.members[i], answer, member, model ? &memberModel : nullptr);
+        if (answer.code) continue;
+        if (model && members.empty()) *model = memberModel;
+        members.push_back(std::move(member));
+    }
+    report = classReport(report, members, job);
 }
 
 }  // namespace
@@ -91,13 +115,16 @@ void findDestination(http_t* http, Found& found) {
     cupsFreeDests(1, dest);
     std::string model;
     askPrinter(http, found.uri, found, found.printer, &model);
+    if (!found.code) askMembers(http, found.printer, nullptr, &model);
     found.rendered = !model.empty() && model != kRawModel;
 }
 
 void lookAt(http_t* http, const std::string& uri, int jobId, Look& look) {
     askPrinter(http, uri, look, look.printer, nullptr);
-    if (look.code || !jobId) return;
-    static const char* const wanted[] = {"job-state", "job-state-reasons", "job-printer-state-reasons"};
+    if (look.code) return;
+    if (!jobId) return askMembers(http, look.printer, nullptr);
+    static const char* const wanted[] = {"job-state", "job-state-reasons", "job-printer-state-reasons",
+                                         "job-printer-state-message"};
     ipp_t* r = request(IPP_OP_GET_JOB_ATTRIBUTES, uri, jobId);
     ippAddStrings(r, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", static_cast<int>(std::size(wanted)),
                   nullptr, wanted);
@@ -109,6 +136,7 @@ void lookAt(http_t* http, const std::string& uri, int jobId, Look& look) {
         look.job.state = ippGetInteger(state, 0);
         look.job.reasons = stringsOf(ippFindAttribute(response, "job-state-reasons", IPP_TAG_KEYWORD));
         look.job.printerReasons = stringsOf(ippFindAttribute(response, "job-printer-state-reasons", IPP_TAG_KEYWORD));
+        look.job.printerMessage = textOf(ippFindAttribute(response, "job-printer-state-message", IPP_TAG_TEXT));
     }  // a scheduler that keeps the job's state private tells nothing
     ippDelete(response);
     // A queue deleted since the printer was asked took its jobs with it: the
@@ -116,6 +144,7 @@ void lookAt(http_t* http, const std::string& uri, int jobId, Look& look) {
     const JobReport& job = look.job;
     if (!look.code && (!job.found || job.state == IppState::JobCanceled || job.state == IppState::JobAborted))
         askPrinter(http, uri, look, look.printer, nullptr);
+    if (!look.code) askMembers(http, look.printer, &look.job);
 }
 
 void tellJob(http_t* http, ipp_op_t op, const std::string& uri, int jobId, Answer& answer) {

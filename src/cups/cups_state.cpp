@@ -104,6 +104,32 @@ Verdict jobVerdict(const JobReport& job, const PrinterReport& printer, bool send
     return {};
 }
 
+PrinterReport classReport(const PrinterReport& printerClass, const std::vector<PrinterReport>& members,
+                          const JobReport* job) {
+    using namespace IppState;
+    PrinterReport report = printerClass;
+    report.reasons.clear();
+    if (job && job->state == JobProcessing) {
+        report.state = Processing;
+        report.reasons = job->printerReasons;
+        report.message = job->printerMessage;
+        return report;
+    }
+    bool allStopped = !members.empty(), noneFree = !members.empty();
+    for (const PrinterReport& member : members) {
+        allStopped = allStopped && member.state == Stopped;
+        noneFree = noneFree && member.state != Idle;
+        for (const std::string& reason : member.reasons)
+            if (reason != "none" && !has(report.reasons, reason)) report.reasons.push_back(reason);
+        if (report.message.empty()) report.message = member.message;
+    }
+    if (allStopped)
+        report.state = Stopped;
+    else if (noneFree)
+        report.state = Processing;
+    return report;
+}
+
 std::vector<std::string> staleReasons(const PrinterReport& printer) {
     if (printer.state == IppState::Processing) return {};
     return printer.reasons;

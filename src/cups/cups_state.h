@@ -19,6 +19,8 @@ struct PrinterReport {
     int state = IppState::Idle;
     std::vector<std::string> reasons;  // printer-state-reasons
     bool accepting = true;
+    std::string message;               // printer-state-message
+    std::vector<std::string> members;  // a class's member-uris, none for a printer
 };
 
 struct JobReport {
@@ -26,6 +28,7 @@ struct JobReport {
     int state = IppState::JobPending;
     std::vector<std::string> reasons;         // job-state-reasons
     std::vector<std::string> printerReasons;  // job-printer-state-reasons, kept from its last try
+    std::string printerMessage;               // job-printer-state-message, likewise
 };
 
 // What the run may do next. `code` 0 is no failure; `lost` says the job can
@@ -58,6 +61,13 @@ std::vector<std::string> staleReasons(const PrinterReport& printer);
 // The printer without its stale reasons. A stale reason the printer no
 // longer shows is taken out of `stale`: should it come back, it is news.
 PrinterReport liveReport(const PrinterReport& printer, std::vector<std::string>& stale);
+
+// A class prints on its members, and its own state stays idle: the
+// printer a job prints on has given the job its reasons; a job that waits
+// is held up by its members, stopped when every one is, busy with their
+// trouble when none is free. `job` is null before the run's job is made.
+PrinterReport classReport(const PrinterReport& printerClass, const std::vector<PrinterReport>& members,
+                          const JobReport* job);
 
 // The failure a printer-state reason stands for, 0 for none, with its words.
 Verdict reasonVerdict(const std::vector<std::string>& reasons);

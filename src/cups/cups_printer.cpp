@@ -56,6 +56,7 @@ struct CupsPrinter::Session {
     bool lost = false;             // the job cannot print the run: Retry makes a new one
     int heldState = 0;             // the job state Retry answers (held or stopped)
     bool processingFault = false;  // a printer fault seen once while the job was processing
+    bool judgedClear = false;      // the last look judged found the job in no trouble
     // Reasons the printer kept from jobs that are over; restale: taken
     // afresh at the next look (after a Retry).
     std::vector<std::string> stale;
@@ -271,6 +272,7 @@ struct CupsPrinter::Session {
             return false;
         }
         processingFault = processing && v.code;
+        judgedClear = !v.code;
         if (!v.code) return done = v.printed && stream->finished;
         heldState = seen.job.state;
         if (v.lost) {
@@ -373,7 +375,8 @@ bool CupsPrinter::cleared() {
     Session& s = *s_;
     if (!s.runOpen || !s.finishing || s.lost || !s.stream) return false;
     try {
-        return s.check(false);
+        s.judgedClear = false;
+        return s.check(false) || s.judgedClear;
     } catch (const Failure&) {
         return false;  // still in trouble (or in other trouble): the box says so
     }

@@ -51,8 +51,9 @@ public:
     // leave out what matters (which queue was not found); empty otherwise.
     virtual std::string problemInFull() const { return {}; }
     // Asked while the problem box is up for a failure met after the run's
-    // last operation: true once the trouble has cleared by itself and the
-    // run is printed after all. Never throws.
+    // last operation: true once the trouble has cleared by itself (the job
+    // prints again, or is printed after all), so that the box does not keep
+    // a reason that is no longer so. Never throws.
     virtual bool cleared() { return false; }
     // What the last failure is, beside its code.
     virtual PrintTrouble trouble() const { return PrintTrouble::ByCode; }

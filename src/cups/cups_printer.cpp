@@ -57,6 +57,10 @@ struct CupsPrinter::Session {
     int heldState = 0;             // the job state Retry answers (held or stopped)
     bool processingFault = false;  // a printer fault seen once while the job was processing
     bool judgedClear = false;      // the last look judged found the job in no trouble
+    // What CUPS tells of the job only in messages and in its tries.
+    double unreachableSince = 0;  // since when the printer's message says it cannot be reached
+    int startedAt = 0, restarts = 0;
+    std::string lastMessage;
     // Reasons the printer kept from jobs that are over; restale: taken
     // afresh at the next look (after a Retry).
     std::vector<std::string> stale;
@@ -167,6 +171,7 @@ struct CupsPrinter::Session {
         lost = false;
         heldState = 0;
         processingFault = false;
+        forgetMessages();
         nextLook = 0;
     }
 
@@ -264,6 +269,8 @@ struct CupsPrinter::Session {
         restale = false;
         const PrinterReport printer = liveReport(seen.printer, stale);
         Verdict v = jobVerdict(seen.job, printer, sending);
+        if (!v.code && !v.printed)
+            if (Verdict told = messageVerdict(seen.job, printer); told.code) v = told;
         // A reason the printer kept from an earlier job may stand for a
         // moment after this one began: a fault counts once seen twice.
         const bool processing = seen.job.state == IppState::JobProcessing;
@@ -281,6 +288,35 @@ struct CupsPrinter::Session {
             job.reset();
         }
         fail(v);
+    }
+
+    // CUPS's network backends try a printer that is switched off again and
+    // again, saying so only in the printer's message; a queue that retries
+    // the current job starts it anew at once, many times a second, and its
+    // message says why for a moment each time. Past the time an answer has,
+    // or after a few new starts, that is the run's trouble.
+    Verdict messageVerdict(const JobReport& j, const PrinterReport& printer) {
+        constexpr int kMostRestarts = 3;
+        const bool processing = j.state == IppState::JobProcessing;
+        const std::string& message = !j.printerMessage.empty() ? j.printerMessage : processing ? printer.message : "";
+        if (j.startedAt && startedAt && j.startedAt != startedAt) ++restarts;
+        if (j.startedAt) startedAt = j.startedAt;
+        if (!message.empty()) lastMessage = message;
+        if (restarts >= kMostRestarts)
+            return {ErrorCode::DeviceFault, messageWords(lastMessage, PrintReason::KeepsFailing)};
+        if (!processing || !saysUnreachable(message)) {
+            unreachableSince = 0;
+            return {};
+        }
+        if (unreachableSince == 0) unreachableSince = schedulerClock();
+        if (schedulerClock() - unreachableSince < kAnswerSeconds) return {};
+        return {ErrorCode::DeviceTimeout, PrintReason::Unavailable};
+    }
+
+    void forgetMessages() {
+        unreachableSince = 0;
+        startedAt = restarts = 0;
+        lastMessage.clear();
     }
 
     // Retry after a lost job: the old one, if its document was complete and
@@ -400,6 +436,7 @@ void CupsPrinter::retry() {
     }
     s.heldState = 0;
     s.processingFault = false;
+    s.forgetMessages();
     s.restale = true;
     s.look.reset();
     s.status.reset();  // a look begun before the retry tells of the past

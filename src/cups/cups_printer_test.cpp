@@ -135,6 +135,26 @@ TEST(CupsState, AClassIsWhatItsMembersAre) {
     EXPECT_EQ(jobVerdict(waiting, classReport(cls, {free, stopped}, &waiting), false).code, 0);
 }
 
+TEST(CupsState, WhatOnlyAMessageTells) {
+    using namespace IppState;
+    EXPECT_TRUE(saysUnreachable("The printer may not exist or is unavailable at this time."));
+    EXPECT_TRUE(saysUnreachable("The printer is not responding."));
+    EXPECT_FALSE(saysUnreachable("Connecting to printer."));
+    EXPECT_FALSE(saysUnreachable(""));
+    // The message itself where it fits the box, with its full stop.
+    EXPECT_EQ(messageWords("The printer broke", "Other."), "The printer broke.");
+    EXPECT_EQ(messageWords("Unable to send data to printer.", "Other."), "Other.");
+    EXPECT_EQ(messageWords("", "Other."), "Other.");
+    // A stopped job whose message names a failed filter says so.
+    const PrinterReport idle{Idle, {"none"}, true};
+    JobReport stopped{true, JobStopped, {"job-completed-with-errors"}, {}, "Filter failed"};
+    EXPECT_EQ(jobVerdict(stopped, idle, false).reason, "A print filter failed.");
+    stopped.printerMessage = "texttopdf filter failed to convert";
+    EXPECT_EQ(jobVerdict(stopped, idle, false).reason, "A print filter failed.");
+    stopped.printerMessage = "Printing page 2";
+    EXPECT_EQ(jobVerdict(stopped, idle, false).reason, "The print job was stopped.");
+}
+
 TEST(CupsState, AReasonKeptFromAJobThatIsOverCountsOnlyOnceItHasComeBack) {
     using namespace IppState;
     // An idle queue's reasons were left by jobs that are over.
@@ -159,7 +179,8 @@ TEST(CupsState, AReasonKeptFromAJobThatIsOverCountsOnlyOnceItHasComeBack) {
 
 TEST(CupsState, EveryReasonFitsTheProblemBox) {
     for (const char* words : {PrintReason::NoServer, PrintReason::NoAnswer, PrintReason::NoDefault,
-                              PrintReason::NoSuchPrinter, PrintReason::Refused, PrintReason::Lost})
+                              PrintReason::NoSuchPrinter, PrintReason::Refused, PrintReason::Lost,
+                              PrintReason::Unavailable, PrintReason::KeepsFailing, PrintReason::FilterFailed})
         EXPECT_LE(std::string_view(words).size(), 26u) << words;
 }
 

@@ -124,7 +124,7 @@ void lookAt(http_t* http, const std::string& uri, int jobId, Look& look) {
     if (look.code) return;
     if (!jobId) return askMembers(http, look.printer, nullptr);
     static const char* const wanted[] = {"job-state", "job-state-reasons", "job-printer-state-reasons",
-                                         "job-printer-state-message"};
+                                         "job-printer-state-message", "time-at-processing"};
     ipp_t* r = request(IPP_OP_GET_JOB_ATTRIBUTES, uri, jobId);
     ippAddStrings(r, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", static_cast<int>(std::size(wanted)),
                   nullptr, wanted);
@@ -137,6 +137,8 @@ void lookAt(http_t* http, const std::string& uri, int jobId, Look& look) {
         look.job.reasons = stringsOf(ippFindAttribute(response, "job-state-reasons", IPP_TAG_KEYWORD));
         look.job.printerReasons = stringsOf(ippFindAttribute(response, "job-printer-state-reasons", IPP_TAG_KEYWORD));
         look.job.printerMessage = textOf(ippFindAttribute(response, "job-printer-state-message", IPP_TAG_TEXT));
+        if (ipp_attribute_t* at = ippFindAttribute(response, "time-at-processing", IPP_TAG_INTEGER))
+            look.job.startedAt = ippGetInteger(at, 0);
     }  // a scheduler that keeps the job's state private tells nothing
     ippDelete(response);
     // A queue deleted since the printer was asked took its jobs with it: the

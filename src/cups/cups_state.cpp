@@ -2,6 +2,7 @@
 #include "cups_state.h"
 
 #include <algorithm>
+#include <cctype>
 #include <initializer_list>
 #include <string_view>
 
@@ -41,6 +42,8 @@ Verdict failure(int code, const char* reason, bool lost = false, PrintTrouble tr
     return {code, reason, lost, false, trouble};
 }
 
+Verdict withFilterCause(Verdict v, const JobReport& job);
+
 }  // namespace
 
 Verdict reasonVerdict(const std::vector<std::string>& reasons) {
@@ -78,10 +81,10 @@ Verdict jobVerdict(const JobReport& job, const PrinterReport& printer, bool send
             return failure(ErrorCode::DeviceFault, "The job was cancelled.", true, PrintTrouble::Cancelled);
         case JobAborted:
             if (met.code) return {met.code, met.reason, true, false};
-            return failure(ErrorCode::DeviceFault, "The print job was aborted.", true);
+            return withFilterCause(failure(ErrorCode::DeviceFault, "The print job was aborted.", true), job);
         case JobStopped:
             if (met.code) return met;
-            return failure(ErrorCode::DeviceFault, "The print job was stopped.");
+            return withFilterCause(failure(ErrorCode::DeviceFault, "The print job was stopped."), job);
         default:
             break;
     }
@@ -129,6 +132,38 @@ PrinterReport classReport(const PrinterReport& printerClass, const std::vector<P
         report.state = Processing;
     return report;
 }
+
+bool saysUnreachable(std::string_view message) {
+    // The words of CUPS's ipp, socket and lpd backends for a printer that
+    // is switched off, unplugged or not on the network.
+    for (std::string_view words : {"may not exist or is unavailable", "is unreachable", "not responding",
+                                   "Unable to locate printer", "to become available", "is not connected"})
+        if (message.find(words) != std::string_view::npos) return true;
+    return false;
+}
+
+std::string messageWords(std::string_view message, const char* otherwise) {
+    constexpr std::size_t kBoxRow = 26;
+    std::string words(message);
+    if (!words.empty() && words.back() != '.') words += '.';
+    return !message.empty() && words.size() <= kBoxRow ? words : otherwise;
+}
+
+namespace {
+
+// A stopped or aborted job whose message names a filter that failed: the
+// verdict with that cause, or `v` as it is.
+Verdict withFilterCause(Verdict v, const JobReport& job) {
+    const bool over = job.state == IppState::JobStopped || job.state == IppState::JobAborted;
+    // CUPS says "Filter failed", a filter often its own name and that it failed.
+    std::string message = job.printerMessage;
+    for (char& c : message) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool filterFailed = message.find("filter") != std::string::npos && message.find("fail") != std::string::npos;
+    if (over && filterFailed) v.reason = PrintReason::FilterFailed;
+    return v;
+}
+
+}  // namespace
 
 std::vector<std::string> staleReasons(const PrinterReport& printer) {
     if (printer.state == IppState::Processing) return {};

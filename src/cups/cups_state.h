@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "printer_port.h"
@@ -29,6 +30,7 @@ struct JobReport {
     std::vector<std::string> reasons;         // job-state-reasons
     std::vector<std::string> printerReasons;  // job-printer-state-reasons, kept from its last try
     std::string printerMessage;               // job-printer-state-message, likewise
+    int startedAt = 0;                        // time-at-processing, whole seconds; 0 before its first try
 };
 
 // What the run may do next. `code` 0 is no failure; `lost` says the job can
@@ -72,6 +74,13 @@ PrinterReport classReport(const PrinterReport& printerClass, const std::vector<P
 // The failure a printer-state reason stands for, 0 for none, with its words.
 Verdict reasonVerdict(const std::vector<std::string>& reasons);
 
+// A printer's message that says it cannot be reached: what CUPS's network
+// backends say while they try again without end, with no reason keyword.
+bool saysUnreachable(std::string_view message);
+// The words for the problem box of a printer or job message: the message
+// itself when it fits the box, `otherwise` when it does not.
+std::string messageWords(std::string_view message, const char* otherwise);
+
 // The reason texts the port gives besides those of the states.
 namespace PrintReason {
 inline constexpr char NoServer[] = "Cannot reach print server.";
@@ -80,4 +89,7 @@ inline constexpr char NoDefault[] = "No default printer.";
 inline constexpr char NoSuchPrinter[] = "No such printer.";
 inline constexpr char Refused[] = "The job was refused.";
 inline constexpr char Lost[] = "The print job was lost.";
+inline constexpr char Unavailable[] = "Printer is unavailable.";
+inline constexpr char KeepsFailing[] = "The printer keeps failing.";
+inline constexpr char FilterFailed[] = "A print filter failed.";
 }  // namespace PrintReason

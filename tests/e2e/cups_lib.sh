@@ -14,7 +14,8 @@ trap 'cups_stop; cleanup' EXIT
 # $CUPS_DIR/out-of-paper present it reports media-empty, notes when it failed
 # in $CUPS_DIR/out/failed-at and fails the job. With $CUPS_DIR/paper-wait
 # present it reports media-empty and keeps printing the job until the file
-# goes, as a printer waiting for paper does. Then it clears that reason,
+# goes, as a printer waiting for paper does. With $CUPS_DIR/broken present
+# it fails the job with that file's text for its message, and no reason. Then it clears that reason,
 # unless $CUPS_DIR/keeps-reasons is there (CUPS then keeps the reason on the
 # queue after the job, as it does with many backends); takes the seconds in
 # $CUPS_DIR/slow, if any (a slow printer); and, once $CUPS_DIR/hold is gone
@@ -28,6 +29,10 @@ if [ -e "$CUPS_DIR/out-of-paper" ]; then
     echo "STATE: +media-empty-error" >&2
     echo "ERROR: out of paper" >&2
     date +%s.%N >"$CUPS_DIR/out/failed-at"
+    exit 1
+fi
+if [ -e "$CUPS_DIR/broken" ]; then
+    echo "ERROR: \$(cat "$CUPS_DIR/broken")" >&2
     exit 1
 fi
 if [ -e "$CUPS_DIR/paper-wait" ]; then
@@ -51,10 +56,11 @@ cups_start() {
     chmod 1777 "$CUPS_DIR/out" "$CUPS_DIR/tmp"
     local f
     for f in /usr/lib/cups/*; do
-        [ "$(basename "$f")" = backend ] || ln -s "$f" "$CUPS_DIR/bin/"
+        case "$(basename "$f")" in backend | filter) ;; *) ln -s "$f" "$CUPS_DIR/bin/" ;; esac
     done
-    mkdir -p "$CUPS_DIR/bin/backend"
+    mkdir -p "$CUPS_DIR/bin/backend" "$CUPS_DIR/bin/filter"
     for f in /usr/lib/cups/backend/*; do ln -s "$f" "$CUPS_DIR/bin/backend/"; done
+    for f in /usr/lib/cups/filter/*; do ln -s "$f" "$CUPS_DIR/bin/filter/"; done
     cups_write_backend "$CUPS_DIR/bin/backend/ksmcapture"
     cat >"$CUPS_DIR/cupsd.conf" <<CONF
 Listen $CUPS_DIR/cups.sock
@@ -114,6 +120,44 @@ cups_stop() {
 # hung one does; cups_thaw lets it go on.
 cups_freeze() { kill -STOP "$CUPS_PID"; }
 cups_thaw() { kill -CONT "$CUPS_PID"; }
+
+# Adds queue $1 whose driver renders text with a filter that fails, and
+# makes it the default destination.
+cups_add_failing_filter_queue() {
+    printf '#!/bin/sh\necho "ERROR: ksmfail filter failed to convert the text" >&2\nexit 1\n' >"$CUPS_DIR/bin/filter/ksmfail"
+    chmod 755 "$CUPS_DIR/bin/filter/ksmfail"
+    cat >"$CUPS_DIR/ksmfail.ppd" <<'PPD'
+*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "KSMFAIL.PPD"
+*Manufacturer: "ksm"
+*Product: "(ksm failing filter)"
+*ModelName: "ksm failing filter"
+*ShortNickName: "ksm failing filter"
+*NickName: "ksm failing filter"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: False
+*DefaultColorSpace: Gray
+*FileSystem: False
+*Throughput: "1"
+*cupsFilter: "text/plain 0 ksmfail"
+*OpenUI *PageSize: PickOne
+*DefaultPageSize: Letter
+*PageSize Letter: ""
+*CloseUI: *PageSize
+*DefaultImageableArea: Letter
+*ImageableArea Letter: "18 18 594 774"
+*DefaultPaperDimension: Letter
+*PaperDimension Letter: "612 792"
+PPD
+    lpadmin -p "$1" -E -v "ksmcapture:$CUPS_DIR/out" -P "$CUPS_DIR/ksmfail.ppd" 2>/dev/null
+    lpadmin -d "$1"
+    CUPS_QUEUE=$1
+}
 
 # Adds queue $1 with CUPS's text-only driver, so that CUPS renders what it
 # gets, and makes it the default destination.

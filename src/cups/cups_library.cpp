@@ -20,13 +20,14 @@ constexpr char kMissing[] = "No print library.";  // fits the problem box's free
 // Every function below, checked when the library is opened, so that an old
 // library missing one is told at once rather than part way through a run.
 constexpr const char* kFunctions[] = {
-    "cupsCreateJob",   "cupsDoRequest",     "cupsEncryption", "cupsFinishDocument",
-    "cupsFreeDests",   "cupsGetNamedDest",  "cupsGetOption",  "cupsLastError",
-    "cupsServer",      "cupsStartDocument", "cupsUser",       "cupsWriteRequestData",
-    "httpAssembleURI", "httpClose",         "httpConnect2",   "httpError",
-    "httpGetFd",       "ippAddInteger",     "ippAddString",   "ippAddStrings",
-    "ippDelete",       "ippFindAttribute",  "ippGetBoolean",  "ippGetCount",
-    "ippGetInteger",   "ippGetString",      "ippNewRequest",  "ippPort",
+    "cupsCreateJob",   "cupsDoRequest",     "cupsEncryption",   "cupsFinishDocument",
+    "cupsFreeDests",   "cupsGetNamedDest",  "cupsGetOption",    "cupsLastError",
+    "cupsServer",      "cupsStartDocument", "cupsUser",         "cupsWriteRequestData",
+    "httpAssembleURI", "httpClose",         "httpConnect2",     "httpError",
+    "httpGetFd",       "httpSetTimeout",    "ippAddInteger",    "ippAddString",
+    "ippAddStrings",   "ippDelete",         "ippFindAttribute", "ippGetBoolean",
+    "ippGetCount",     "ippGetInteger",     "ippGetString",     "ippNewRequest",
+    "ippPort",
 };
 
 struct Library {
@@ -184,6 +185,11 @@ int httpError(http_t* http) {
 int httpGetFd(http_t* http) {
     static auto* f = find<decltype(httpGetFd)>("httpGetFd");
     return f ? f(http) : -1;
+}
+
+void httpSetTimeout(http_t* http, double timeout, http_timeout_cb_t cb, void* user_data) {
+    static auto* f = find<decltype(httpSetTimeout)>("httpSetTimeout");
+    if (f) f(http, timeout, cb, user_data);
 }
 
 ipp_attribute_t* ippAddInteger(ipp_t* ipp, ipp_tag_t group, ipp_tag_t value_tag, const char* name, int value) {

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -22,7 +23,9 @@
 namespace {
 
 constexpr int kConnectMilliseconds = 5000;
-constexpr double kExitSeconds = 5.0;  // what lines left at exit may still finish
+constexpr double kExitSeconds = 5.0;     // what lines left at exit may still finish
+constexpr double kSilenceSeconds = 0.2;  // a wait on the connection looks up this often
+constexpr double kLastEndSeconds = 1.0;  // an abandoned line's thread gets this long to end
 
 }  // namespace
 
@@ -43,6 +46,7 @@ struct SchedulerLine::State {
     // and reopen its own descriptor (a reconnect); this one stays the same
     // socket until the thread, which alone opens and closes it, replaces it.
     int watchFd = -1;
+    int watchedFd = -1;  // the descriptor watchFd duplicates; the thread's alone
     bool closing = false, abandoned = false, ended = false;
 
     void shutWatched() {
@@ -55,19 +59,28 @@ namespace {
 using State = SchedulerLine::State;
 
 // Keeps the duplicate on the connection libcups now uses; under the lock.
-void watch(State& s, http_t* http, int& watchedFd) {
+void watch(State& s, http_t* http) {
     const int fd = http ? httpGetFd(http) : -1;
-    if (fd == watchedFd) return;
-    watchedFd = fd;
+    if (fd == s.watchedFd) return;
+    s.watchedFd = fd;
     if (s.watchFd >= 0) close(s.watchFd);
     s.watchFd = fd >= 0 ? dup(fd) : -1;
     if (s.abandoned) s.shutWatched();
 }
 
+// Called by libcups on the line's thread while a wait on the connection
+// has heard nothing for a while: an abandoned line stops waiting, and the
+// duplicate follows a connection libcups has made anew meanwhile.
+int keepWaiting(http_t* http, void* state) {
+    State& s = *static_cast<State*>(state);
+    std::lock_guard lock(s.mutex);
+    watch(s, http);
+    return s.abandoned ? 0 : 1;
+}
+
 void work(const std::shared_ptr<State>& shared) {
     State& s = *shared;
     http_t* http = nullptr;
-    int watchedFd = -1;
     bool tried = false;
     std::unique_lock lock(s.mutex);
     for (;;) {
@@ -82,13 +95,14 @@ void work(const std::shared_ptr<State>& shared) {
             tried = true;
             http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMilliseconds,
                                 nullptr);
+            if (http) httpSetTimeout(http, kSilenceSeconds, keepWaiting, &s);
             lock.lock();
-            watch(s, http, watchedFd);
+            watch(s, http);
             lock.unlock();
         }
         task(http);
         lock.lock();
-        watch(s, http, watchedFd);
+        watch(s, http);
         s.busySince = 0;
         --s.unfinished;
         s.settled.notify_all();
@@ -148,7 +162,12 @@ public:
         const double until = schedulerClock() + seconds;
         for (Ending& e : lines) {
             if (!endedBy(*e.state, until)) abandonState(*e.state);
-            e.thread.join();
+            // Abandoned, a line ends within a wait on its connection; one
+            // that cannot (a connect that hangs) is left to the process's end.
+            if (endedBy(*e.state, std::max(until, schedulerClock() + kLastEndSeconds)))
+                e.thread.join();
+            else
+                e.thread.detach();
         }
     }
 

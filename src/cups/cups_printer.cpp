@@ -28,8 +28,9 @@ constexpr double kFirstEndLook = 0.005;       // after the look at once, the fir
 constexpr double kAnswerSeconds = 5.0;        // a request without progress this long is a time-out
 constexpr double kSettleSeconds = 0.02;       // a quick answer is waited for without a tick
 constexpr double kPrintedWaitSeconds = 0.04;  // printed() waits this long for news, well within a tick
-constexpr int kMostQueuedWrites = 64;         // operations handed on ahead of the scheduler
-constexpr std::size_t kReplayChunk = 64 * 1024;
+constexpr int kMostQueuedWrites = 16;         // buffers handed on ahead of the scheduler
+constexpr std::size_t kBuffer = 64 * 1024;    // bytes gathered before they go to the job's line
+constexpr double kCheckSeconds = 0.01;        // between looks at the job's line while bytes are gathered
 constexpr char kJobName[] = "ksm";
 
 // The job's document stream, shared with the tasks of its line.
@@ -68,7 +69,9 @@ struct CupsPrinter::Session {
     std::string name, uri;
     bool rendered = false;
     JobOptions options;
-    std::string sent;  // every byte the job was given
+    std::string sent;      // every byte the job was given
+    std::string pending;   // the end of it, not yet on the job's line
+    double nextCheck = 0;  // when write() next looks at the lines
     std::string problem, problemInFull;
     PrintTrouble trouble = PrintTrouble::ByCode;
 
@@ -117,6 +120,7 @@ struct CupsPrinter::Session {
         if (job) job->abandon();
         job.reset();
         stream.reset();
+        pending.clear();
         finishing = false;
         done = false;
         endSeen = false;
@@ -173,22 +177,22 @@ struct CupsPrinter::Session {
         processingFault = false;
         forgetMessages();
         nextLook = 0;
+        nextCheck = 0;
     }
 
     void cancelJob(int id) { cancels.send(uri, id); }
 
-    // Posts the bytes once the line has room; `keep` adds them to what the
-    // job was given, only then, so that a failure before leaves them out.
-    void hand(std::string data, bool keep) {
-        // A line a little behind is waited for without a tick, and only
-        // until it has room: a tick's pause, or a wait for the line to run
-        // dry, each time the queue fills would hold a busy scheduler to a
-        // few hundred lines a second.
+    // A line a little behind is waited for without a tick, and only until it
+    // has room: a tick's pause, or a wait for the line to run dry, each time
+    // the queue fills would hold a busy scheduler back.
+    void awaitRoom() {
         while (!job->settle(kSettleSeconds, kMostQueuedWrites)) {
             checkDeadline(job);
             breathe();
         }
-        if (keep) sent += data;
+    }
+
+    void postWrite(std::string data) {
         job->post([s = stream, data = std::move(data)](http_t* http) {
             if (s->broken || !http) return;
             if (cupsWriteRequestData(http, data.data(), data.size()) != HTTP_STATUS_CONTINUE)
@@ -196,8 +200,25 @@ struct CupsPrinter::Session {
         });
     }
 
+    // Operations are gathered into whole buffers for the line: a task, a
+    // wake-up and a look for each printed line would cost more than the
+    // scheduler's own work. The operation's bytes count as given only once
+    // the buffer before them has room on the line, so that a failure while
+    // waiting leaves them out.
+    void gather(std::string data) {
+        if (pending.size() + data.size() > kBuffer) {
+            awaitRoom();
+            postWrite(std::move(pending));
+            pending.clear();
+        }
+        sent += data;
+        pending += data;
+    }
+
     void finish() {
         finishing = true;
+        if (!pending.empty()) postWrite(std::move(pending));  // one buffer past the bound, never waited for
+        pending.clear();
         job->post([s = stream, name = name](http_t* http) {
             if (s->broken || !http) return;
             cupsFinishDocument(http, name.c_str());
@@ -332,7 +353,10 @@ struct CupsPrinter::Session {
         }
         if (oldId) cancelJob(oldId);
         openJob();
-        for (std::size_t at = 0; at < sent.size(); at += kReplayChunk) hand(sent.substr(at, kReplayChunk), false);
+        for (std::size_t at = 0; at < sent.size(); at += kBuffer) {
+            awaitRoom();
+            postWrite(sent.substr(at, kBuffer));
+        }
         if (wasFinishing) finish();
     }
 
@@ -386,10 +410,15 @@ void CupsPrinter::write(std::string_view bytes, PrintPart part) {
     Session& s = *s_;
     if (!s.runOpen) throw Failure(ErrorCode::DeviceIo);
     if (s.lost || !s.job) s.renew();
-    s.check(true);
+    // A look at the lines takes a lock and a system call: once in a while,
+    // and before each buffer goes, rather than once a line.
+    if (const double now = schedulerClock(); now >= s.nextCheck || s.pending.size() + bytes.size() > kBuffer) {
+        s.check(true);
+        s.nextCheck = now + kCheckSeconds;
+    }
     std::string data = s.rendered ? renderedText(bytes, part) : std::string(bytes);
     if (data.empty()) return;
-    s.hand(std::move(data), true);
+    s.gather(std::move(data));
 }
 
 bool CupsPrinter::printed() {

@@ -69,6 +69,12 @@ bool TerminalKeyboard::readAvailable() {
 }
 
 std::optional<Key> TerminalKeyboard::next(double deadline) {
+    // A print run looks once a line, thousands of times a second: a look
+    // within a millisecond of one that found nothing finds nothing without
+    // asking the terminal, which no typist outruns.
+    constexpr double kLookGap = 0.001;
+    const double start = monotonicSeconds();
+    if (deadline <= start && pending_.empty() && start - lookedEmptyAt_ < kLookGap) return std::nullopt;
     for (;;) {
         handleSignals_();
         if (!readAvailable()) {
@@ -108,7 +114,10 @@ std::optional<Key> TerminalKeyboard::next(double deadline) {
             if (presenter_.nothingSeen() && isQuitKey(*decoded.key)) quit_();
         }
         double now = monotonicSeconds();
-        if (now >= deadline) return std::nullopt;
+        if (now >= deadline) {
+            if (pending_.empty()) lookedEmptyAt_ = now;
+            return std::nullopt;
+        }
         pollfd fds[2] = {{input_.fd(), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
         int timeout = static_cast<int>(std::ceil(std::max(wakeAt - now, 0.0) * 1000.0));
         if (poll(fds, wakeFd_ >= 0 ? 2 : 1, timeout) > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {

@@ -58,5 +58,6 @@ private:
     std::vector<KeySequence> described_;                 // the terminal description's keys
     std::u32string pending_;                             // characters not yet decoded
     double lastArrival_ = 0;                             // when the last of them came
+    double lookedEmptyAt_ = -1;                          // when a look last found nothing
     double escDelay_;
 };

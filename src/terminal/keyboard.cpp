@@ -70,11 +70,14 @@ bool TerminalKeyboard::readAvailable() {
 
 std::optional<Key> TerminalKeyboard::next(double deadline) {
     // A print run looks once a line, thousands of times a second: a look
-    // within a millisecond of one that found nothing finds nothing without
-    // asking the terminal, which no typist outruns.
+    // within a millisecond of one that found nothing, with no key read in
+    // between, finds nothing without asking the terminal, which no typist
+    // outruns. A key just read is followed by real looks: what was typed
+    // with it (P and Esc at once) is there at the first.
     constexpr double kLookGap = 0.001;
     const double start = monotonicSeconds();
-    if (deadline <= start && pending_.empty() && start - lookedEmptyAt_ < kLookGap) return std::nullopt;
+    const bool onlyLooks = deadline <= start;
+    if (onlyLooks && pending_.empty() && start - lookedEmptyAt_ < kLookGap) return std::nullopt;
     for (;;) {
         handleSignals_();
         if (!readAvailable()) {
@@ -107,7 +110,10 @@ std::optional<Key> TerminalKeyboard::next(double deadline) {
                 handleSignals_();
                 continue;
             }
-            if (!presenter_.tooSmall()) return decoded.key;
+            if (!presenter_.tooSmall()) {
+                lookedEmptyAt_ = -1;
+                return decoded.key;
+            }
             // The message to enlarge the window is the presenter's own
             // screen: Ctrl-L draws it again there.
             if (decoded.key->ch == KeyChar::CtrlL) presenter_.retake();
@@ -115,7 +121,7 @@ std::optional<Key> TerminalKeyboard::next(double deadline) {
         }
         double now = monotonicSeconds();
         if (now >= deadline) {
-            if (pending_.empty()) lookedEmptyAt_ = now;
+            if (onlyLooks && pending_.empty()) lookedEmptyAt_ = now;
             return std::nullopt;
         }
         pollfd fds[2] = {{input_.fd(), POLLIN, 0}, {wakeFd_, POLLIN, 0}};

@@ -24,7 +24,7 @@
 namespace {
 
 constexpr double kLookSeconds = 0.5;          // between looks at the job and the printer
-constexpr double kFirstEndLook = 0.005;       // after the look at once, the first gap once the document is complete
+constexpr double kFirstEndLook = 0.002;       // after the look at once, the first gap once the document is complete
 constexpr double kAnswerSeconds = 5.0;        // a request without progress this long is a time-out
 constexpr double kSettleSeconds = 0.02;       // a quick answer is waited for without a tick
 constexpr double kPrintedWaitSeconds = 0.04;  // printed() waits this long for news, well within a tick
@@ -265,10 +265,11 @@ struct CupsPrinter::Session {
     }
 
     // Once the scheduler has the whole document the job may end any moment:
-    // looked at at once, then after 5, 10, 20 ... ms, at most the usual gap.
+    // looked at at once, then after 2, 3, 4.5 ... ms (each gap half as long
+    // again as the one before), at most the usual gap.
     double lookGap() {
         if (!endSeen) return kLookSeconds;
-        endGap = endGap == 0 ? kFirstEndLook : std::min(2 * endGap, kLookSeconds);
+        endGap = endGap == 0 ? kFirstEndLook : std::min(1.5 * endGap, kLookSeconds);
         return endGap;
     }
 

@@ -28,6 +28,7 @@ public:
     void beginRun() override;
     void write(std::string_view bytes, PrintPart part) override;
     bool printed() override;
+    bool waitsForNews() const override { return true; }
     void retry() override;
     void cancelRun() noexcept override;
     void endRun() noexcept override;

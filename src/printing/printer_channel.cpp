@@ -87,8 +87,15 @@ void PrinterChannel::finishRun() {
             stopRun();
         }
         if (cancelRequested(program_)) stopRun();
-        // Without a screen the port's own short wait for news is the pace.
-        if (problems_ == PrinterProblems::AskOnScreen) program_.console.waitTicks(1);
+        // A port that waits for news itself is the pace (the screen is kept
+        // alive between its waits); a tick's wait on top would see the end
+        // of the run up to a tick late.
+        if (problems_ == PrinterProblems::AskOnScreen) {
+            if (port->waitsForNews())
+                program_.console.service();
+            else
+                program_.console.waitTicks(1);
+        }
     }
 }
 

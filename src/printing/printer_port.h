@@ -35,6 +35,9 @@ public:
     // of it, false while it is still on its way (the caller keeps its box up,
     // looks for Esc and asks again). Throws the failure that holds it up.
     virtual bool printed() = 0;
+    // Whether printed() waits a little for news itself, well within a tick,
+    // when the run is not printed yet.
+    virtual bool waitsForNews() const { return false; }
     // The user answered a failure with Retry: the printer is made to try
     // again now (a held job released, a lost one printed anew from its
     // start). May throw a printer failure of its own.

@@ -7,6 +7,7 @@
 //   ksm_bench tone                          a tone's call to its first samples
 //   ksm_bench class PROGRAM                 a class of 10,000 pupils scored
 //   ksm_bench printend PROGRAM CLASS QUEUE  a class printed, against lp and a wait
+//   ksm_bench printruns PROGRAM QUEUE JOBS  print runs from the screen, against lp and a wait
 //   ksm_bench class-file PUPILS FILE        that class, of PUPILS rows, into FILE
 //   ksm_bench cost NAME COMMAND...          one run's seconds and peak memory
 // Figures are printed as "name value" lines for the script to lay out.
@@ -21,6 +22,7 @@
 #include "class_timing.h"
 #include "command_cost.h"
 #include "print_end_timing.h"
+#include "print_run_timing.h"
 #include "pty_timings.h"
 #include "table_save_timing.h"
 #include "tone_timing.h"
@@ -37,7 +39,8 @@ double worst(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_el
 int usage() {
     std::fprintf(stderr,
                  "usage: ksm_bench record FILE | output FILE ROWS COLUMNS FROM TO | timings PROGRAM | save "
-                 "PROGRAM | tone | class PROGRAM | printend PROGRAM CLASS QUEUE | class-file PUPILS FILE | cost NAME "
+                 "PROGRAM | tone | class PROGRAM | printend PROGRAM CLASS QUEUE | printruns PROGRAM QUEUE JOBS | "
+                 "class-file PUPILS FILE | cost NAME "
                  "COMMAND...\n");
     return 2;
 }
@@ -105,6 +108,15 @@ int main(int argc, char** argv) {
             std::printf("print_end_lp_median_ms %.1f\nprint_end_lp_worst_ms %.1f\n", median(t.lpAndWait) * 1000,
                         worst(t.lpAndWait) * 1000);
             std::printf("print_end_ratio %.2f\n", median(t.ksm) / median(t.lpAndWait));
+            return 0;
+        }
+        if (command == "printruns" && argc == 5) {
+            for (const PrintRunTimings& t : timePrintRuns(argv[2], argv[3], argv[4], 5)) {
+                const char* n = t.name.c_str();
+                std::printf("print_run_%s_ksm_ms %.1f\nprint_run_%s_lp_ms %.1f\nprint_run_%s_ratio %.2f\n", n,
+                            median(t.ksm) * 1000, n, median(t.lpAndWait) * 1000, n,
+                            median(t.ksm) / median(t.lpAndWait));
+            }
             return 0;
         }
         if (command == "class-file" && argc == 4) {

@@ -21,10 +21,9 @@ namespace {
 
 double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
-// Runs the command with the standard streams on /dev/null but for its
-// output, which is returned; throws unless it exits 0 (or 1, `refusedToo`:
-// the class has a refused row).
-std::string run(const std::vector<std::string>& command, bool refusedToo = false) {
+}  // namespace
+
+std::string runForOutput(const std::vector<std::string>& command, bool refusedToo) {
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("no pipe");
     posix_spawn_file_actions_t actions;
@@ -51,7 +50,6 @@ std::string run(const std::vector<std::string>& command, bool refusedToo = false
     return text;
 }
 
-// Looks at the job until it is completed.
 void awaitCompleted(SchedulerLine& line, const std::string& uri, int jobId) {
     const double until = now() + 30;
     for (;;) {
@@ -66,12 +64,17 @@ void awaitCompleted(SchedulerLine& line, const std::string& uri, int jobId) {
     }
 }
 
-}  // namespace
+int lpRaw(const std::string& queue, const std::string& file) {
+    const std::string said = runForOutput({"lp", "-d", queue, "-o", "raw", file});
+    const std::size_t at = said.find(queue + "-");
+    if (at == std::string::npos) throw std::runtime_error("lp named no job");
+    return std::stoi(said.substr(at + queue.size() + 1));
+}
 
 PrintEndTimings timePrintEnds(const std::string& program, const std::string& classFile, const std::string& queue,
                               int rounds) {
     const std::string bytes = "/tmp/ksm-bench-print-" + std::to_string(getpid()) + ".bin";
-    run({program, "--score-class", classFile, "--print-to", bytes}, true);
+    runForOutput({program, "--score-class", classFile, "--print-to", bytes}, true);
     const std::string uri = "ipp://localhost/printers/" + queue;
     SchedulerLine line;
     auto warm = std::make_shared<Look>();
@@ -80,18 +83,15 @@ PrintEndTimings timePrintEnds(const std::string& program, const std::string& cla
     PrintEndTimings t;
     for (int r = 0; r < rounds; ++r) {
         double start = now();
-        run({program, "--score-class", classFile, "--print"}, true);
+        runForOutput({program, "--score-class", classFile, "--print"}, true);
         t.ksm.push_back(now() - start);
 
         start = now();
-        run({program, "--score-class", classFile}, true);
+        runForOutput({program, "--score-class", classFile}, true);
         t.ksmAlone.push_back(now() - start);
 
         start = now();
-        const std::string said = run({"lp", "-d", queue, "-o", "raw", bytes});
-        const std::size_t at = said.find(queue + "-");
-        if (at == std::string::npos) throw std::runtime_error("lp named no job");
-        awaitCompleted(line, uri, std::stoi(said.substr(at + queue.size() + 1)));
+        awaitCompleted(line, uri, lpRaw(queue, bytes));
         t.lpAndWait.push_back(now() - start);
     }
     unlink(bytes.c_str());

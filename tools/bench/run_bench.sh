@@ -15,8 +15,10 @@
 # 2,000,000-row one, and from a tone's call to its first samples on the
 # device; and how soon a print run learns its end: a
 # 25-pupil `--score-class ... --print` from start to exit beside `lp` of the
-# same bytes and a wait for its job's completion, on a private scheduler as
-# the printing tests start it (as root only). The start and Esc are timed on a
+# same bytes and a wait for its job's completion, and three print runs from
+# the screen (one scoring sheet, the booklet run, 999 scoring sheets) from P
+# to the status box gone beside `lp` of each run's bytes and such a wait, on
+# a private scheduler as the printing tests start it (as root only). The start and Esc are timed on a
 # pseudo-terminal that answers the start-up queries as xterm does, Esc also on
 # one that speaks the progressive keyboard protocol, the start also on one that
 # answers nothing, beside vim's there. A benchmark, not a test: it judges
@@ -191,6 +193,13 @@ print_end_ksm_worst_ms="" print_end_lp_worst_ms="" print_end_unprinted_median_ms
 eval "$(bash -c 'source "$1/lib.sh" "$2" && source "$1/cups_lib.sh" && cups_start >/dev/null &&
     "$3" printend "$E2E_PROGRAM" "$GOLDEN/class_25.csv" "$CUPS_QUEUE"' _ "$e2e" "$PROGRAM" "$BENCH" 2>/dev/null |
     sed 's/ /=/' || true)"
+for run in one_form booklet copies_999; do
+    eval "print_run_${run}_ksm_ms=skipped print_run_${run}_lp_ms=skipped print_run_${run}_ratio=skipped"
+done
+# shellcheck disable=SC2016  # expanded by the inner shell
+eval "$(bash -c 'source "$1/lib.sh" "$2" && source "$1/cups_lib.sh" && cups_start >/dev/null &&
+    "$3" printruns "$E2E_PROGRAM" "$CUPS_QUEUE" "$CUPS_DIR/out"' _ "$e2e" "$PROGRAM" "$BENCH" 2>/dev/null |
+    sed 's/ /=/' || true)"
 if [ "$sound_before" = none ] || [ "$sound_after" = none ]; then
     sound_woke="no thread"
 else
@@ -261,3 +270,14 @@ row "the same class not printed, median of 10" "$print_end_unprinted_median_ms m
 row "lp of its bytes and a wait, median of 10" "$print_end_lp_median_ms ms" ""
 row "lp of its bytes and a wait, worst of 10" "$print_end_lp_worst_ms ms" ""
 row "printed class / lp and a wait" "$print_end_ratio" "at most 4"
+for run in one_form booklet copies_999; do
+    case $run in
+        one_form) what="one scoring sheet" ;;
+        booklet) what="the booklet run" ;;
+        copies_999) what="999 scoring sheets" ;;
+    esac
+    ksm_ms="print_run_${run}_ksm_ms" lp_ms="print_run_${run}_lp_ms" ratio="print_run_${run}_ratio"
+    row "$what from the screen, median of 5" "${!ksm_ms} ms" ""
+    row "lp of its bytes and a wait, median of 5" "${!lp_ms} ms" ""
+    row "$what / lp and a wait" "${!ratio}" "at most 1.5"
+done

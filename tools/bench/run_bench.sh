@@ -272,12 +272,12 @@ row "lp of its bytes and a wait, worst of 10" "$print_end_lp_worst_ms ms" ""
 row "printed class / lp and a wait" "$print_end_ratio" "at most 4"
 for run in one_form booklet copies_999; do
     case $run in
-        one_form) what="one scoring sheet" ;;
-        booklet) what="the booklet run" ;;
-        copies_999) what="999 scoring sheets" ;;
+        one_form) what="print run of 1 sheet" ;;
+        booklet) what="print run of the booklet" ;;
+        copies_999) what="print run of 999 sheets" ;;
     esac
     ksm_ms="print_run_${run}_ksm_ms" lp_ms="print_run_${run}_lp_ms" ratio="print_run_${run}_ratio"
-    row "$what from the screen, median of 5" "${!ksm_ms} ms" ""
+    row "$what, median of 5" "${!ksm_ms} ms" ""
     row "lp of its bytes and a wait, median of 5" "${!lp_ms} ms" ""
     row "$what / lp and a wait" "${!ratio}" "at most 1.5"
 done

@@ -10,6 +10,7 @@
 #include "printer_setup.h"
 #include "records.h"
 #include "rendered_text.h"
+#include "scheduler_line.h"
 
 TEST(CupsState, ReasonsToFailuresAndWords) {
     struct Case {
@@ -217,6 +218,26 @@ TEST(CupsPrinter, NoSchedulerAnswersAsAnUnconnectedPrinter) {
         EXPECT_EQ(f.code, ErrorCode::DeviceTimeout);
     }
     printer.endRun();
+}
+
+// The run's first request waits on a scheduler that never answers: past the
+// deadline its line is abandoned, the run fails as a time-out, and the
+// port's end joins every line it had.
+TEST(CupsPrinter, ARequestThatStallsIsAbandonedAndItsLineJoined) {
+    SilentServer silent;
+    const double start = schedulerClock();
+    {
+        CupsPrinter printer([] { return false; });
+        try {
+            printer.beginRun();
+            ADD_FAILURE() << "a run began at a silent scheduler";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.code, ErrorCode::DeviceTimeout);
+            EXPECT_EQ(printer.problem(), "No answer from the server.");
+        }
+        printer.endRun();
+    }
+    EXPECT_LT(schedulerClock() - start, 8.0);
 }
 
 TEST(RenderedText, TheDestinationsOwnOptionsFirstTheTextOptionsWhereItSetsNone) {

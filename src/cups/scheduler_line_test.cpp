@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -43,38 +41,6 @@ TEST(SchedulerLine, SettlesOnceNoMoreThanTheTasksAllowedAreUnfinished) {
     release.set_value();
     EXPECT_TRUE(line.settle(10));
 }
-
-namespace {
-
-// A socket that takes connections and never reads or answers them, as a
-// scheduler that hangs does; CUPS_SERVER names it while it lives.
-class SilentServer {
-public:
-    SilentServer() {
-        path_ = "/tmp/ksm-silent-" + std::to_string(getpid()) + ".sock";
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        path_.copy(address.sun_path, sizeof address.sun_path - 1);
-        unlink(path_.c_str());
-        fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
-        EXPECT_EQ(bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        EXPECT_EQ(listen(fd_, 8), 0);
-        setenv("CUPS_SERVER", path_.c_str(), 1);
-    }
-    ~SilentServer() {
-        close(fd_);
-        unlink(path_.c_str());
-    }
-    SilentServer(const SilentServer&) = delete;
-    SilentServer& operator=(const SilentServer&) = delete;
-
-private:
-    NoCupsServer restored_;  // CUPS_SERVER as it was, afterwards
-    std::string path_;
-    int fd_ = -1;
-};
-
-}  // namespace
 
 TEST(SchedulerLine, AbandoningALineStuckOnASilentSchedulerEndsItsTaskAndThread) {
     SilentServer server;

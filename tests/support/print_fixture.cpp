@@ -1,6 +1,10 @@
 // The print-run test fixture.
 #include "print_fixture.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include "cp437.h"
 #include "data_tail.h"
 #include "printer_setup.h"
@@ -58,4 +62,21 @@ std::string goldenBytes(const std::string& name) {
     return ::testing::AssertionFailure() << "sizes " << actual.size() << " and " << expected.size()
                                          << ", first difference at byte " << at << "\n  actual:   [" << shown(actual)
                                          << "]\n  expected: [" << shown(expected) << "]";
+}
+
+SilentServer::SilentServer() {
+    path_ = "/tmp/ksm-silent-" + std::to_string(getpid()) + ".sock";
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path_.copy(address.sun_path, sizeof address.sun_path - 1);
+    unlink(path_.c_str());
+    fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
+    EXPECT_EQ(bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(listen(fd_, 8), 0);
+    ::setenv("CUPS_SERVER", path_.c_str(), 1);
+}
+
+SilentServer::~SilentServer() {
+    close(fd_);
+    unlink(path_.c_str());
 }

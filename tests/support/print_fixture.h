@@ -34,6 +34,21 @@ private:
     std::optional<std::string> saved_;
 };
 
+// While it lives, CUPS_SERVER names a socket that takes connections and
+// never reads or answers them, as a scheduler that hangs does.
+class SilentServer {
+public:
+    SilentServer();
+    ~SilentServer();
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+private:
+    NoCupsServer restored_;  // CUPS_SERVER as it was, afterwards
+    std::string path_;
+    int fd_ = -1;
+};
+
 // A program on the headless console whose port is a capture printer, with
 // the line printer's set-up string and a blank screen.
 struct CapturedPrintTest : ::testing::Test {

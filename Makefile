@@ -78,6 +78,7 @@ man:
 install: $(if $(BUILD_IS_MINE),all)
 	@test -f "$(BUILD)/ksm.delivered" || { echo "ksm: build it first: make" >&2; exit 1; }
 	DESTDIR="$(DESTDIR)" KSM_DELIVERED="$(DELIVERED)" cmake --install "$(BUILD)" --prefix "$(PREFIX)"
+	@$(if $(BUILD_IS_MINE),,chown --reference="$(BUILD)" "$(BUILD)/install_manifest.txt")
 
 uninstall:
 	tools/uninstall.sh "$(BUILD)" "$(PREFIX)" "$(DESTDIR)"

@@ -15,6 +15,7 @@
 #include "program_file_fixture.h"
 #include "program_flow.h"
 #include "screen_text.h"
+#include "unprivileged.h"
 
 namespace {
 
@@ -132,28 +133,6 @@ struct NotSavedCase {
     bool unprivileged;  // quits as a user without root's rights
     const char* says;   // in the line on standard error; none when null
 };
-
-// Runs `quit` in a child process that has given up root's rights, and hands
-// back what it returned.
-std::string asUnprivileged(const std::function<std::string()>& quit) {
-    int ends[2];
-    if (::pipe(ends) != 0) return "no pipe";
-    pid_t child = ::fork();
-    if (child == 0) {
-        ::close(ends[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(1);
-        std::string said = quit();
-        [[maybe_unused]] ssize_t n = ::write(ends[1], said.data(), said.size());
-        ::_exit(0);
-    }
-    ::close(ends[1]);
-    std::string said;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
-    ::close(ends[0]);
-    ::waitpid(child, nullptr, 0);
-    return said;
-}
 
 }  // namespace
 

@@ -93,6 +93,13 @@ std::string addedValue(const ClassPupil& pupil, int added) {
 
 }  // namespace
 
+bool scoreClassCells(const std::vector<std::string>& cells, const ClassColumns& columns, const ScoreTables& tables,
+                     const Setting& modifiedTables, ClassPupil& pupil, std::vector<ClassRefusal>& refusals) {
+    CsvRow row;
+    for (std::size_t i = 0; i < cells.size(); ++i) row.cells.push_back(CsvCell{cells[i], 1, static_cast<int>(i) + 1});
+    return scoreClassRow(row, columns, tables, modifiedTables, pupil, refusals);
+}
+
 std::unique_ptr<ClassFileBytes> classFileBytes(std::string text) {
     return std::make_unique<TextBytes>(std::move(text));
 }
@@ -286,12 +293,9 @@ void ClassFile::writeRow(std::uint32_t id, const ScoreTables& tables, const Sett
     auto typed = [&](std::size_t i) {
         return !fromFile || (held != held_.end() && i < held->second.typed.size() && held->second.typed[i]);
     };
-    CsvRow row;
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        row.cells.push_back(CsvCell{texts[i], 1, static_cast<int>(i) + 1, false});
     ClassPupil pupil;
     std::vector<ClassRefusal> refusals;
-    const bool scored = scoreClassRow(row, columns_, tables, modifiedTables, pupil, refusals);
+    const bool scored = scoreClassCells(texts, columns_, tables, modifiedTables, pupil, refusals);
     auto cell = [&](std::size_t i) {
         if (i >= texts.size()) return;
         if (!typed(i) && i < raw.cells.size())

@@ -31,6 +31,11 @@ public:
 };
 std::unique_ptr<ClassFileBytes> classFileBytes(std::string text);
 
+// A row's cells in UTF-8, scored as the list scores its rows; a refusal's
+// column is its cell's, from 1. False for a blank row.
+bool scoreClassCells(const std::vector<std::string>& cells, const ClassColumns& columns, const ScoreTables& tables,
+                     const Setting& modifiedTables, ClassPupil& pupil, std::vector<ClassRefusal>& refusals);
+
 class ClassFile {
 public:
     // Reads the list through, as the class command reads it; its fault, or

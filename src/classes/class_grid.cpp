@@ -160,11 +160,12 @@ int screenColumnOf(const ClassView& v, int gridColumn) {
     return 1;
 }
 
+bool scoreFileRow(ClassView& v, int fileRow, ClassPupil& pupil, std::vector<ClassRefusal>& refusals) {
+    return scoreClassCells(v.file.cells(fileRow), v.file.columns(), v.p.tables, v.modifiedTables(), pupil, refusals);
+}
+
 bool scoreShownRow(ClassView& v, int shownRow, ClassPupil& pupil, std::vector<ClassRefusal>& refusals) {
-    const std::vector<std::string> cells = v.file.cells(v.fileRow(shownRow));
-    CsvRow row;
-    for (std::size_t i = 0; i < cells.size(); ++i) row.cells.push_back(CsvCell{cells[i], 1, static_cast<int>(i) + 1});
-    return scoreClassRow(row, v.file.columns(), v.p.tables, v.modifiedTables(), pupil, refusals);
+    return scoreFileRow(v, v.fileRow(shownRow), pupil, refusals);
 }
 
 void scrollToCursor(ClassView& v) {
@@ -232,11 +233,7 @@ void countFigures(ClassView& v, int rows) {
     for (int n = 0; n < rows && f.counted < total; ++n, ++f.counted) {
         ClassPupil pupil;
         std::vector<ClassRefusal> refusals;
-        const std::vector<std::string> cells = v.file.cells(f.counted);
-        CsvRow row;
-        for (std::size_t i = 0; i < cells.size(); ++i)
-            row.cells.push_back(CsvCell{cells[i], 1, static_cast<int>(i) + 1});
-        if (!scoreClassRow(row, v.file.columns(), v.p.tables, v.modifiedTables(), pupil, refusals)) continue;
+        if (!scoreFileRow(v, f.counted, pupil, refusals)) continue;
         ++f.pupils;
         f.scored += !pupil.refused() && pupil.missing.empty();
         f.awards += pupil.award() == "YES";

@@ -11,14 +11,9 @@ void printClassFromScreen(ClassView& v) {
     std::vector<SheetPupil> pupils;
     // In the file's order, as the command prints it.
     for (int r = 0; r < v.file.rows(); ++r) {
-        const std::vector<std::string> cells = v.file.cells(r);
-        CsvRow row;
-        for (std::size_t i = 0; i < cells.size(); ++i)
-            row.cells.push_back(CsvCell{cells[i], 1, static_cast<int>(i) + 1});
         ClassPupil pupil;
         std::vector<ClassRefusal> refusals;
-        if (scoreClassRow(row, v.file.columns(), p.tables, v.modifiedTables(), pupil, refusals))
-            pupils.push_back({printableText(pupil.name), pupil});
+        if (scoreFileRow(v, r, pupil, refusals)) pupils.push_back({printableText(pupil.name), pupil});
     }
     const std::vector<std::vector<std::string>> sheets =
         classSheets(p.texts.scoringSheetText, pupils, std::string_view(), Season::None);

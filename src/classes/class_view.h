@@ -55,7 +55,9 @@ struct ClassView {
 // The grid's columns for the list: name, gender, age, the results, the
 // points, total and award, then every other column of the file.
 std::vector<GridColumn> gridColumns(const ClassFile& file);
-// The row's pupil as scored now, with what is refused; false for a blank row.
+// The row's pupil as scored now, with what is refused; false for a blank
+// row. By the file's row, or by the row shown.
+bool scoreFileRow(ClassView& view, int fileRow, ClassPupil& pupil, std::vector<ClassRefusal>& refusals);
 bool scoreShownRow(ClassView& view, int shownRow, ClassPupil& pupil, std::vector<ClassRefusal>& refusals);
 // The title line with the file's name and the class's figures.
 void drawClassTitle(ClassView& view);

@@ -150,7 +150,10 @@ TEST_F(ClassScreenTest, SortedAndFoundWithoutChangingTheFile) {
     writeFile(text);
     const Key kF6{0, 64};
     hc.backend.type(kF6);  // by name
+    hc.backend.wheel(Mouse::WheelUp);
+    hc.backend.wheel(Mouse::WheelUp);  // the bar stays on Cy, now last, then goes up to Ann
     runUntilExhausted();
+    EXPECT_EQ(hc.console.cellAt(3, 1).attr, makeAttribute(Colour::Yellow, Colour::Blue));
     EXPECT_EQ(screenText(hc.console, 3, 1, 3) + screenText(hc.console, 4, 1, 3) + screenText(hc.console, 5, 1, 3),
               "AnnBobCy ");
     hc.backend.type(kF6);

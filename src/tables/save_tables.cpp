@@ -64,6 +64,14 @@ void showReason(Program& p, std::string reason) {
         lines.resize(kReasonRows);
         lines.back().replace(lines.back().size() - 3, 3, "...");
     }
+    std::size_t widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, line.size());
+    // Out of the glitter's way, as the box is.
+    const int left = 40 - static_cast<int>(widest / 2);
+    if (p.settings.glittering.on())
+        alsoProtectFromGlitter(p.tools, GlitterId::B,
+                               Rect{kReasonFirstRow, left, kReasonFirstRow + static_cast<int>(lines.size()) - 1,
+                                    left + static_cast<int>(widest) - 1});
     int row = kReasonFirstRow;
     for (const std::string& line : lines) printCentred(p.tools, row++, line);
 }
@@ -89,6 +97,7 @@ bool askToRetry(Program& p, const std::string& reason) {
     const Rect& r = kFailureBox;
     drawBox(tk, r.top, r.left, r.bottom, r.right, BoxStyle::Blank);
     drawBox(tk, kReasonFirstRow, 1, kReasonFirstRow + kReasonRows - 1, kScreenColumns, BoxStyle::Blank);
+    alsoProtectFromGlitter(tk, GlitterId::B, Rect{});
     return key.ch != KeyChar::Esc;
 }
 

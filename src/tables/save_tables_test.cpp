@@ -151,6 +151,22 @@ TEST_F(SaveTablesTest, AbandoningAPartWaySaveKeepsTheOldFileWhole) {
     EXPECT_EQ(dir.fileNames(), std::vector<std::string>{"ksm"});
 }
 
+// The glitter around the dialog keeps off its reason as it keeps off the box.
+TEST_F(SaveTablesTest, TheGlitterLeavesTheReasonUnderTheDialogWhole) {
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    program.settings.glittering.set(true);
+    startGlitter(program.tools, GlitterId::B, 1, 1, kScreenRows, kScreenColumns, Colour::Black, 3, 0);
+    std::string shown;
+    backend.onKey = [&](const Key& key) {
+        if (key.ch == KeyChar::Esc) shown = screenText(console, 16, 19, 43);
+    };
+    backend.pauseTicks(200);
+    backend.type(Keys::Esc);
+    saveScoreTables(program);
+    stopAllEffects(program.tools);
+    EXPECT_EQ(shown, "Error 70: the program file ksm is read-only");
+}
+
 // Another copy holds the folder's lock all the while: the wait goes by in
 // the console's ticks with the wait box shown, as every wait does, and ends
 // in the dialog with its reason.

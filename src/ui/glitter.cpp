@@ -24,7 +24,9 @@ void runPass(Console& con, GlitterField& f) {
         for (int p = f.phase; p <= last; p += f.erasing ? kBytesPerCell : f.step) {
             const int cell = p / kBytesPerCell;
             const int row = cell / kScreenColumns + 1, column = cell % kScreenColumns + 1;
-            if (!f.region.contains(row, column) || f.protectedRect.contains(row, column)) continue;
+            if (!f.region.contains(row, column) || f.protectedRect.contains(row, column) ||
+                f.alsoProtected.contains(row, column))
+                continue;
             ScreenCell out;
             if (f.erasing) {
                 out = {' ', static_cast<uint8_t>(f.background * 16 + kEraseForeground)};
@@ -83,8 +85,12 @@ void startGlitter(Toolkit& tk, GlitterId id, int top, int left, int bottom, int 
 }
 
 void protectFromGlitter(Toolkit& tk, GlitterId id, int top, int left, int bottom, int right) {
-    glitterField(tk, id).protectedRect = {top, left, bottom, right};
+    GlitterField& f = glitterField(tk, id);
+    f.protectedRect = {top, left, bottom, right};
+    f.alsoProtected = {};
 }
+
+void alsoProtectFromGlitter(Toolkit& tk, GlitterId id, const Rect& rect) { glitterField(tk, id).alsoProtected = rect; }
 
 void stopGlitter(Toolkit& tk, GlitterId id) {
     GlitterField& f = glitterField(tk, id);

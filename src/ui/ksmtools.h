@@ -30,6 +30,7 @@ enum class GlitterId { A, B };
 struct GlitterField {
     Rect region;
     Rect protectedRect;  // persists across starts and stops; empty until set
+    Rect alsoProtected;  // a second one, until the first is set again
     int background = 0;
     int step = 10;
     int advance = 3;  // step mod 7, or 1 when that is 0
@@ -81,6 +82,9 @@ GlitterField& glitterField(Toolkit& tk, GlitterId id);
 void startGlitter(Toolkit& tk, GlitterId id, int top, int left, int bottom, int right, int background, int step,
                   int ticksPerPass);
 void protectFromGlitter(Toolkit& tk, GlitterId id, int top, int left, int bottom, int right);
+// Protects a second rectangle besides it (the reason under a dialog), until
+// protectFromGlitter is called again.
+void alsoProtectFromGlitter(Toolkit& tk, GlitterId id, const Rect& rect);
 void stopGlitter(Toolkit& tk, GlitterId id);
 void stopAllEffects(Toolkit& tk);
 

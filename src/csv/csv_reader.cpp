@@ -12,6 +12,8 @@ constexpr std::string_view kUtf8Mark = "\xef\xbb\xbf";
 // The first line is looked for in this much of a source, for its separator
 // and its line end.
 constexpr std::size_t kFirstLineRoom = std::size_t{1} << 20;
+// What a file is, told from this much of its start.
+constexpr std::size_t kSniffRoom = 64;
 
 bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
@@ -76,10 +78,12 @@ CsvReader::CsvReader(std::string_view text) : text_(text) {
 
 CsvReader::CsvReader(CsvSource& source, std::size_t piece) : source_(&source), piece_(piece), final_(false) {
     if (std::optional<bool> known = source.utf8()) utf8_ = *known, utf8Known_ = true;
-    // The first line whole, for its separator and line end.
+    // The first line whole, for its separator and line end, and the start
+    // of the file as a whole read sees it, however the source cuts it.
     while (more()) {
         const std::size_t end = firstLineEnd(text_);
         if (text_.size() >= kFirstLineRoom) break;
+        if (text_.size() < kSniffRoom) continue;
         if (end != std::string_view::npos && end + 1 < text_.size() && separatorOf(text_, false)) break;
     }
     start();
@@ -326,7 +330,7 @@ std::optional<std::string> notCsv(std::string_view start) {
         return "the file is an old binary spreadsheet or document (.xls, .doc), not CSV; save it as CSV UTF-8";
     if (starts("%PDF")) return "the file is a PDF document, not CSV; save the list from its spreadsheet as CSV UTF-8";
     // Text in UTF-16 has a zero byte beside every ASCII character.
-    const std::string_view head = start.substr(0, 64);
+    const std::string_view head = start.substr(0, kSniffRoom);
     int evenZeros = 0, oddZeros = 0, zeros = 0;
     for (std::size_t i = 0; i < head.size(); ++i)
         if (head[i] == '\0') ++zeros, ++(i % 2 ? oddZeros : evenZeros);
@@ -334,7 +338,7 @@ std::optional<std::string> notCsv(std::string_view start) {
         (oddZeros * 4 >= static_cast<int>(head.size()) || evenZeros * 4 >= static_cast<int>(head.size())) &&
         (oddZeros == 0 || evenZeros == 0))
         return "the file is UTF-16 text without a byte-order mark: save it as CSV UTF-8";
-    if (zeros > 0) return "the file holds zero bytes, so it is no text file; save the list as CSV UTF-8";
+    if (zeros > 0) return "the file holds NUL (zero) bytes, so it is no text file; save the list as CSV UTF-8";
     return std::nullopt;
 }
 

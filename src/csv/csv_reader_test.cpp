@@ -139,7 +139,11 @@ TEST(CsvReader, RefusesWhatIsOutOfShapeWhereItStands) {
          "the file is UTF-16 text without a byte-order mark: save it as CSV UTF-8"},
         {"\x1f\x8b\x08\x00", 1, 1, "the file is a gzip file, not CSV; unpack it first (gunzip)"},
         {std::string("a,b\n\0\0\0\x01", 8), 1, 1,
-         "the file holds zero bytes, so it is no text file; save the list as CSV UTF-8"},
+         "the file holds NUL (zero) bytes, so it is no text file; save the list as CSV UTF-8"},
+        // Past the first line and its next byte, but within the start that
+        // tells what a file is, however the source cuts it.
+        {std::string("Name,Gender,Age\nS,11,\0,x\n", 25), 1, 1,
+         "the file holds NUL (zero) bytes, so it is no text file; save the list as CSV UTF-8"},
     };
     for (const auto& [text, line, column, message] : cases) {
         std::optional<CsvFault> fault;

@@ -475,7 +475,25 @@ void CupsPrinter::retry() {
 
 void CupsPrinter::cancelRun() noexcept {
     Session& s = *s_;
-    if (const int id = s.jobId()) s.cancelJob(id);
+    if (const int id = s.jobId()) {
+        s.cancelJob(id);
+    } else if (s.job && s.stream && s.job->waiting() > 0) {
+        // Esc while the scheduler is still making the job: once it is made,
+        // a line of its own cancels it (the job's connection is in the
+        // middle of its document), rather than leave a job without its
+        // document waiting at the scheduler. The lines are let go, not
+        // abandoned, and joined before the program ends.
+        s.job->post([stream = s.stream, uri = s.uri](http_t*) {
+            const int id = stream->jobId;
+            if (!id) return;
+            SchedulerLine cancel;
+            cancel.post([uri, id](http_t* http) {
+                Answer answer;
+                tellJob(http, IPP_OP_CANCEL_JOB, uri, id, answer);
+            });
+        });
+        s.job.reset();
+    }
     s.close();
 }
 

@@ -153,13 +153,22 @@ public:
         lines_.push_back({std::move(thread), std::move(state)});
     }
 
+    // A line's last task may let a line of its own go: those are joined too.
     void finish(double seconds) {
-        std::vector<Ending> lines;
-        {
-            std::lock_guard lock(mutex_);
-            lines.swap(lines_);
-        }
         const double until = schedulerClock() + seconds;
+        for (;;) {
+            std::vector<Ending> lines;
+            {
+                std::lock_guard lock(mutex_);
+                lines.swap(lines_);
+            }
+            if (lines.empty()) return;
+            joinAll(lines, until);
+        }
+    }
+
+private:
+    static void joinAll(std::vector<Ending>& lines, double until) {
         for (Ending& e : lines) {
             if (!endedBy(*e.state, until)) abandonState(*e.state);
             // Abandoned, a line ends within a wait on its connection; one
@@ -171,7 +180,6 @@ public:
         }
     }
 
-private:
     std::mutex mutex_;
     std::vector<Ending> lines_;
 };

@@ -9,7 +9,6 @@
 #include "cups_printer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -17,6 +16,8 @@
 #include "cups_cancels.h"
 #include "cups_requests.h"
 #include "cups_state.h"
+#include "job_stream.h"
+#include "message_watch.h"
 #include "records.h"
 #include "rendered_text.h"
 #include "scheduler_line.h"
@@ -31,14 +32,6 @@ constexpr double kPrintedWaitSeconds = 0.04;  // printed() waits this long for n
 constexpr int kMostQueuedWrites = 16;         // buffers handed on ahead of the scheduler
 constexpr std::size_t kBuffer = 64 * 1024;    // bytes gathered before they go to the job's line
 constexpr double kCheckSeconds = 0.01;        // between looks at the job's line while bytes are gathered
-constexpr char kJobName[] = "ksm";
-
-// The job's document stream, shared with the tasks of its line.
-struct Stream {
-    std::atomic<int> jobId{0};
-    std::atomic<int> broken{0};  // the failure that ended it
-    std::atomic<bool> finished{false};
-};
 
 }  // namespace
 
@@ -58,10 +51,7 @@ struct CupsPrinter::Session {
     int heldState = 0;             // the job state Retry answers (held or stopped)
     bool processingFault = false;  // a printer fault seen once while the job was processing
     bool judgedClear = false;      // the last look judged found the job in no trouble
-    // What CUPS tells of the job only in messages and in its tries.
-    double unreachableSince = 0;  // since when the printer's message says it cannot be reached
-    int startedAt = 0, restarts = 0;
-    std::string lastMessage;
+    MessageWatch messages{kAnswerSeconds};
     // Reasons the printer kept from jobs that are over; restale: taken
     // afresh at the next look (after a Retry).
     std::vector<std::string> stale;
@@ -151,18 +141,7 @@ struct CupsPrinter::Session {
         dropJob();
         job = std::make_unique<SchedulerLine>();
         stream = std::make_shared<Stream>();
-        job->post([s = stream, name = name, rendered = rendered, options = options](http_t* http) {
-            if (!http) return s->broken.store(ErrorCode::DeviceTimeout);
-            std::vector<cups_option_t> given;
-            for (const auto& [option, value] : options)
-                given.push_back({const_cast<char*>(option.c_str()), const_cast<char*>(value.c_str())});
-            const int id = cupsCreateJob(http, name.c_str(), kJobName, static_cast<int>(given.size()), given.data());
-            if (id == 0) return s->broken.store(ErrorCode::DeviceIo);
-            s->jobId = id;
-            const char* format = rendered ? CUPS_FORMAT_TEXT : CUPS_FORMAT_RAW;
-            if (cupsStartDocument(http, name.c_str(), id, kJobName, format, 1) != HTTP_STATUS_CONTINUE)
-                s->broken.store(ErrorCode::DeviceIo);
-        });
+        job->post(createJobTask(stream, name, rendered, options));
         await(job);
         if (int code = stream->broken) {
             const int id = jobId();
@@ -175,7 +154,7 @@ struct CupsPrinter::Session {
         lost = false;
         heldState = 0;
         processingFault = false;
-        forgetMessages();
+        messages.forget();
         nextLook = 0;
         nextCheck = 0;
     }
@@ -192,13 +171,7 @@ struct CupsPrinter::Session {
         }
     }
 
-    void postWrite(std::string data) {
-        job->post([s = stream, data = std::move(data)](http_t* http) {
-            if (s->broken || !http) return;
-            if (cupsWriteRequestData(http, data.data(), data.size()) != HTTP_STATUS_CONTINUE)
-                s->broken.store(ErrorCode::DeviceIo);
-        });
-    }
+    void postWrite(std::string data) { job->post(writeTask(stream, std::move(data))); }
 
     // Operations are gathered into whole buffers for the line: a task, a
     // wake-up and a look for each printed line would cost more than the
@@ -219,12 +192,7 @@ struct CupsPrinter::Session {
         finishing = true;
         if (!pending.empty()) postWrite(std::move(pending));  // one buffer past the bound, never waited for
         pending.clear();
-        job->post([s = stream, name = name](http_t* http) {
-            if (s->broken || !http) return;
-            cupsFinishDocument(http, name.c_str());
-            if (cupsLastError() > IPP_STATUS_OK_CONFLICTING) s->broken.store(ErrorCode::DeviceIo);
-            s->finished = true;
-        });
+        job->post(finishTask(stream, name));
     }
 
     // The stream and the looks, without waiting: throws what they show.
@@ -292,7 +260,7 @@ struct CupsPrinter::Session {
         const PrinterReport printer = liveReport(seen.printer, stale);
         Verdict v = jobVerdict(seen.job, printer, sending);
         if (!v.code && !v.printed)
-            if (Verdict told = messageVerdict(seen.job, printer); told.code) v = told;
+            if (Verdict told = messages.verdict(seen.job, printer); told.code) v = told;
         // A reason the printer kept from an earlier job may stand for a
         // moment after this one began: a fault counts once seen twice.
         const bool processing = seen.job.state == IppState::JobProcessing;
@@ -310,35 +278,6 @@ struct CupsPrinter::Session {
             job.reset();
         }
         fail(v);
-    }
-
-    // CUPS's network backends try a printer that is switched off again and
-    // again, saying so only in the printer's message; a queue that retries
-    // the current job starts it anew at once, many times a second, and its
-    // message says why for a moment each time. Past the time an answer has,
-    // or after a few new starts, that is the run's trouble.
-    Verdict messageVerdict(const JobReport& j, const PrinterReport& printer) {
-        constexpr int kMostRestarts = 3;
-        const bool processing = j.state == IppState::JobProcessing;
-        const std::string& message = !j.printerMessage.empty() ? j.printerMessage : processing ? printer.message : "";
-        if (j.startedAt && startedAt && j.startedAt != startedAt) ++restarts;
-        if (j.startedAt) startedAt = j.startedAt;
-        if (!message.empty()) lastMessage = message;
-        if (restarts >= kMostRestarts)
-            return {ErrorCode::DeviceFault, messageWords(lastMessage, PrintReason::KeepsFailing)};
-        if (!processing || !saysUnreachable(message)) {
-            unreachableSince = 0;
-            return {};
-        }
-        if (unreachableSince == 0) unreachableSince = schedulerClock();
-        if (schedulerClock() - unreachableSince < kAnswerSeconds) return {};
-        return {ErrorCode::DeviceTimeout, PrintReason::Unavailable};
-    }
-
-    void forgetMessages() {
-        unreachableSince = 0;
-        startedAt = restarts = 0;
-        lastMessage.clear();
     }
 
     // Retry after a lost job: the old one, if its document was complete and
@@ -466,7 +405,7 @@ void CupsPrinter::retry() {
     }
     s.heldState = 0;
     s.processingFault = false;
-    s.forgetMessages();
+    s.messages.forget();
     s.restale = true;
     s.look.reset();
     s.status.reset();  // a look begun before the retry tells of the past
@@ -478,20 +417,10 @@ void CupsPrinter::cancelRun() noexcept {
     if (const int id = s.jobId()) {
         s.cancelJob(id);
     } else if (s.job && s.stream && s.job->waiting() > 0) {
-        // Esc while the scheduler is still making the job: once it is made,
-        // a line of its own cancels it (the job's connection is in the
-        // middle of its document), rather than leave a job without its
-        // document waiting at the scheduler. The lines are let go, not
-        // abandoned, and joined before the program ends.
-        s.job->post([stream = s.stream, uri = s.uri](http_t*) {
-            const int id = stream->jobId;
-            if (!id) return;
-            SchedulerLine cancel;
-            cancel.post([uri, id](http_t* http) {
-                Answer answer;
-                tellJob(http, IPP_OP_CANCEL_JOB, uri, id, answer);
-            });
-        });
+        // Esc while the scheduler is still making the job: it is cancelled
+        // once it is made, rather than left without its document at the
+        // scheduler. The line is let go, not abandoned.
+        s.job->post(cancelOnceMadeTask(s.stream, s.uri));
         s.job.reset();
     }
     s.close();

@@ -8,6 +8,7 @@
 #include "class_columns.h"
 #include "class_results.h"
 #include "measurement_label.h"
+#include "result_memo.h"
 #include "shown_text.h"
 #include "windows_1252.h"
 
@@ -241,7 +242,15 @@ private:
                 pupil_.missing += kEventNames[e];
                 continue;
             }
-            pupil_.results[e] = text(*result, scratch);
+            const std::string_view given = text(*result, scratch);
+            const RememberedResult* seen = known ? memo_.find(e, pupil_.gender, pupil_.age, given) : nullptr;
+            if (seen) {
+                pupil_.results[e] = seen->label;
+                pupil_.points[e] = seen->points;
+                total += seen->points;
+                continue;
+            }
+            pupil_.results[e] = given;
             if (!known) continue;
             const TableShape& shape = tableShape(lookupTable(event, pupil_.gender, modifiedTables_));
             entry_.clear();
@@ -257,6 +266,7 @@ private:
             pupil_.results[e] = measurementLabel(shape, found->first * shape.unitsPerMajor() + found->second);
             pupil_.points[e] = found->points;
             total += found->points;
+            memo_.keep({pupil_.results[e], found->points});
         }
         if (!refused) pupil_.total = total;
     }
@@ -311,6 +321,7 @@ private:
     std::vector<std::string> names_;
     std::string entry_, out_, above_;
     int spreadsheetRow_ = 1;
+    ResultMemo memo_;
 };
 
 // Everything told, kept.

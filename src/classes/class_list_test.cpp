@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "class_results.h"
 #include "lookup_cases.h"
 #include "measurement_label.h"
@@ -46,6 +48,47 @@ TEST(ClassList, EveryLookupCaseScoresAsOnTheScreen) {
         EXPECT_EQ(p.total, expected);
         const TableShape& shape = tableShape(lookupTable(c.event, c.gender, Setting::fromWord(c.modifiedTables)));
         EXPECT_EQ(p.results[e], measurementLabel(shape, c.first * shape.unitsPerMajor() + c.second));
+    }
+}
+
+// A result seen before in the list scores as it did the first time, and as
+// it does in a list of its own: every lookup case twice over, then more
+// different results than the list remembers at once.
+TEST(ClassList, AResultSeenBeforeScoresAsInAListOfItsOwn) {
+    const auto tables = distinctTables();
+    auto row = [](int gender, int age, const std::vector<std::string>& results) {
+        std::string text = "P," + std::string(gender == kGirl ? "Girl" : "Boy") + "," + std::to_string(age);
+        for (const std::string& r : results) text += "," + csvCell(r);
+        return text + "\n";
+    };
+    std::map<int16_t, std::vector<std::string>> rows;  // by the modified tables' setting
+    for (const LookupCase& c : lookupCases()) {
+        std::vector<std::string> results(kScoredEvents);
+        results[static_cast<std::size_t>(c.event)] = c.text;
+        rows[c.modifiedTables].push_back(row(c.gender, c.age, results));
+    }
+    for (int gender : {kGirl, kBoy})
+        for (int age = 5; age <= 19; ++age)
+            for (int n = 0; n <= 120; ++n)
+                rows[0].push_back(row(
+                    gender, age,
+                    {std::to_string(n), std::to_string(n / 2), std::to_string(n / 12) + "'" + std::to_string(n % 12),
+                     std::to_string(n / 4), "0:" + std::to_string(40 + n % 20)}));
+    for (const auto& [modified, texts] : rows) {
+        std::string list = kHeader;
+        for (int twice = 0; twice < 2; ++twice)
+            for (const std::string& text : texts) list += text;
+        const ClassList whole = scored(list, *tables, modified);
+        ASSERT_EQ(whole.pupils.size(), 2 * texts.size());
+        for (std::size_t i = 0; i < whole.pupils.size(); ++i) {
+            const std::string& text = texts[i % texts.size()];
+            const ClassList alone = scored(kHeader + text, *tables, modified);
+            ASSERT_EQ(alone.pupils.size(), 1u);
+            const ClassPupil &a = alone.pupils[0], &p = whole.pupils[i];
+            ASSERT_EQ(p.results, a.results) << text;
+            ASSERT_EQ(p.points, a.points) << text;
+            ASSERT_EQ(p.total, a.total) << text;
+        }
     }
 }
 

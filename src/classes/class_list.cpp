@@ -134,12 +134,21 @@ private:
         listener_.refused(refusal);
     }
 
+    // A gender's or an age's reading, `read` the first time its text is seen.
+    template <typename Read>
+    int remembered(std::size_t kind, std::string_view text, Read read) {
+        if (const RememberedResult* seen = memo_.find(kind, 1, 0, text)) return seen->points();
+        const int value = read();
+        memo_.keep({}, value);
+        return value;
+    }
+
     // Gender and age; false when either is refused.
     bool readPupil(const CsvRow& row) {
         const CsvCell* g = cell(row, Gender);
         const CsvCell* a = cell(row, Age);
-        pupil_.gender = g ? genderOf(g->text) : 0;
-        pupil_.age = a ? ageOf(a->text).value_or(0) : 0;
+        pupil_.gender = g ? remembered(ResultMemo::kGenderText, g->text, [&] { return genderOf(g->text); }) : 0;
+        pupil_.age = a ? remembered(ResultMemo::kAgeText, a->text, [&] { return ageOf(a->text).value_or(0); }) : 0;
         auto what = [](const CsvCell* c, std::string_view name) {
             return !c || c->text.empty() ? "the " + std::string(name) + " is missing"
                                          : std::string(name) + " " + quoted(c->text) + " is refused";
@@ -245,9 +254,9 @@ private:
             const std::string_view given = text(*result, scratch);
             const RememberedResult* seen = known ? memo_.find(e, pupil_.gender, pupil_.age, given) : nullptr;
             if (seen) {
-                pupil_.results[e] = seen->label;
-                pupil_.points[e] = seen->points;
-                total += seen->points;
+                pupil_.results[e] = seen->label();
+                pupil_.points[e] = seen->points();
+                total += seen->points();
                 continue;
             }
             pupil_.results[e] = given;
@@ -266,7 +275,7 @@ private:
             pupil_.results[e] = measurementLabel(shape, found->first * shape.unitsPerMajor() + found->second);
             pupil_.points[e] = found->points;
             total += found->points;
-            memo_.keep({pupil_.results[e], found->points});
+            memo_.keep(pupil_.results[e], found->points);
         }
         if (!refused) pupil_.total = total;
     }

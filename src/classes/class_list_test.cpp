@@ -51,15 +51,20 @@ TEST(ClassList, EveryLookupCaseScoresAsOnTheScreen) {
     }
 }
 
-// A result seen before in the list scores as it did the first time, and as
-// it does in a list of its own: every lookup case twice over, then more
-// different results than the list remembers at once.
+// A result, gender or age seen before in the list reads as it did the first
+// time, and as it does in a list of its own: every lookup case twice over,
+// more different results than the list remembers at once, and genders and
+// ages as people write them.
 TEST(ClassList, AResultSeenBeforeScoresAsInAListOfItsOwn) {
     const auto tables = distinctTables();
     auto row = [](int gender, int age, const std::vector<std::string>& results) {
         std::string text = "P," + std::string(gender == kGirl ? "Girl" : "Boy") + "," + std::to_string(age);
         for (const std::string& r : results) text += "," + csvCell(r);
         return text + "\n";
+    };
+    // Genders and ages as people write them, refused ones too.
+    auto pupil = [](std::string_view gender, std::string_view age) {
+        return "P," + csvCell(gender) + "," + csvCell(age) + ",20,10,4'2,3,1:05\n";
     };
     std::map<int16_t, std::vector<std::string>> rows;  // by the modified tables' setting
     for (const LookupCase& c : lookupCases()) {
@@ -74,6 +79,9 @@ TEST(ClassList, AResultSeenBeforeScoresAsInAListOfItsOwn) {
                     gender, age,
                     {std::to_string(n), std::to_string(n / 2), std::to_string(n / 12) + "'" + std::to_string(n % 12),
                      std::to_string(n / 4), "0:" + std::to_string(40 + n % 20)}));
+    for (std::string_view gender : {"Girl", "g", "F", "female", "1", "Boy", "B", "m", "MALE", "2", "x", "3", ""})
+        for (std::string_view age : {"5", "05", "10.5", "11.5", "17", "18", "Coll", "meet", "19", "20", "4", "ab", ""})
+            rows[-1].push_back(pupil(gender, age));
     for (const auto& [modified, texts] : rows) {
         std::string list = kHeader;
         for (int twice = 0; twice < 2; ++twice)
@@ -85,6 +93,8 @@ TEST(ClassList, AResultSeenBeforeScoresAsInAListOfItsOwn) {
             const ClassList alone = scored(kHeader + text, *tables, modified);
             ASSERT_EQ(alone.pupils.size(), 1u);
             const ClassPupil &a = alone.pupils[0], &p = whole.pupils[i];
+            ASSERT_EQ(p.gender, a.gender) << text;
+            ASSERT_EQ(p.age, a.age) << text;
             ASSERT_EQ(p.results, a.results) << text;
             ASSERT_EQ(p.points, a.points) << text;
             ASSERT_EQ(p.total, a.total) << text;

@@ -3,35 +3,45 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
-struct RememberedResult {
-    std::string label;  // as the program writes the measurement
-    int points = 0;
+// A scored result: its points and its label, as the program writes the
+// measurement ("12", "5'10\"", "1:05").
+class RememberedResult {
+public:
+    std::string_view label() const { return {label_, size_}; }
+    int points() const { return points_; }
+
+private:
+    friend class ResultMemo;
+    char label_[7] = {};
+    std::uint8_t size_ = 0;
+    std::int16_t points_ = 0;
 };
 
 // The same text for a pupil of the same gender and age scores the same in
 // one list (its columns' units and the tables stay as they are), so its
 // first scoring stands for the rest. Only results that scored are kept,
-// and only short texts, as results are written: a few bytes each.
+// and only short ones, as results are written: a few bytes each.
 class ResultMemo {
 public:
+    // Beyond the events, 0 to 4: what a gender or an age reads as (0 when
+    // refused), kept as the points of an empty label under gender 1, age 0.
+    static constexpr std::size_t kGenderText = 5, kAgeText = 6;
     // The result scored before, or nothing; `keep` then keeps this one's.
     const RememberedResult* find(std::size_t event, int gender, int age, std::string_view text);
-    void keep(RememberedResult result);
+    void keep(std::string_view label, int points);
 
 private:
-    struct Slot {
-        std::uint64_t key = 0;  // 0 for a free slot
-        RememberedResult result;
-    };
     // Half the slots at most are taken: a list of more different results
-    // starts again, so that the room stays flat.
-    static constexpr std::size_t kSlots = std::size_t{1} << 13;
-    std::vector<Slot> slots_;
+    // starts again, so that the room stays flat. The keys apart from the
+    // results, so that looking through them stays in the cache.
+    static constexpr std::size_t kSlots = std::size_t{1} << 12;
+    std::size_t home() const;
+    std::vector<std::uint64_t> keys_;  // 0 for a free slot
+    std::vector<RememberedResult> results_;
     std::size_t taken_ = 0;
-    Slot* free_ = nullptr;  // where `keep` puts the result last looked for
+    std::size_t free_ = kSlots;  // where `keep` puts the result last looked for
     std::uint64_t key_ = 0;
 };

@@ -3,6 +3,8 @@
 #include "csv_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "windows_1252.h"
 
@@ -16,6 +18,30 @@ constexpr std::size_t kFirstLineRoom = std::size_t{1} << 20;
 constexpr std::size_t kSniffRoom = 64;
 
 bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// The bytes that have a cell quoted: a quote and the line ends always
+// (bit 0x80), and the separators a list may have, a bit each.
+constexpr std::array<std::uint8_t, 256> kQuotingBytes = [] {
+    std::array<std::uint8_t, 256> bytes{};
+    bytes['"'] = bytes['\n'] = bytes['\r'] = 0x80;
+    bytes[','] = 1, bytes[';'] = 2, bytes['\t'] = 4;
+    return bytes;
+}();
+
+// The bits of kQuotingBytes that quote a cell with this separator; 0 for a
+// separator the table does not know.
+std::uint8_t quotingMask(char separator) {
+    switch (separator) {
+        case ',':
+            return 0x81;
+        case ';':
+            return 0x82;
+        case '\t':
+            return 0x84;
+        default:
+            return 0;
+    }
+}
 
 // A byte that continues a UTF-8 character takes no column of its own.
 bool startsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }
@@ -298,9 +324,17 @@ void appendCsvCell(std::string& out, std::string_view text, char separator) {
     // A cell that begins with the byte-order mark's character is quoted too:
     // first in a file, a reader would take it for the mark and drop it.
     auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    bool plain = text.empty() || (!isBlank(text.front()) && !isBlank(text.back()) && !text.starts_with(kUtf8Mark));
-    for (std::size_t i = 0; plain && i < text.size(); ++i)
-        plain = text[i] != '"' && !isLineEnd(text[i]) && text[i] != separator;
+    bool plain = text.empty() || (!isBlank(text.front()) && !isBlank(text.back()) &&
+                                  (text.front() != kUtf8Mark.front() || !text.starts_with(kUtf8Mark)));
+    // Every cell of a written list passes here: a table's byte for each of
+    // its bytes, with no early way out.
+    const std::uint8_t mask = quotingMask(separator);
+    std::uint8_t special = 0;
+    if (mask)
+        for (char c : text) special |= kQuotingBytes[static_cast<unsigned char>(c)] & mask;
+    else
+        for (char c : text) special |= c == '"' || isLineEnd(c) || c == separator;
+    plain = plain && !special;
     if (plain) {
         out.append(text);
         return;

@@ -16,11 +16,20 @@ namespace {
 
 std::string quoted(std::string_view text) { return "\"" + shownText(text, 40) + "\""; }
 
-// The limits panel's lines for a step, trimmed and joined.
+// The limits panel's lines for a step, trimmed and joined. The panel
+// packs a shuttle run's gender against its range ("0:44-2:00Boy"), which
+// a sentence parts again.
 std::string panelWords(std::string_view first, std::string_view second) {
     auto trimmed = [](std::string_view s) {
         while (s.ends_with(' ')) s.remove_suffix(1);
-        return std::string(s);
+        std::string out;
+        for (const char c : s) {
+            if (std::isalpha(static_cast<unsigned char>(c)) && !out.empty() &&
+                std::isdigit(static_cast<unsigned char>(out.back())))
+                out += ' ';
+            out += c;
+        }
+        return out;
     };
     std::string out = trimmed(first);
     if (!trimmed(second).empty()) out += ", " + trimmed(second);

@@ -109,8 +109,8 @@ TEST_F(ClassListFiles, TimesKeptAsNumbersAreReadAsTheTimeOrRefused) {
     ASSERT_EQ(list.refusals.size(), 1u);
     EXPECT_EQ(list.refusals[0].line, 4);
     EXPECT_EQ(list.refusals[0].message,
-              "shuttle run \"1.1\" is refused: write 1:10 for minutes and seconds; limits: 0:44-2:00Boy, "
-              "0:50-2:00Girl (accepted 0:44-2:59)");
+              "shuttle run \"1.1\" is refused: write 1:10 for minutes and seconds; limits: 0:44-2:00 Boy, "
+              "0:50-2:00 Girl (accepted 0:44-2:59)");
     EXPECT_EQ(list.pupils[2].award(), "?");
     // Seconds with tenths stay seconds.
     const ClassList tenths = scored(kHeader + "Cy Egan,Girl,13,45,20,5-1,8,1:05.3\n", *tables);
@@ -195,7 +195,7 @@ TEST_F(ClassListFiles, ATimeNearTheMinuteScoresAsTheWholeSecondAndTooFastIsSaid)
     ASSERT_EQ(list.refusals.size(), 1u);
     EXPECT_EQ(list.refusals[0].message,
               "shuttle run \"9.5 s\" is refused: faster than the table's fastest time, 0:44, so no 300-yard shuttle "
-              "run; limits: 0:44-2:00Boy, 0:50-2:00Girl (accepted 0:44-2:59)");
+              "run; limits: 0:44-2:00 Boy, 0:50-2:00 Girl (accepted 0:44-2:59)");
 }
 
 TEST_F(ClassListFiles, EventsAreFoundUnderTheNamesAndUnitsPeopleHeadThemWith) {
@@ -282,7 +282,7 @@ TEST_F(ClassListFiles, RefusalsSayWhatIsAcceptedAfterTheScreensHint) {
         "push-ups \"0\" is refused; limits: 1-60 Reps (accepted 1-60)",
         "long jump \"10'0\" is refused; limits: 3'0\"-9'10\" (accepted 3'0\"-9'11\")",
         "pull-ups \"37\" is refused; limits: 1-36 Reps (accepted 1-36)",
-        "shuttle run \"3:00\" is refused; limits: 0:44-2:00Boy, 0:50-2:00Girl (accepted 0:44-2:59)",
+        "shuttle run \"3:00\" is refused; limits: 0:44-2:00 Boy, 0:50-2:00 Girl (accepted 0:44-2:59)",
     };
     ASSERT_EQ(list.refusals.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(list.refusals[i].message, expected[i]);

@@ -304,28 +304,41 @@ private:
 
     // The row as it came, its added columns filled (emptied for an empty
     // row); cells past the header's width follow, as far as any holds text.
+    // Written straight into the room of the longest row yet.
     void write(const CsvRow& row, bool scored) {
         const char separator = reader_.separator();
-        out_.clear();
+        const std::string_view lineEnd = reader_.lineEnd();
+        std::size_t end = row.cells.size();
+        while (end > columns_.width && row.cells[end - 1].text.empty()) --end;
+        std::size_t room = lineEnd.size() + end + columns_.header.size() + csvCellRoom(pupil_.missing.size());
+        for (const CsvCell& c : row.cells) room += csvCellRoom(c.text.size());
+        room += columns_.header.size() * csvCellRoom(12);  // an added number or award
+        if (out_.size() < room) out_.resize(room);
+        char* const start = out_.data();
+        char* to = start;
         char number[12];
         for (std::size_t i = 0; i < columns_.header.size(); ++i) {
-            if (i) out_ += separator;
+            if (i) *to++ = separator;
             const int added = columns_.added[i];
+            if (added >= 0 && added != kMissingAdded) {
+                // A number, YES, NO or ?: never quoted.
+                if (!scored) continue;
+                to = copyBytes(to, addedValue(added, number));
+                continue;
+            }
             std::string_view value;
             if (added >= 0)
                 value = scored ? addedValue(added, number) : std::string_view();
             else if (i < row.cells.size())
                 value = row.cells[i].text;
-            appendCsvCell(out_, value, separator);
+            to = writeCsvCell(to, value, separator);
         }
-        std::size_t end = row.cells.size();
-        while (end > columns_.width && row.cells[end - 1].text.empty()) --end;
         for (std::size_t i = columns_.width; i < end; ++i) {
-            out_ += separator;
-            appendCsvCell(out_, row.cells[i].text, separator);
+            *to++ = separator;
+            to = writeCsvCell(to, row.cells[i].text, separator);
         }
-        out_ += reader_.lineEnd();
-        listener_.write(out_);
+        to = copyBytes(to, lineEnd);
+        listener_.write({start, static_cast<std::size_t>(to - start)});
     }
 
     const ScoreTables& tables_;

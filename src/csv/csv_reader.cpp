@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "windows_1252.h"
 
@@ -178,8 +179,15 @@ bool CsvReader::fail(int line, int column, std::string message) {
 
 int CsvReader::column() {
     if (countedFrom_ != lineStart_) countedFrom_ = countedTo_ = lineStart_, counted_ = 1;
-    for (; countedTo_ < pos_; ++countedTo_) counted_ += !utf8_ || startsCharacter(text_[countedTo_]);
-    return counted_;
+    if (countedTo_ >= pos_) return counted_;
+    // Counted in locals, which the compiler keeps in registers.
+    int counted = counted_;
+    if (utf8_)
+        for (std::size_t i = countedTo_; i < pos_; ++i) counted += startsCharacter(text_[i]);
+    else
+        counted += static_cast<int>(pos_ - countedTo_);
+    countedTo_ = pos_;
+    return counted_ = counted;
 }
 
 bool CsvReader::atLineEnd() const { return pos_ >= text_.size() || isLineEnd(text_[pos_]); }
@@ -320,7 +328,26 @@ CsvPlace placeInFile(const CsvCell& cell, int index) {
     return place;
 }
 
-void appendCsvCell(std::string& out, std::string_view text, char separator) {
+// A cell is a few bytes, which fixed-size copies that overlap take in two
+// moves, where a call to memcpy costs more than the copy.
+char* copyBytes(char* to, std::string_view text) {
+    const char* from = text.data();
+    const std::size_t n = text.size();
+    if (n >= 8 && n <= 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n < 4) {
+        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+    } else {
+        std::memcpy(to, from, n);
+    }
+    return to + n;
+}
+
+char* writeCsvCell(char* to, std::string_view text, char separator) {
     // A cell that begins with the byte-order mark's character is quoted too:
     // first in a file, a reader would take it for the mark and drop it.
     auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
@@ -335,16 +362,20 @@ void appendCsvCell(std::string& out, std::string_view text, char separator) {
     else
         for (char c : text) special |= c == '"' || isLineEnd(c) || c == separator;
     plain = plain && !special;
-    if (plain) {
-        out.append(text);
-        return;
-    }
-    out += '"';
+    if (plain) return copyBytes(to, text);
+    *to++ = '"';
     for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
+        if (c == '"') *to++ = '"';
+        *to++ = c;
     }
-    out += '"';
+    *to++ = '"';
+    return to;
+}
+
+void appendCsvCell(std::string& out, std::string_view text, char separator) {
+    const std::size_t had = out.size();
+    out.resize(had + csvCellRoom(text.size()));
+    out.resize(static_cast<std::size_t>(writeCsvCell(out.data() + had, text, separator) - out.data()));
 }
 
 std::string csvCell(std::string_view text, char separator) {

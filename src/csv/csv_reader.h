@@ -140,6 +140,14 @@ private:
 std::string csvCell(std::string_view text, char separator = ',');
 // The same, added to `out`.
 void appendCsvCell(std::string& out, std::string_view text, char separator);
+// The most bytes a cell of `size` bytes takes written: every byte a quote,
+// doubled, inside quotes.
+constexpr std::size_t csvCellRoom(std::size_t size) { return 2 * size + 2; }
+// The same, written at `to`, which has the cell's room; where it ends.
+char* writeCsvCell(char* to, std::string_view text, char separator);
+// The bytes of `text` at `to`, as they are; where they end. Quicker than
+// memcpy for the few bytes of a cell.
+char* copyBytes(char* to, std::string_view text);
 
 // What a file is that is no CSV text, said for a person (a zip or gzip
 // file, UTF-16 text), from its first bytes; nothing for text.

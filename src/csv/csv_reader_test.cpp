@@ -167,6 +167,12 @@ TEST(CsvReader, AWrittenCellReadsBackAsItWas) {
             EXPECT_EQ(row.cells[0].text, text) << cell;
         }
     }
+    // Every length a plain cell is copied in, byte for byte.
+    for (std::size_t n = 0; n <= 40; ++n) {
+        std::string plain;
+        for (std::size_t i = 0; i < n; ++i) plain += static_cast<char>('a' + i % 26);
+        EXPECT_EQ(csvCell(plain), plain);
+    }
     EXPECT_EQ(csvCell("a,b"), "\"a,b\"");
     EXPECT_EQ(csvCell("a,b", ';'), "a,b");
     // First in a file, a cell that begins with the mark's character is not

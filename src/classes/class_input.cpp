@@ -24,7 +24,8 @@ bool ClassInput::open(const std::string& path, const std::string& sheet, std::is
         return false;
     }
     if (!sheet.empty()) {
-        why = "ksm: --sheet goes with a spreadsheet file (.xlsx, .ods); " + shown + " is none";
+        // A wrong command line, though only the file's first bytes tell it.
+        why = "ksm: --sheet goes with a spreadsheet file (.xlsx, .ods); " + shown + " is none\nTry 'ksm --help'.";
         status = 2;
         return false;
     }

@@ -120,6 +120,8 @@ TEST(CommandLine, EachWrongCommandLineInOneLine) {
          "--season is fall, winter or final, not 'spring'"},
         {{"--score-class", "a.csv", "--school", "X"}, "--school and --season go with --print or --print-to"},
         {{"--score-class", "a.csv", "--print", "--print-to", "p"}, "--print and --print-to go one at a time"},
+        {{"--score-class", "a.csv", "--sheet", "S"},
+         "--sheet goes with a spreadsheet file (.xlsx, .ods); a.csv is none"},
     };
     for (const auto& [arguments, reason] : cases) {
         SCOPED_TRACE(testing::PrintToString(arguments));

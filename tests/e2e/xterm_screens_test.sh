@@ -18,9 +18,11 @@ shots="$E2E_WORK/shots"
 mkdir -p "$shots" "$E2E_WORK/a folder"
 cp -p "$E2E_PROGRAM" "$E2E_WORK/a folder/ksm"
 xvfb_pid= xterm_pid=
+# An xterm that has already gone fails its kill; the display goes all the
+# same, or it outlives the test and holds its number.
 stop_display() {
-    [ -n "$xterm_pid" ] && kill "$xterm_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    if [ -n "$xterm_pid" ]; then kill "$xterm_pid" 2>/dev/null || true; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
     cleanup
 }
 trap stop_display EXIT

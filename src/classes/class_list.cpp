@@ -79,9 +79,15 @@ bool blank(const CsvRow& row) {
 // One row after another: scored, told and written.
 class RowScorer {
 public:
+    // `memo`, for a list of many rows, remembers what its results read as.
     RowScorer(const ScoreTables& tables, const Setting& modifiedTables, const ClassColumns& columns,
-              const CsvReader& reader, ClassListListener& listener)
-        : tables_(tables), modifiedTables_(modifiedTables), columns_(columns), reader_(reader), listener_(listener) {}
+              const CsvReader& reader, ClassListListener& listener, ResultMemo* memo = nullptr)
+        : tables_(tables),
+          modifiedTables_(modifiedTables),
+          columns_(columns),
+          reader_(reader),
+          listener_(listener),
+          memo_(memo) {}
 
     void writeHeader() {
         out_ = reader_.byteOrderMark() ? "\xef\xbb\xbf" : "";
@@ -146,9 +152,10 @@ private:
     // A gender's or an age's reading, `read` the first time its text is seen.
     template <typename Read>
     int remembered(std::size_t kind, std::string_view text, Read read) {
-        if (const RememberedResult* seen = memo_.find(kind, 1, 0, text)) return seen->points();
+        if (!memo_) return read();
+        if (const RememberedResult* seen = memo_->find(kind, 1, 0, text)) return seen->points();
         const int value = read();
-        memo_.keep({}, value);
+        memo_->keep({}, value);
         return value;
     }
 
@@ -261,7 +268,7 @@ private:
                 continue;
             }
             const std::string_view given = text(*result, scratch);
-            const RememberedResult* seen = known ? memo_.find(e, pupil_.gender, pupil_.age, given) : nullptr;
+            const RememberedResult* seen = known && memo_ ? memo_->find(e, pupil_.gender, pupil_.age, given) : nullptr;
             if (seen) {
                 pupil_.results[e] = seen->label();
                 pupil_.points[e] = seen->points();
@@ -284,7 +291,7 @@ private:
             pupil_.results[e] = measurementLabel(shape, found->first * shape.unitsPerMajor() + found->second);
             pupil_.points[e] = found->points;
             total += found->points;
-            memo_.keep(pupil_.results[e], found->points);
+            if (memo_) memo_->keep(pupil_.results[e], found->points);
         }
         if (!refused) pupil_.total = total;
     }
@@ -298,6 +305,15 @@ private:
         if (added == kAwardAdded) return pupil_.award();
         if (added == kMissingAdded) return pupil_.missing;
         if (!n) return {};
+        // Points and totals are under 1000: three digits at most, written
+        // without the call.
+        if (*n >= 0 && *n < 1000) {
+            char* to = number;
+            if (*n >= 100) *to++ = static_cast<char>('0' + *n / 100);
+            if (*n >= 10) *to++ = static_cast<char>('0' + *n / 10 % 10);
+            *to++ = static_cast<char>('0' + *n % 10);
+            return {number, static_cast<std::size_t>(to - number)};
+        }
         const auto end = std::to_chars(number, number + sizeof number, *n).ptr;
         return {number, static_cast<std::size_t>(end - number)};
     }
@@ -317,9 +333,14 @@ private:
         char* const start = out_.data();
         char* to = start;
         char number[12];
-        for (std::size_t i = 0; i < columns_.header.size(); ++i) {
+        // Held in locals: a byte written through `to` could, for all the
+        // compiler knows, change the columns, which it would then read again.
+        const std::size_t width = columns_.header.size(), cells = row.cells.size();
+        const int* const addedAt = columns_.added.data();
+        const CsvCell* const cell = row.cells.data();
+        for (std::size_t i = 0; i < width; ++i) {
             if (i) *to++ = separator;
-            const int added = columns_.added[i];
+            const int added = addedAt[i];
             if (added >= 0 && added != kMissingAdded) {
                 // A number, YES, NO or ?: never quoted.
                 if (!scored) continue;
@@ -329,13 +350,13 @@ private:
             std::string_view value;
             if (added >= 0)
                 value = scored ? addedValue(added, number) : std::string_view();
-            else if (i < row.cells.size())
-                value = row.cells[i].text;
+            else if (i < cells)
+                value = cell[i].text;
             to = writeCsvCell(to, value, separator);
         }
         for (std::size_t i = columns_.width; i < end; ++i) {
             *to++ = separator;
-            to = writeCsvCell(to, row.cells[i].text, separator);
+            to = writeCsvCell(to, cell[i].text, separator);
         }
         to = copyBytes(to, lineEnd);
         listener_.write({start, static_cast<std::size_t>(to - start)});
@@ -352,7 +373,7 @@ private:
     std::vector<std::string> names_;
     std::string entry_, out_, above_;
     int spreadsheetRow_ = 1;
-    ResultMemo memo_;
+    ResultMemo* memo_;
 };
 
 // Everything told, kept.
@@ -412,7 +433,8 @@ std::optional<CsvFault> scoreClassList(CsvReader& reader, const ScoreTables& tab
                              "; the rows above it are written back as they are, unscored",
                          columnLetters(0) + std::to_string(rows)});
     if (!columns.noColumn.empty()) listener.noColumn(columns.noColumn);
-    RowScorer scorer(tables, modifiedTables, columns, reader, listener);
+    ResultMemo memo;
+    RowScorer scorer(tables, modifiedTables, columns, reader, listener, &memo);
     scorer.writeAbove(std::move(above));
     scorer.headerAt(rows);
     scorer.writeHeader();

@@ -328,25 +328,6 @@ CsvPlace placeInFile(const CsvCell& cell, int index) {
     return place;
 }
 
-// A cell is a few bytes, which fixed-size copies that overlap take in two
-// moves, where a call to memcpy costs more than the copy.
-char* copyBytes(char* to, std::string_view text) {
-    const char* from = text.data();
-    const std::size_t n = text.size();
-    if (n >= 8 && n <= 16) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4 && n < 8) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n < 4) {
-        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
-    } else {
-        std::memcpy(to, from, n);
-    }
-    return to + n;
-}
-
 char* writeCsvCell(char* to, std::string_view text, char separator) {
     // A cell that begins with the byte-order mark's character is quoted too:
     // first in a file, a reader would take it for the mark and drop it.

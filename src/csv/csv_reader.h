@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -145,9 +146,25 @@ void appendCsvCell(std::string& out, std::string_view text, char separator);
 constexpr std::size_t csvCellRoom(std::size_t size) { return 2 * size + 2; }
 // The same, written at `to`, which has the cell's room; where it ends.
 char* writeCsvCell(char* to, std::string_view text, char separator);
-// The bytes of `text` at `to`, as they are; where they end. Quicker than
-// memcpy for the few bytes of a cell.
-char* copyBytes(char* to, std::string_view text);
+// The bytes of `text` at `to`, as they are; where they end. A cell is a few
+// bytes, which fixed-size copies that overlap take in two moves, where a
+// call to memcpy costs more than the copy.
+inline char* copyBytes(char* to, std::string_view text) {
+    const char* from = text.data();
+    const std::size_t n = text.size();
+    if (n >= 8 && n <= 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n < 4) {
+        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+    } else {
+        std::memcpy(to, from, n);
+    }
+    return to + n;
+}
 
 // What a file is that is no CSV text, said for a person (a zip or gzip
 // file, UTF-16 text), from its first bytes; nothing for text.

@@ -6,6 +6,7 @@
 #include "csv_file.h"
 #include "data_tail.h"
 #include "output_file.h"
+#include "own_records.h"
 #include "shown_text.h"
 #include "table_csv.h"
 
@@ -79,7 +80,11 @@ int exportTables(const std::string& programPath, const std::string& csvPath, std
 
 int importTables(const std::string& programPath, const std::string& csvPath, std::istream& in, std::ostream& err) {
     const std::string shownCsv = csvPath == kStandardStream ? "the standard input" : shownText(csvPath, 200);
-    const std::string nothing = "ksm: nothing was imported; the program file is unchanged\n";
+    // A user who may not change the program file imports into records of their own.
+    const std::string nothing =
+        "ksm: nothing was imported; " +
+        (keepsOwnRecords(programPath) ? "your records file " + shownText(ownRecordsPath(), 200) : "the program file") +
+        " is unchanged\n";
     std::string text, why;
     if (!readCsv(csvPath, in, kMaxCsvBytes, kTooLarge, text, why)) {
         err << "ksm: cannot read " << shownCsv << ": " << why << "\n" << nothing;

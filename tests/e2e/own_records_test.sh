@@ -38,6 +38,13 @@ grep -qF "so your settings and tables are kept in $records_a" "$E2E_WORK/said" |
 [ "$(cells "$E2E_WORK/ksm-b")" = "$delivered" ] || fail "B exports $(cells "$E2E_WORK/ksm-b")"
 cmp -s "$system" "$E2E_WORK/delivered" || fail "a user's import wrote the program file"
 
+# A failed import names the file it left as it was: A's own.
+cp -p "$records_a" "$E2E_WORK/records-a-before"
+"$E2E_WORK/ksm-a" --import-tables "$E2E_WORK/no-such.csv" 2>"$E2E_WORK/said" && fail "an import of no file succeeded"
+grep -qxF "ksm: nothing was imported; your records file $records_a is unchanged" "$E2E_WORK/said" ||
+    fail "the failed import said: $(cat "$E2E_WORK/said")"
+cmp -s "$records_a" "$E2E_WORK/records-a-before" || fail "a failed import changed A's records"
+
 # A's setting, kept at quit in A's file.
 E2E_PROGRAM="$E2E_WORK/ksm-a"
 run_choosing_laser_printer

@@ -368,7 +368,7 @@ std::string csvCell(std::string_view text, char separator) {
 std::optional<std::string> notCsv(std::string_view start) {
     auto starts = [&](std::string_view magic) { return start.starts_with(magic); };
     if (starts("\xff\xfe") || starts("\xfe\xff")) return "the file is UTF-16 text; save it as CSV in UTF-8";
-    if (starts("PK\x03\x04"))
+    if (startsAsZip(start))
         return "the file is a zip file, such as a spreadsheet (.xlsx, .ods): name its file rather than the standard "
                "input, or save it as CSV UTF-8";
     if (starts("\x1f\x8b")) return "the file is a gzip file, not CSV; unpack it first (gunzip)";
@@ -387,6 +387,8 @@ std::optional<std::string> notCsv(std::string_view start) {
     if (zeros > 0) return "the file holds NUL (zero) bytes, so it is no text file; save the list as CSV UTF-8";
     return std::nullopt;
 }
+
+bool startsAsZip(std::string_view start) { return start.starts_with("PK\x03\x04") || start.starts_with("PK\x05\x06"); }
 
 std::optional<std::string> typedMinutesSeconds(std::string_view text) {
     auto digits = [&](std::size_t from, std::size_t count) {

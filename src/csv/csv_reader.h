@@ -170,6 +170,9 @@ inline char* copyBytes(char* to, std::string_view text) {
 // file, UTF-16 text), from its first bytes; nothing for text.
 std::optional<std::string> notCsv(std::string_view start);
 
+// Whether bytes begin as a zip file (a spreadsheet's, say) does.
+bool startsAsZip(std::string_view start);
+
 // A result typed as m:ss ("1:05") that a spreadsheet took for a time of day
 // and saved as one ("01:05:00 AM", "12:59:00 AM", "1:05:00"): the m:ss that
 // was typed, or nothing when the text is no such time.

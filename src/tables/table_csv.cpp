@@ -186,6 +186,8 @@ std::string tablesToCsv(const ScoreTables& tables) {
 }
 
 std::optional<CsvFault> tablesFromCsv(std::string_view text, ScoreTables& tables) {
+    // Tables are read from CSV only: a spreadsheet is sent back to be saved as one.
+    if (startsAsZip(text)) return CsvFault{1, 1, "the file is a spreadsheet (zip) file; save the tables as CSV"};
     CsvReader reader(text);
     ScoreTables read = tables;
     RowReader rows;

@@ -119,6 +119,8 @@ TEST_F(Transfer, EveryFaultyFileIsRefusedWithItsLineAndColumnAndChangesNothing) 
         {"quote left open", [](auto& l) { l[2] = "\"" + l[2]; }, "3:1", "a quoted field is not closed"},
         {"an empty line", [](auto& l) { l.insert(l.begin() + 2, ""); }, "3:1", "an empty line"},
         {"empty file", [](auto& l) { l.clear(); }, "1:1", "the file is empty"},
+        {"a spreadsheet file", [](auto& l) { l = {std::string("PK\x03\x04\x14\0\0\0", 8) + "[Content_Types].xml"}; },
+         "1:1", "the file is a spreadsheet (zip) file; save the tables as CSV"},
         {"random bytes",
          [](auto& l) {
              std::mt19937 random(15);

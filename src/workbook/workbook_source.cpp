@@ -6,8 +6,6 @@
 
 #include "sheet_reader.h"
 
-bool startsAsZip(std::string_view start) { return start.starts_with("PK\x03\x04") || start.starts_with("PK\x05\x06"); }
-
 bool fileStartsAsZip(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     char start[4] = {};

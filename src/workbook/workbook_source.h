@@ -19,8 +19,7 @@
 
 class SheetReader;
 
-// Whether bytes begin as a zip file does; whether the file at `path` does.
-bool startsAsZip(std::string_view start);
+// Whether the file at `path` begins as a zip file does.
 bool fileStartsAsZip(const std::string& path);
 
 class WorkbookSource : public CsvSource {

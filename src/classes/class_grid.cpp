@@ -65,6 +65,24 @@ std::string shownValue(const GridColumn& g, const std::vector<std::string>& cell
     return {};
 }
 
+// A cut-off cell ends in this glyph, its whole text on the hint line.
+constexpr char kCutMark = '\xaf';
+
+// The text in the column's width. A result too long for it, say a
+// spreadsheet's "00:02:00", shows as the program read it ("2:00") unless
+// that would drop a fraction; anything else too long is cut visibly.
+std::string fitted(const GridColumn& g, const std::string& text, const ClassPupil& pupil, bool scored) {
+    const std::size_t width = static_cast<std::size_t>(g.width);
+    if (text.size() <= width) return text;
+    if (scored && g.kind == GridColumn::Cell && g.field >= SitUps && g.field <= ShuttleRun) {
+        const std::size_t e = static_cast<std::size_t>(g.field - SitUps);
+        const std::string& read = pupil.results[e];
+        if (pupil.points[e] && !read.empty() && read.size() <= width && text.find_first_of(".,") == std::string::npos)
+            return read;
+    }
+    return text.substr(0, width - 1) + kCutMark;
+}
+
 bool refusedAt(const GridColumn& g, const std::vector<ClassRefusal>& refusals) {
     if (g.kind != GridColumn::Cell) return false;
     for (const ClassRefusal& r : refusals)
@@ -82,7 +100,7 @@ void drawRow(ClassView& v, int screenRow, int shownRow, const std::vector<std::p
     const bool scored = scoreShownRow(v, shownRow, pupil, refusals);
     for (const auto& [i, x] : at) {
         const GridColumn& g = v.columns[static_cast<std::size_t>(i)];
-        const std::string text = shownValue(g, cells, pupil, scored);
+        const std::string text = fitted(g, shownValue(g, cells, pupil, scored), pupil, scored);
         uint8_t attr = g.kind == GridColumn::Cell ? kText : kScore;
         if (g.kind == GridColumn::Award && text == "YES") attr = kYes;
         if (refusedAt(g, refusals)) attr = kRefused;
@@ -104,17 +122,13 @@ std::string hintOf(ClassView& v, const ClassPupil& pupil, const std::vector<Clas
     if (g.kind == GridColumn::Cell)
         for (const ClassRefusal& r : refusals)
             if (r.column == static_cast<int>(g.cell) + 1) return printableText(r.message);
-    auto trimmed = [](std::string_view s) {
-        while (s.ends_with(' ')) s.remove_suffix(1);
-        return std::string(s);
-    };
-    if (g.field == Gender) return trimmed(kGenderLimits[0]) + ", " + trimmed(kGenderLimits[1]) + "  (Girl, Boy, G, B)";
-    if (g.field == Age) return "5-17, " + trimmed(kAgeLimits[0]) + ", " + trimmed(kAgeLimits[1]);
+    if (g.field == Gender) return panelWords(kGenderLimits[0], kGenderLimits[1]) + "  (Girl, Boy, G, B)";
+    if (g.field == Age) return "5-17, " + panelWords(kAgeLimits[0], kAgeLimits[1]);
     if (g.field >= SitUps && g.field <= ShuttleRun) {
         const bool girl = pupil.gender == kGirl;
         const TableShape& shape =
             tableShape(lookupTable(eventOf(g.field), girl ? kGirl : kBoy, girl ? v.modifiedTables() : Setting()));
-        return trimmed(shape.limits[0]) + (trimmed(shape.limits[1]).empty() ? "" : ", " + trimmed(shape.limits[1]));
+        return panelWords(shape.limits[0], shape.limits[1]);
     }
     return "";
 }
@@ -215,9 +229,16 @@ void drawClassScreen(ClassView& v) {
     }
     ClassPupil pupil;
     std::vector<ClassRefusal> refusals;
-    if (v.row < v.file.rows()) scoreShownRow(v, v.row, pupil, refusals);
+    const bool scored = v.row < v.file.rows() && scoreShownRow(v, v.row, pupil, refusals);
+    std::string hint = hintOf(v, pupil, refusals);
+    if (v.row < v.file.rows()) {
+        // A cell cut off or shown as read is given whole here.
+        const GridColumn& g = v.columns[static_cast<std::size_t>(v.column)];
+        const std::string text = shownValue(g, v.file.cells(v.fileRow(v.row)), pupil, scored);
+        if (fitted(g, text, pupil, scored) != text) hint = text + "  " + hint;
+    }
     fill(c, kHintRow, kHeading);
-    put(c, kHintRow, 2, hintOf(v, pupil, refusals), kScreenColumns - 1, kHeading);
+    put(c, kHintRow, 2, hint, kScreenColumns - 1, kHeading);
     fill(c, kMessageRow, kText);
     put(c, kMessageRow, 2, v.message, kScreenColumns - 1, kText);
     fill(c, kLegendRow, kHeading);

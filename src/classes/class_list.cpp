@@ -16,9 +16,10 @@ namespace {
 
 std::string quoted(std::string_view text) { return "\"" + shownText(text, 40) + "\""; }
 
-// The limits panel's lines for a step, trimmed and joined. The panel
-// packs a shuttle run's gender against its range ("0:44-2:00Boy"), which
-// a sentence parts again.
+}  // namespace
+
+// The panel packs a shuttle run's gender against its range
+// ("0:44-2:00Boy"), which a sentence parts again.
 std::string panelWords(std::string_view first, std::string_view second) {
     auto trimmed = [](std::string_view s) {
         while (s.ends_with(' ')) s.remove_suffix(1);
@@ -35,6 +36,8 @@ std::string panelWords(std::string_view first, std::string_view second) {
     if (!trimmed(second).empty()) out += ", " + trimmed(second);
     return out;
 }
+
+namespace {
 
 const std::string kGenderWords =
     panelWords(kGenderLimits[0], kGenderLimits[1]) + " (or Girl or Boy, G or B, F or M, Female or Male)";

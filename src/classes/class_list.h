@@ -71,6 +71,10 @@ public:
 std::optional<CsvFault> scoreClassList(CsvReader& reader, const ScoreTables& tables, const Setting& modifiedTables,
                                        ClassListListener& listener);
 
+// The two lines of a limits panel trimmed and joined into words:
+// "0:44-2:00 Boy, 0:50-2:00 Girl".
+std::string panelWords(std::string_view first, std::string_view second);
+
 // A whole list in memory, scored, with everything told kept.
 struct ClassList {
     bool byteOrderMark = false;

@@ -284,3 +284,24 @@ TEST_F(ClassScreenTest, ASpreadsheetFileIsShownButNotChanged) {
 }
 
 }  // namespace
+
+namespace {
+
+// A result too long for its column shows as the program read it, or cut
+// visibly with the whole text on the hint line; never as another value.
+TEST_F(ClassScreenTest, ACellTooLongForItsColumnNeverReadsAsAnotherValue) {
+    writeFile(std::string(kHeader) + "Ann,Girl,10,,,,,00:02:00\nBob,Boy,12,,,,,00:50:00\nCy,Boy,12,,,,,0:59.5\n" +
+              "Annabel Montgomery,Girl,10,,,,,1:05\n");
+    hc.backend.type(kDown);
+    hc.backend.type(kDown);
+    for (int i = 0; i < 7; ++i) hc.backend.type(Key{0, Scan::Right});
+    runUntilExhausted();
+    const int run = 49;
+    EXPECT_EQ(screenText(hc.console, 3, run, 4), "2:00");
+    EXPECT_EQ(screenText(hc.console, 4, run, 4), "0:50");
+    EXPECT_EQ(screenText(hc.console, 5, run, 4), "0:5\xaf");
+    EXPECT_EQ(screenText(hc.console, 6, 1, 13), "Annabel Mont\xaf");
+    EXPECT_EQ(row(23).substr(0, 9), " 0:59.5  ") << row(23);
+}
+
+}  // namespace

@@ -60,8 +60,10 @@ bool saveOverChanged(ClassView& v, bool& written) {
                 }())
                 v.file.open(std::move(again));
             v.columns = gridColumns(v.file);
-            v.message = name + " had been changed on disk: merged cell by cell" +
-                        (both ? "; " + std::to_string(both) + " cell(s) changed on both sides keep this copy's." : ".");
+            // Without the file's name, which the title shows, to fit the line.
+            v.message = both ? "Merged with the changes on disk; " + std::to_string(both) +
+                                   " cell(s) changed on both keep this copy's."
+                             : "Merged cell by cell with the changes made on disk.";
             return true;
         case Merge::Refused:
         case Merge::NotLinedUp:

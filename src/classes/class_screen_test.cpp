@@ -191,6 +191,9 @@ TEST_F(ClassScreenTest, AFileChangedOnDiskIsMergedCellByCell) {
     hc.backend.typeText("Anne\r");
     hc.backend.pauseTicks(20);
     hc.backend.type(kF3);
+    runUntilExhausted();
+    // Ann's name was changed on both sides; the whole message fits its line.
+    EXPECT_EQ(row(24), " Merged with the changes on disk; 1 cell(s) changed on both keep this copy's.   ");
     hc.backend.type(kEsc);
     runToEnd();
     ASSERT_TRUE(changed);

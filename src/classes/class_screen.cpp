@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 #include "class_screen_keys.h"
 #include "class_sheet.h"
@@ -50,8 +51,18 @@ bool openList(ClassView& v) {
     v.readOnly = fileStartsAsZip(v.path);
     std::unique_ptr<ClassFileBytes> bytes =
         v.readOnly ? spreadsheetBytes(v.path, why) : openClassFileBytes(v.path, why, missing);
-    if (!bytes && missing) bytes = classFileBytes(headerOfTemplate());
     const std::string shown = shownText(v.path, 60);
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::path(v.path).parent_path();
+    if (missing && !std::filesystem::is_directory(folder.empty() ? "." : folder, error)) {
+        // Refused now rather than after a whole class is typed in.
+        askInBox(v,
+                 {"ksm: cannot create " + shown + ":", "its folder does not exist.", "",
+                  "Nothing was written.  <Esc>=Main Menu"},
+                 "\x1b");
+        return false;
+    }
+    if (!bytes && missing) bytes = classFileBytes(headerOfTemplate());
     if (!bytes) {
         askInBox(v, {"ksm: cannot read " + shown + ": " + why, "", "Nothing was written.  <Esc>=Main Menu"}, "\x1b");
         return false;

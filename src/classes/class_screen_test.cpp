@@ -307,4 +307,15 @@ TEST_F(ClassScreenTest, ACellTooLongForItsColumnNeverReadsAsAnotherValue) {
     EXPECT_EQ(row(23).substr(0, 9), " 0:59.5  ") << row(23);
 }
 
+TEST_F(ClassScreenTest, AClassInAFolderThatDoesNotExistIsRefusedAtOnce) {
+    path = (folder / "no" / "such" / "class.csv").string();
+    runUntilExhausted();
+    bool said = false;
+    for (int r = 1; r <= kScreenRows; ++r) said = said || row(r).find("its folder does not exist") != std::string::npos;
+    EXPECT_TRUE(said);
+    hc.backend.type(kEsc);
+    runToEnd();
+    EXPECT_FALSE(std::filesystem::exists(folder / "no"));
+}
+
 }  // namespace

@@ -246,14 +246,8 @@ int scoreClass(const ClassOptions& o, ClassCommandIo& io) {
     const bool spreadsheet = input.spreadsheet();
     ShellProgram shell;
     Program& p = shell.program;
-    std::string programPath;
-    try {
-        programPath = io.locate();
-    } catch (const Failure& f) {
-        io.err << "ksm: " << failureReason(f) << "\n";  // it names what could not be found
-        return 1;
-    }
-    if (!readRecords(p, programPath, io.err)) return 1;
+    const std::optional<std::string> programPath = locateForCommand(io.locate, io.err);
+    if (!programPath || !readRecords(p, *programPath, io.err)) return 1;
     p.printer = &io.printer;
     const Setting modified = o.modifiedTables ? Setting(*o.modifiedTables) : p.settings.modifiedTables;
 

@@ -15,15 +15,10 @@
 namespace {
 
 int transferTables(const CommandLine& command, const CommandIo& io) {
-    std::string programPath;
-    try {
-        programPath = io.locate();
-    } catch (const Failure& f) {
-        io.err << "ksm: " << failureReason(f) << "\n";  // it names what could not be found
-        return 1;
-    }
-    return command.action == CommandLine::ExportTables ? exportTables(programPath, command.file, io.out, io.err)
-                                                       : importTables(programPath, command.file, io.in, io.err);
+    const std::optional<std::string> programPath = locateForCommand(io.locate, io.err);
+    if (!programPath) return 1;
+    return command.action == CommandLine::ExportTables ? exportTables(*programPath, command.file, io.out, io.err)
+                                                       : importTables(*programPath, command.file, io.in, io.err);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -87,6 +88,15 @@ std::string locateProgramFile() {
     constexpr std::string_view kReplaced = " (deleted)";
     if (path.ends_with(kReplaced) && ::access(path.c_str(), F_OK) != 0) path.resize(path.size() - kReplaced.size());
     return path;
+}
+
+std::optional<std::string> locateForCommand(const ProgramLocator& locate, std::ostream& err) {
+    try {
+        return locate();
+    } catch (const Failure& f) {
+        err << "ksm: " << failureReason(f) << "\n";
+        return std::nullopt;
+    }
 }
 
 int fileErrorCode(int e) {

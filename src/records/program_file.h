@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ std::string locateProgramFile();
 // Finds the program file; start-up and the shell commands call it once. The
 // entry passes locateProgramFile, tests a fixture's path.
 using ProgramLocator = std::function<std::string()>;
+
+// The program file for a shell command: its path, or, where it cannot be
+// found, nothing, with the reason said on `err` (it names what was not found).
+std::optional<std::string> locateForCommand(const ProgramLocator& locate, std::ostream& err);
 
 // What was loaded: a hash of the program image, every byte before the data
 // tail. A save writes only to a file that holds the same image.

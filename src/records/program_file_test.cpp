@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 
 #include "data_tail.h"
 #include "failure_code.h"
@@ -352,4 +353,16 @@ TEST_F(StoreTest, AReplacedFileKeepsItsOwnerModeAclAndAttributes) {
     EXPECT_EQ(after.st_gid, root ? 5678u : before.st_gid);
     EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(attributes(), attributesBefore);
+}
+
+// A shell command whose program file cannot be found says why and goes no
+// further; one that is found goes on with its path.
+TEST(LocateForCommand, AFileNotFoundIsSaidAndStopsTheCommand) {
+    std::ostringstream err;
+    const ProgramLocator lost = []() -> std::string { throw Failure(53, "/proc/self/exe: not found"); };
+    EXPECT_EQ(locateForCommand(lost, err), std::nullopt);
+    EXPECT_EQ(err.str(), "ksm: /proc/self/exe: not found\n");
+    std::ostringstream quiet;
+    EXPECT_EQ(locateForCommand([] { return std::string("/usr/bin/ksm"); }, quiet), "/usr/bin/ksm");
+    EXPECT_EQ(quiet.str(), "");
 }
